@@ -1,0 +1,14 @@
+#pragma once
+// The program from its command line to its exit code.
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace game {
+
+// Runs the program with the given arguments (without the program's name);
+// out and err stand for stdout and stderr. Returns the exit code.
+int run_program(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+}  // namespace game

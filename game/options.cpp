@@ -1,0 +1,89 @@
+#include "game/options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace game {
+
+const char* const USAGE =
+    "usage: vorky [options]\n"
+    "  --scale N            window scale, a whole number 1-16 (default: the largest that fits)\n"
+    "  --fullscreen         start in full screen (Alt+Enter toggles it)\n"
+    "  --mute               no sound\n"
+    "  --delay-unit US      length of one delay unit in microseconds (default 1000)\n"
+    "  --headless           no window and no sound: keys and mouse from --input,\n"
+    "                       a transcript of the screens and tones on stdout\n"
+    "  --input FILE         the input file of --headless ('-' reads standard input)\n"
+    "  --png PREFIX         with --headless, write the graphics screen as PREFIX-0001.png, ...\n"
+    "  --help               this text\n"
+    "  --version            the program's version\n";
+
+namespace {
+
+template <typename T>
+bool parse_whole(std::string_view text, T& out) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc{} && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::variant<Options, UsageError> parse_options(std::span<const std::string> args) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string_view name = arg;
+        std::optional<std::string> attached;
+        if (auto eq = name.find('='); name.starts_with("--") && eq != std::string_view::npos) {
+            attached = std::string(name.substr(eq + 1));
+            name = name.substr(0, eq);
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (attached) return attached;
+            if (i + 1 < args.size()) return args[++i];
+            return std::nullopt;
+        };
+        auto flag = [&](bool& target) -> std::optional<UsageError> {
+            if (attached) return UsageError{"option " + std::string(name) + " takes no value"};
+            target = true;
+            return std::nullopt;
+        };
+        std::optional<UsageError> error;
+        if (name == "--help" || name == "-h") {
+            error = flag(options.help);
+        } else if (name == "--version") {
+            error = flag(options.version);
+        } else if (name == "--headless") {
+            error = flag(options.headless);
+        } else if (name == "--fullscreen") {
+            error = flag(options.fullscreen);
+        } else if (name == "--mute") {
+            error = flag(options.mute);
+        } else if (name == "--input" || name == "--png") {
+            auto v = value();
+            if (!v || v->empty()) return UsageError{"option " + std::string(name) + " needs a value"};
+            (name == "--input" ? options.input : options.png_prefix) = *v;
+        } else if (name == "--scale") {
+            auto v = value();
+            if (!v) return UsageError{"option --scale needs a value"};
+            if (!parse_whole(*v, options.scale) || options.scale < 1 || options.scale > 16)
+                return UsageError{"bad value '" + *v + "' for --scale (a whole number 1-16)"};
+        } else if (name == "--delay-unit") {
+            auto v = value();
+            if (!v) return UsageError{"option --delay-unit needs a value"};
+            if (!parse_whole(*v, options.delay_unit_us) || options.delay_unit_us < 1 ||
+                options.delay_unit_us > 1'000'000)
+                return UsageError{"bad value '" + *v + "' for --delay-unit (microseconds, 1-1000000)"};
+        } else {
+            return UsageError{"unknown option '" + arg + "'"};
+        }
+        if (error) return *error;
+    }
+    if (options.help || options.version) return options;
+    if (options.headless && !options.input) return UsageError{"--headless needs --input FILE"};
+    if (!options.headless && options.input) return UsageError{"--input works only with --headless"};
+    if (!options.headless && options.png_prefix) return UsageError{"--png works only with --headless"};
+    return options;
+}
+
+}  // namespace game

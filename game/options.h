@@ -1,0 +1,34 @@
+#pragma once
+// The command line. With no arguments the program is the game as it always
+// was: a window, one-millisecond delay units, the list in the current folder.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+
+namespace game {
+
+struct Options {
+    bool headless = false;
+    std::optional<std::string> input;       // --input FILE ("-" is standard input)
+    std::optional<std::string> png_prefix;  // --png PREFIX
+    std::int64_t delay_unit_us = 1000;      // --delay-unit MICROSECONDS
+    int scale = 0;                          // --scale N, 0 for the largest that fits
+    bool fullscreen = false;
+    bool mute = false;
+    bool help = false;
+    bool version = false;
+};
+
+// A command line that cannot be run: the one line that says why.
+struct UsageError {
+    std::string message;
+};
+
+std::variant<Options, UsageError> parse_options(std::span<const std::string> args);
+
+extern const char* const USAGE;
+
+}  // namespace game

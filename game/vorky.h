@@ -1,0 +1,62 @@
+#pragma once
+// The main module: its variables and its procedures, from the title menu to
+// the drive loop. One instance is one program run.
+
+#include <cstdint>
+#include <string>
+
+#include "grafiikka/grafiikka.h"
+#include "platform/pc.h"
+#include "scores/lista.h"
+
+namespace game {
+
+class Vorky {
+public:
+    Vorky(platform::Pc& pc, grafiikka::Grafiikka& unit) : pc_(pc), g_(unit) {}
+
+    // The title menu until the quit key; returns the exit code.
+    int title_menu();
+    // The processor question; sets PROSESSORI.
+    void processor_question();
+    // The run of special stages 1 to 5, up to the first under 500 points.
+    void special_stages();
+    // The countdown of stages 1, 3, 4 and 5.
+    void LAHTO();
+    // The drive loop of stages 1 to 4, and that of stage 5.
+    void PELI(std::uint16_t VARI);
+    void PELI5();
+    // Stage k's track (1 to 5) in graphics mode already entered: colours,
+    // shapes and fills, then the turtle at the stage's start.
+    void draw_stage(int k);
+    // One frame of PELI's loop, and one of stage 5's.
+    void drive_frame(std::uint16_t VARI);
+    void drive_frame5();
+    // Writes the list back to its file, as the quit key does.
+    void save_list();
+
+    // The main module's variables.
+    std::int16_t SUMMA = 0;
+    std::int16_t LASKURI = 0;
+    std::int16_t VIIVE = 0;
+    std::int16_t PROSESSORI = 0;
+    std::int16_t STATUS = 0;
+    std::int16_t X = 0;
+    std::int16_t Y = 0;
+    std::string JONO;
+    char VASTAUS = 0;
+    scores::Lista list;
+
+private:
+    void start_drive();
+    template <bool LAST_STAGE>
+    void frame(std::uint16_t VARI);
+
+    platform::Pc& pc_;
+    grafiikka::Grafiikka& g_;
+};
+
+// Adds points without wrapping past 32767.
+std::int16_t add_points(std::int16_t a, std::int16_t b);
+
+}  // namespace game

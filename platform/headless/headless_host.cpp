@@ -1,0 +1,107 @@
+#include "platform/headless/headless_host.h"
+
+#include <cstdio>
+
+#include "platform/cp437.h"
+#include "platform/png_writer.h"
+#include "platform/surface.h"
+#include "platform/text_screen.h"
+
+namespace platform::headless {
+
+HeadlessHost::HeadlessHost(Script script, std::ostream& transcript, Options options)
+    : script_(std::move(script)), out_(transcript), options_(std::move(options)) {}
+
+std::string HeadlessHost::units(Micros t) const {
+    Micros whole = t / options_.unit_us;
+    Micros rest = t % options_.unit_us;
+    std::string text = std::to_string(whole);
+    if (rest != 0) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.3f", static_cast<double>(t) / static_cast<double>(options_.unit_us));
+        text = buffer;
+    }
+    return text;
+}
+
+void HeadlessHost::show(const Frame& frame, ShowReason reason) {
+    last_frame_ = frame;
+    if (frame.graphics == nullptr) return;
+    bool first_pause = reason == ShowReason::Delay && frame.graphics->entries() != shown_entry_;
+    if (first_pause) shown_entry_ = frame.graphics->entries();
+    if (first_pause || reason == ShowReason::CloseGraph) write_png(*frame.graphics);
+}
+
+void HeadlessHost::write_png(const Surface& surface) {
+    if (!options_.png_prefix) return;
+    char number[16];
+    std::snprintf(number, sizeof number, "-%04zu.png", ++png_count_);
+    std::string name = *options_.png_prefix + number;
+    if (write_indexed_png(name, SCREEN_WIDTH, SCREEN_HEIGHT, surface.pixels(), surface.shown_palette()))
+        out_ << "png " << name << " t=" << units(clock_) << '\n';
+    else
+        out_ << "png " << name << " could not be written\n";
+}
+
+void HeadlessHost::write_screen(const char* label) {
+    const TextScreen* screen = last_frame_.text;
+    if (screen == nullptr) return;
+    out_ << label << " t=" << units(clock_) << " cursor=" << screen->cursor_row() + 1 << ','
+         << screen->cursor_column() + 1 << '\n';
+    int last = screen->cursor_row();
+    for (int row = TEXT_ROWS - 1; row > last; --row)
+        if (!screen->row_text(row).empty()) {
+            last = row;
+            break;
+        }
+    for (int row = 0; row <= last; ++row) out_ << '|' << cp437::to_utf8(screen->row_text(row)) << '\n';
+}
+
+KeyEvent HeadlessHost::next_key() {
+    if (last_frame_.graphics == nullptr) write_screen("screen");
+    if (next_key_ == script_.keys.size()) return {KeyEvent::Kind::EndOfInput, 0};
+    return script_.keys[next_key_++];
+}
+
+MouseState HeadlessHost::mouse_read() {
+    ++mouse_reads_;
+    if (mouse_index_ == script_.mouse.size()) {
+        // Past the end of the stream the buttons are up and the mouse stays put.
+        last_mouse_.buttons = 0;
+        return last_mouse_;
+    }
+    const MouseRead& read = script_.mouse[mouse_index_];
+    last_mouse_ = read.state;
+    if (++mouse_used_ == read.count) {
+        ++mouse_index_;
+        mouse_used_ = 0;
+    }
+    return last_mouse_;
+}
+
+void HeadlessHost::wait_until(Micros when) {
+    if (when > clock_) clock_ = when;
+}
+
+void HeadlessHost::sound(unsigned hz) {
+    nosound();
+    playing_ = Tone{hz, clock_, 0};
+}
+
+void HeadlessHost::nosound() {
+    if (!playing_) return;
+    playing_->length = clock_ - playing_->start;
+    tones_.push_back(*playing_);
+    out_ << "tone " << playing_->hz << " Hz " << units(playing_->length) << " units t=" << units(playing_->start)
+         << '\n';
+    playing_.reset();
+}
+
+void HeadlessHost::finish(int exit_code) {
+    nosound();
+    write_screen("final screen");
+    out_ << "exit " << exit_code << '\n';
+    out_.flush();
+}
+
+}  // namespace platform::headless

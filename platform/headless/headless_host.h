@@ -1,0 +1,77 @@
+#pragma once
+// The host for tests and tools: no window and no sound card. A virtual clock
+// that pauses and tones advance at once, keys and mouse reads from a script,
+// and a transcript of what the player would have seen and heard.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/script.h"
+#include "platform/host.h"
+
+namespace platform::headless {
+
+struct Tone {
+    unsigned hz;
+    Micros start;
+    Micros length;
+};
+
+struct Options {
+    Micros unit_us = 1000;
+    // When set, the graphics surface is written as NAME-0001.png and so on:
+    // at the first pause after each entry into graphics mode and at each
+    // return to text mode.
+    std::optional<std::string> png_prefix;
+};
+
+class HeadlessHost : public Host {
+public:
+    HeadlessHost(Script script, std::ostream& transcript, Options options = {});
+
+    void show(const Frame& frame, ShowReason reason) override;
+    KeyEvent next_key() override;
+    Interrupt poll_interrupt() override { return Interrupt::None; }
+    bool mouse_reset() override { return script_.mouse_present; }
+    MouseState mouse_read() override;
+    Micros now() override { return clock_; }
+    void wait_until(Micros when) override;
+    void sound(unsigned hz) override;
+    void nosound() override;
+    bool graphics_available() override { return script_.graphics_available; }
+
+    // Ends the transcript with the final screen and the exit code.
+    void finish(int exit_code);
+
+    const std::vector<Tone>& tones() const { return tones_; }
+    std::size_t keys_left() const { return script_.keys.size() - next_key_; }
+    std::size_t mouse_reads() const { return mouse_reads_; }
+    std::size_t pngs_written() const { return png_count_; }
+
+private:
+    void write_screen(const char* label);
+    void write_png(const Surface& surface);
+    // Time in delay units, as the transcript gives it.
+    std::string units(Micros t) const;
+
+    Script script_;
+    std::ostream& out_;
+    Options options_;
+    Micros clock_ = 0;
+    std::size_t next_key_ = 0;
+    std::size_t mouse_index_ = 0;
+    std::uint32_t mouse_used_ = 0;
+    std::size_t mouse_reads_ = 0;
+    MouseState last_mouse_{};
+    std::optional<Tone> playing_;
+    std::vector<Tone> tones_;
+    Frame last_frame_{};
+    unsigned shown_entry_ = 0;
+    std::size_t png_count_ = 0;
+};
+
+}  // namespace platform::headless

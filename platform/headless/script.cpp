@@ -1,0 +1,199 @@
+#include "platform/headless/script.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/cp437.h"
+
+namespace platform::headless {
+namespace {
+
+// Keys that arrive as a zero and then their PC scan code.
+constexpr std::array<std::pair<std::string_view, std::uint8_t>, 22> EXTENDED_KEYS{{
+    {"up", 72},   {"down", 80}, {"left", 75},  {"right", 77}, {"home", 71},  {"end", 79},
+    {"pgup", 73}, {"pgdn", 81}, {"ins", 82},   {"del", 83},   {"f1", 59},    {"f2", 60},
+    {"f3", 61},   {"f4", 62},   {"f5", 63},    {"f6", 64},    {"f7", 65},    {"f8", 66},
+    {"f9", 67},   {"f10", 68},  {"f11", 133},  {"f12", 134},
+}};
+
+constexpr std::array<std::pair<std::string_view, std::uint8_t>, 6> CONTROL_KEYS{{
+    {"esc", 27}, {"enter", 13}, {"backspace", 8}, {"tab", 9}, {"space", 32}, {"zero", 0},
+}};
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// Splits off the first word of s.
+std::string_view take_word(std::string_view& s) {
+    s = trim(s);
+    std::size_t end = s.find_first_of(" \t");
+    std::string_view word = s.substr(0, end);
+    s = end == std::string_view::npos ? std::string_view{} : trim(s.substr(end));
+    return word;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+template <typename T>
+bool parse_number(std::string_view s, T& out) {
+    auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return error == std::errc{} && end == s.data() + s.size();
+}
+
+class Parser {
+public:
+    explicit Parser(Script& script) : script_(script) {}
+
+    void line(int number, std::string_view text) {
+        number_ = number;
+        text = trim(text);
+        if (text.empty() || text.front() == '#') return;
+        std::string_view rest = text;
+        std::string_view word = take_word(rest);
+        if (word == "keys") {
+            keys(text.substr(4));
+        } else if (word == "key") {
+            named_keys(rest);
+        } else if (word == "break" && rest.empty()) {
+            script_.keys.push_back({KeyEvent::Kind::Break, 0});
+        } else if (word == "close" && rest.empty()) {
+            script_.keys.push_back({KeyEvent::Kind::Close, 0});
+        } else if (word == "mouse") {
+            mouse(rest);
+        } else if (word == "graphics") {
+            if (rest != "fail") fail("'graphics' takes one word, 'fail'");
+            script_.graphics_available = false;
+        } else {
+            fail("unknown directive '" + std::string(word) + "'");
+        }
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& what) const { throw ScriptError(number_, what); }
+
+    void byte(std::uint8_t b) { script_.keys.push_back({KeyEvent::Kind::Byte, b}); }
+
+    void keys(std::string_view text) {
+        // One separating space; the rest of the line is keys, spaces included
+        // (trailing ones were trimmed: write \s for a space at the end).
+        if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+        if (text.empty()) fail("'keys' needs at least one key");
+        while (!text.empty()) {
+            if (text.front() == '\\') {
+                escape(text);
+                continue;
+            }
+            char32_t c = 0;
+            std::size_t used = cp437::decode_utf8(text, c);
+            text.remove_prefix(used);
+            auto b = cp437::from_unicode(c);
+            if (c == U'\uFFFD' || !b) fail("a character code page 437 does not have");
+            byte(*b);
+        }
+    }
+
+    void escape(std::string_view& text) {
+        if (text.size() < 2) fail("a backslash at the end of the line (write \\\\ for a backslash)");
+        char e = text[1];
+        text.remove_prefix(2);
+        switch (e) {
+            case 'e': byte(27); return;
+            case 'r': case 'n': byte(13); return;
+            case 'b': byte(8); return;
+            case 't': byte(9); return;
+            case '0': byte(0); return;
+            case 's': byte(32); return;
+            case '\\': byte('\\'); return;
+            case 'x': {
+                int hi = text.size() >= 2 ? hex_digit(text[0]) : -1;
+                int lo = text.size() >= 2 ? hex_digit(text[1]) : -1;
+                if (hi < 0 || lo < 0) fail("\\x needs two hex digits");
+                byte(static_cast<std::uint8_t>(hi * 16 + lo));
+                text.remove_prefix(2);
+                return;
+            }
+            default: fail(std::string("unknown escape \\") + e);
+        }
+    }
+
+    void named_keys(std::string_view rest) {
+        if (rest.empty()) fail("'key' needs a key name");
+        while (!rest.empty()) {
+            std::string name(take_word(rest));
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (name.size() == 6 && name.starts_with("ctrl-") && std::isalpha(static_cast<unsigned char>(name[5]))) {
+                byte(static_cast<std::uint8_t>(name[5] - 'a' + 1));
+                continue;
+            }
+            if (name.size() == 5 && name.starts_with("alt-") && std::isalpha(static_cast<unsigned char>(name[4]))) {
+                // The PC scan codes of the letter keys.
+                static constexpr std::uint8_t SCAN[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                                          49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+                byte(0);
+                byte(SCAN[name[4] - 'a']);
+                continue;
+            }
+            bool found = false;
+            for (auto [key, code] : CONTROL_KEYS)
+                if (key == name) { byte(code); found = true; }
+            for (auto [key, code] : EXTENDED_KEYS)
+                if (key == name) { byte(0); byte(code); found = true; }
+            if (!found) fail("unknown key name '" + name + "'");
+        }
+    }
+
+    void mouse(std::string_view rest) {
+        if (rest == "none") {
+            script_.mouse_present = false;
+            return;
+        }
+        std::int16_t values[3] = {};
+        const char* names[3] = {"buttons", "x", "y"};
+        for (int i = 0; i < 3; ++i) {
+            std::string_view word = take_word(rest);
+            if (word.empty()) fail("'mouse' needs buttons, x and y (or 'none')");
+            if (!parse_number(word, values[i])) fail(std::string("bad mouse ") + names[i] + " '" + std::string(word) + "'");
+        }
+        MouseRead read{{values[1], values[2], values[0]}, 1};
+        if (!rest.empty()) {
+            std::string_view word = take_word(rest);
+            if (word.size() < 2 || (word[0] != 'x' && word[0] != '*') || !parse_number(word.substr(1), read.count) ||
+                read.count == 0)
+                fail("bad repeat count '" + std::string(word) + "' (write x5 for five reads)");
+            if (!rest.empty()) fail("too many words after 'mouse'");
+        }
+        script_.mouse.push_back(read);
+    }
+
+    Script& script_;
+    int number_ = 0;
+};
+
+}  // namespace
+
+Script parse_script(std::string_view text) {
+    Script script;
+    Parser parser(script);
+    int number = 0;
+    while (!text.empty() || number == 0) {
+        ++number;
+        std::size_t end = text.find('\n');
+        parser.line(number, text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return script;
+}
+
+}  // namespace platform::headless

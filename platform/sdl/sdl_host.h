@@ -1,0 +1,27 @@
+#pragma once
+// The window host: a real SDL2 window, keyboard, mouse and sound card.
+
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+
+#include "platform/host.h"
+
+namespace platform::sdl {
+
+struct Options {
+    int scale = 0;  // whole-number scale; 0 picks the largest that fits the desktop
+    bool fullscreen = false;
+    bool mute = false;
+};
+
+// No display could be opened.
+struct NoDisplay : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Opens the window (throws NoDisplay). Problems that still let the game run,
+// such as no audio device, are told once on err.
+std::unique_ptr<Host> open_window(const Options& options, std::ostream& err);
+
+}  // namespace platform::sdl

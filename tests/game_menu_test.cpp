@@ -1,0 +1,183 @@
+// The title menu and the processor question, played end to end through the
+// headless host.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "tests/support/run_headless.h"
+
+namespace {
+
+using vorky_test::InTempDir;
+using vorky_test::Run;
+
+// The screens as the transcript writes them: UTF-8, trailing spaces trimmed.
+const std::vector<std::string> TITLE{
+    "        *** Vorky v. 4.0a ***",
+    "        *********************",
+    "",
+    "",
+    "Pelaa hiirennapeilla. Kun painat oikeaa nappia \"auto\" menee oikealle ja",
+    "päinvastoin. Vauhtia saat lisää painamalla molempia nappeja samaan aikaan",
+    "",
+    "Valitse toiminto:",
+    "",
+    "   (U)usi peli",
+    "   (T)ilastot",
+    "   (L)opeta peli",
+    "",
+    "Tehnyt Vorky-tiimi. Vapaa kopioida ja jakaa.",
+    "Uusimmat päivitykset Vorkyyn saat internetistä:",
+    "",
+    "        http://vorky.example.org/",
+    "        http://www.example.org/vorky/",
+    "",  // the cursor waits on the line after the last
+};
+
+const std::vector<std::string> PROCESSOR{
+    "", "", "Minkä tehoinen prosessorisi on?", "", "1) 386", "2) 486", "3) Pentium", "", "Valitse 1, 2 tai 3!", "",
+};
+
+class Menu : public InTempDir {};
+
+TEST_F(Menu, QuitKeyInEitherCaseEndsWithZeroAndWritesTheList) {
+    for (const char* key : {"l", "L"}) {
+        std::filesystem::remove("Lista.lst");
+        Run r = run(std::string("keys ") + key + "\n");
+        EXPECT_EQ(r.code, 0) << r.err;
+        auto screens = r.screens();
+        ASSERT_GE(screens.size(), 1u);
+        EXPECT_EQ(screens[0], TITLE);
+        EXPECT_TRUE(exists("Lista.lst"));
+        EXPECT_EQ(read_file("Lista.lst"), "");
+        EXPECT_EQ(r.lines_starting("exit"), std::vector<std::string>{"exit 0"});
+    }
+}
+
+TEST_F(Menu, EveryIgnoredKeyRedrawsTheWholeMenu) {
+    // x, q, Enter, Esc, and an extended key's two characters: six redraws.
+    Run r = run("keys xq\\r\\e\nkey left\nkeys l\n");
+    EXPECT_EQ(r.code, 0);
+    auto screens = r.screens();
+    ASSERT_EQ(screens.size(), 8u);  // seven waits for a key, then the final screen
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(screens[i], TITLE) << "screen " << i;
+}
+
+TEST_F(Menu, AZeroThenALetterActsAsTwoMenuKeys) {
+    Run r = run("keys \\0L\n");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.screens().size(), 3u);
+}
+
+TEST_F(Menu, RunningOutOfKeysEndsWithExitCode3) {
+    Run r = run("keys x\n");
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err, "vorky: the input file has no more keys\n");
+    EXPECT_FALSE(exists("Lista.lst"));
+}
+
+TEST_F(Menu, CtrlBreakAtTheMenuEndsWith255WithoutSaving) {
+    Run r = run("keys x\nbreak\n");
+    EXPECT_EQ(r.code, 255);
+    auto screens = r.screens();
+    ASSERT_FALSE(screens.empty());
+    EXPECT_EQ(screens.back()[18], "^C");
+    EXPECT_FALSE(exists("Lista.lst"));
+}
+
+TEST_F(Menu, ClosingTheWindowSavesAsTheQuitKeyDoes) {
+    Run r = run("close\n");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(exists("Lista.lst"));
+}
+
+// Graphics mode that cannot be entered ends the first stage right after the
+// countdown, which shows the processor class's pauses between the tones.
+struct ProcessorCase {
+    const char* key;
+    int pause;
+};
+
+class ProcessorQuestion : public InTempDir, public testing::WithParamInterface<ProcessorCase> {};
+
+TEST_P(ProcessorQuestion, SetsThePausesOfTheCountdown) {
+    const ProcessorCase& c = GetParam();
+    Run r = run(std::string("graphics fail\nkeys u\nkeys xu\\e\\rL0") + c.key + "\n");
+    EXPECT_EQ(r.code, 1);
+    auto screens = r.screens();
+    // The menu, the question seven times (six ignored keys and the chosen
+    // one), and the final screen.
+    ASSERT_EQ(screens.size(), 9u);
+    for (std::size_t i = 1; i < 8; ++i) EXPECT_EQ(screens[i], PROCESSOR) << "screen " << i;
+
+    int p = c.pause;
+    std::vector<std::string> tones{
+        "tone 262 Hz 4000 units t=0",
+        "tone 262 Hz 4000 units t=" + std::to_string(4000 + p),
+        "tone 262 Hz 4000 units t=" + std::to_string(2 * (4000 + p)),
+        "tone 392 Hz 4000 units t=" + std::to_string(3 * (4000 + p)),
+    };
+    EXPECT_EQ(r.lines_starting("tone"), tones);
+    const auto& last = screens.back();
+    ASSERT_GE(last.size(), 4u);
+    EXPECT_EQ(last[0], "Erikoiskoe 1!");
+    EXPECT_EQ(last[1], "");
+    EXPECT_EQ(last[2], "3..2..1..AJA!!BGI Error: Graphics not initialized (use InitGraph)");
+    EXPECT_EQ(r.lines_starting("exit"), std::vector<std::string>{"exit 1"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, ProcessorQuestion,
+                         testing::Values(ProcessorCase{"1", 300}, ProcessorCase{"2", 600},
+                                         ProcessorCase{"3", 1000}),
+                         [](const auto& info) { return std::string("Key") + info.param.key; });
+
+struct CommandLineCase {
+    std::vector<std::string> args;
+    int code;
+    const char* err_starts;
+};
+
+class CommandLine : public InTempDir, public testing::WithParamInterface<CommandLineCase> {};
+
+TEST_P(CommandLine, RejectsBadUseWithOneLineAndTheUsage) {
+    const auto& c = GetParam();
+    {
+        std::ofstream bad("bad.txt");
+        bad << "keys l\n# fine\nmouse 1 2\n";
+    }
+    Run r = run_args(c.args);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_TRUE(r.err.starts_with(c.err_starts)) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, CommandLine,
+    testing::Values(CommandLineCase{{"--fast"}, 2, "vorky: unknown option '--fast'\nusage: vorky"},
+                    CommandLineCase{{"--scale", "0"}, 2, "vorky: bad value '0' for --scale"},
+                    CommandLineCase{{"--scale=big"}, 2, "vorky: bad value 'big' for --scale"},
+                    CommandLineCase{{"--delay-unit", "-5"}, 2, "vorky: bad value '-5' for --delay-unit"},
+                    CommandLineCase{{"--scale"}, 2, "vorky: option --scale needs a value"},
+                    CommandLineCase{{"--headless"}, 2, "vorky: --headless needs --input FILE"},
+                    CommandLineCase{{"--mute=yes"}, 2, "vorky: option --mute takes no value"},
+                    CommandLineCase{{"--headless", "--input", "missing.txt"}, 2,
+                                    "vorky: cannot read input file 'missing.txt'\n"},
+                    CommandLineCase{{"--headless", "--input", "bad.txt"}, 2,
+                                    "vorky: bad.txt:3: 'mouse' needs buttons, x and y (or 'none')\n"}));
+
+TEST_F(Menu, HelpAndVersionGoToStdout) {
+    Run help = run_args({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.out.starts_with("usage: vorky"));
+    Run version = run_args({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_TRUE(version.out.starts_with("vorky "));
+}
+
+TEST_F(Menu, TheDelayUnitOptionScalesTheTranscriptsClockNotItsUnits) {
+    Run r = run("graphics fail\nkeys u1\n", {"--delay-unit", "10"});
+    EXPECT_EQ(r.lines_starting("tone").front(), "tone 262 Hz 4000 units t=0");
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The headless host's input file and what the host makes of its streams.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/headless/headless_host.h"
+#include "platform/headless/script.h"
+
+using platform::KeyEvent;
+using platform::headless::HeadlessHost;
+using platform::headless::parse_script;
+using platform::headless::ScriptError;
+
+using namespace std::string_literals;
+
+namespace {
+
+std::string key_bytes(const platform::headless::Script& script) {
+    std::string bytes;
+    for (const KeyEvent& key : script.keys) {
+        switch (key.kind) {
+            case KeyEvent::Kind::Byte: bytes.push_back(static_cast<char>(key.byte)); break;
+            case KeyEvent::Kind::Break: bytes += "<break>"; break;
+            case KeyEvent::Kind::Close: bytes += "<close>"; break;
+            case KeyEvent::Kind::EndOfInput: bytes += "<end>"; break;
+        }
+    }
+    return bytes;
+}
+
+TEST(Script, KeysWithEscapesAndUtf8Letters) {
+    auto script = parse_script(
+        "# a comment, then an empty line\n"
+        "\n"
+        "keys u1\n"
+        "keys P\xC3\xA4ivi \xC3\x96hman\\r\n"  // Päivi Öhman, written as UTF-8
+        "keys \\e\\0\\xFF\\\\\\s\\t\\b\n"
+        "key enter esc up ctrl-c alt-a\n"
+        "break\n"
+        "close\n");
+    EXPECT_EQ(key_bytes(script),
+              "u1P\x84ivi \x99hman\r\x1b\0\xff\\ \t\b\r\x1b\0H\x03\0\x1e<break><close>"s);
+}
+
+TEST(Script, MouseReadsWithRepeatCountsAndOptions) {
+    auto script = parse_script("mouse 1 10 20 x3\nmouse 3 -5 7\nmouse none\ngraphics fail\n");
+    ASSERT_EQ(script.mouse.size(), 2u);
+    EXPECT_EQ(script.mouse[0].count, 3u);
+    EXPECT_EQ(script.mouse[0].state.buttons, 1);
+    EXPECT_EQ(script.mouse[0].state.x, 10);
+    EXPECT_EQ(script.mouse[0].state.y, 20);
+    EXPECT_EQ(script.mouse[1].state.x, -5);
+    EXPECT_FALSE(script.mouse_present);
+    EXPECT_FALSE(script.graphics_available);
+}
+
+struct BadLine {
+    const char* text;
+    int line;
+};
+
+class ScriptErrors : public testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptErrors, NameTheirLine) {
+    try {
+        parse_script(GetParam().text);
+        FAIL() << "no error for: " << GetParam().text;
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(e.line, GetParam().line) << e.what();
+        EXPECT_STRNE(e.what(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptErrors,
+    testing::Values(BadLine{"drive fast\n", 1}, BadLine{"keys a\n\nkeys \\q\n", 3},
+                    BadLine{"keys a\\\n", 1}, BadLine{"keys \\xG1\n", 1}, BadLine{"keys\n", 1},
+                    BadLine{"# ok\nkeys \xE2\x82\xAC\n", 2},  // the euro sign is not in the code page
+                    BadLine{"keys \xC3\n", 1},                // a cut UTF-8 sequence
+                    BadLine{"key shift\n", 1}, BadLine{"key\n", 1}, BadLine{"mouse 1 2\n", 1},
+                    BadLine{"mouse 1 2 y\n", 1}, BadLine{"mouse 1 2 3 x0\n", 1},
+                    BadLine{"mouse 1 2 3 5\n", 1}, BadLine{"mouse 1 2 3 x2 x3\n", 1},
+                    BadLine{"mouse 1 2 40000\n", 1}, BadLine{"graphics ok\n", 1},
+                    BadLine{"break now\n", 1}, BadLine{"\n\n\nclose 1\n", 4}));
+
+TEST(HeadlessMouse, RepeatsReadsThenReleasesTheButtonsWhereItStopped) {
+    std::ostringstream transcript;
+    HeadlessHost host(parse_script("mouse 1 10 20 x2\nmouse 2 30 40\n"), transcript);
+    std::string seen;
+    for (int i = 0; i < 5; ++i) {
+        auto m = host.mouse_read();
+        seen += std::to_string(m.buttons) + "@" + std::to_string(m.x) + "," + std::to_string(m.y) + " ";
+    }
+    EXPECT_EQ(seen, "1@10,20 1@10,20 2@30,40 0@30,40 0@30,40 ");
+    EXPECT_EQ(host.mouse_reads(), 5u);
+}
+
+TEST(HeadlessKeys, RunOutAsEndOfInput) {
+    std::ostringstream transcript;
+    HeadlessHost host(parse_script("keys a\n"), transcript);
+    EXPECT_EQ(host.next_key().byte, 'a');
+    EXPECT_EQ(host.next_key().kind, KeyEvent::Kind::EndOfInput);
+}
+
+}  // namespace

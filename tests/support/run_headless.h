@@ -1,0 +1,99 @@
+#pragma once
+// Runs the whole program headless in a folder of its own, for tests that
+// play it end to end through an input file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/app.h"
+
+namespace vorky_test {
+
+struct Run {
+    std::string out;
+    std::string err;
+    int code = -1;
+
+    // The text screens of the transcript, each as its rows.
+    std::vector<std::vector<std::string>> screens() const {
+        std::vector<std::vector<std::string>> result;
+        std::istringstream lines(out);
+        std::string line;
+        bool in_screen = false;
+        while (std::getline(lines, line)) {
+            if (line.starts_with("screen ") || line.starts_with("final screen ")) {
+                result.emplace_back();
+                in_screen = true;
+            } else if (in_screen && line.starts_with("|")) {
+                result.back().push_back(line.substr(1));
+            } else {
+                in_screen = false;
+            }
+        }
+        return result;
+    }
+    // The transcript's lines that start with the given word.
+    std::vector<std::string> lines_starting(const std::string& word) const {
+        std::vector<std::string> result;
+        std::istringstream lines(out);
+        std::string line;
+        while (std::getline(lines, line))
+            if (line.starts_with(word)) result.push_back(line);
+        return result;
+    }
+};
+
+// Each test runs in a fresh empty folder, where "Lista.lst" is read and written.
+class InTempDir : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir_ = std::filesystem::temp_directory_path() / ("vorky-test-" + name + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    Run run(const std::string& script, std::vector<std::string> extra = {}) {
+        {
+            std::ofstream file("input.txt", std::ios::binary);
+            file << script;
+        }
+        std::vector<std::string> args{"--headless", "--input", "input.txt"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run_args(args);
+    }
+    Run run_args(const std::vector<std::string>& args) {
+        std::ostringstream out, err;
+        Run result;
+        result.code = game::run_program(args, out, err);
+        result.out = out.str();
+        result.err = err.str();
+        return result;
+    }
+    std::string read_file(const std::string& name) {
+        std::ifstream file(name, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    bool exists(const std::string& name) { return std::filesystem::exists(name); }
+
+    std::filesystem::path dir_;
+    std::filesystem::path old_;
+};
+
+}  // namespace vorky_test

@@ -1,0 +1,67 @@
+#pragma once
+// The list of the ten best drivers and its file "Lista.lst": reading it,
+// writing it, and replacing the file on disk. Nothing here touches the
+// console, so the reader can be built and fuzzed on its own.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace scores {
+
+constexpr int LIST_SIZE = 10;
+constexpr std::size_t NAME_LENGTH = 15;
+inline const char* const LIST_FILE = "Lista.lst";
+
+struct Lista {
+    // Positions 1 to 10; index 0 is unused. Positions above LISTA may hold
+    // old values and are never shown or written.
+    std::array<std::string, LIST_SIZE + 1> NIMI{};
+    std::array<std::int16_t, LIST_SIZE + 1> TULOS{};
+    std::int16_t LISTA = 0;
+    std::string UUSI;
+};
+
+// Where the reader gets its bytes from: a file, or memory in tests and the
+// fuzzer.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to size bytes into buffer. Returns how many were read, 0 at the
+    // end, or a negative number on a read error.
+    virtual long read(char* buffer, std::size_t size) = 0;
+};
+
+// Reads the list from source: at most ten entries, each a name of up to 15
+// bytes up to a CR or LF, its points after any bytes 0..32, and the rest of
+// the line. The data ends at its end, at the first byte 26 or at a read
+// error. Points that are not an optional sign and decimal digits, or lie
+// outside -32768..32767, leave the entry with its name and 0 points and end
+// the reading there. Reads only as far as the ten entries need.
+void read_list(Lista& list, ByteSource& source);
+
+// The file's contents for the list: per entry the name right-aligned in 15
+// columns, the points in decimal, CR LF.
+std::string format_list(const Lista& list);
+
+// The list load. A file that cannot be opened, or is not a regular file,
+// gives the empty list.
+void load_list(Lista& list, const std::filesystem::path& file = LIST_FILE);
+
+// The list save. The new contents go to a temporary file next to the old one,
+// which then replaces it, so the old file stays whole whatever fails on the
+// way. Returns false when the file could not be replaced; a line on stderr
+// says why.
+bool save_list(const Lista& list, const std::filesystem::path& file = LIST_FILE);
+
+// The steps of a save, for tests that make one fail part way.
+enum class SaveStep { TempCreated, TempWritten, TempSynced };
+// Called after each step; a non-zero errno value fails the save there as if
+// that step had failed with it.
+using SaveStepHook = std::function<int(SaveStep)>;
+bool save_list(const Lista& list, const std::filesystem::path& file, const SaveStepHook& after_step);
+
+}  // namespace scores

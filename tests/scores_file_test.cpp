@@ -1,0 +1,390 @@
+// Reading and writing "Lista.lst".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "scores/lista_file.h"
+
+namespace fs = std::filesystem;
+using scores::Lista;
+
+namespace {
+
+struct Entry {
+    std::string name;
+    int points;
+    bool operator==(const Entry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Entry& e) {
+    os << '"';
+    for (unsigned char c : e.name) {
+        if (c >= 32 && c < 127) os << c;
+        else os << "\\x" << std::hex << int(c) << std::dec;
+    }
+    return os << "\" " << e.points;
+}
+
+std::vector<Entry> entries(const Lista& list) {
+    std::vector<Entry> out;
+    for (int i = 1; i <= list.LISTA; ++i) out.push_back({list.NIMI[i], list.TULOS[i]});
+    return out;
+}
+
+Lista make_list(const std::vector<Entry>& es) {
+    Lista list;
+    for (const Entry& e : es) {
+        ++list.LISTA;
+        list.NIMI[list.LISTA] = e.name;
+        list.TULOS[list.LISTA] = static_cast<std::int16_t>(e.points);
+    }
+    return list;
+}
+
+// A list with stale values, so that a load that forgets to reset shows.
+Lista stale_list() { return make_list({{"old", 1}, {"old", 2}, {"old", 3}}); }
+
+std::string line(const std::string& name, int points) {
+    return std::string(15 - name.size(), ' ') + name + std::to_string(points) + "\r\n";
+}
+
+class TempDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string templ = (fs::temp_directory_path() / "vorky-scores.XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir = templ;
+        file = dir / "Lista.lst";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void write_file(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    std::string read_file(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // The names in the test's directory and in any directory in it.
+    std::set<std::string> listing() {
+        std::set<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(dir)) out.insert(fs::relative(e.path(), dir).string());
+        return out;
+    }
+    // Whatever a save left next to the list besides the list itself.
+    std::set<std::string> strays() {
+        std::set<std::string> out = listing();
+        out.erase("Lista.lst");
+        return out;
+    }
+
+    fs::path dir;
+    fs::path file;
+};
+
+// ---- Reading ---------------------------------------------------------------
+
+struct ReadCase {
+    const char* what;
+    std::string bytes;
+    std::vector<Entry> expected;
+};
+
+std::string ten_and_more() {
+    std::string s;
+    for (int i = 1; i <= 12; ++i) s += line("Kuski" + std::to_string(i), 1000 - i);
+    return s;
+}
+
+const std::vector<ReadCase> read_cases = {
+    {"WellFormed", line("Matti", 523) + line("Pekka Pouta", -12) + line("Mattimeikalaine", 32767),
+     {{"          Matti", 523}, {"    Pekka Pouta", -12}, {"Mattimeikalaine", 32767}}},
+    {"NoFinalLineEnd", line("Matti", 523) + "          Liisa400", {{"          Matti", 523}, {"          Liisa", 400}}},
+    {"EmptyFile", "", {}},
+    {"Byte26EndsTheFile", line("Matti", 523) + "\x1a" + line("Liisa", 400), {{"          Matti", 523}}},
+    {"Byte26InThePoints", "          Matti52\x1a" "3\r\n", {{"          Matti", 52}}},
+    {"Byte26InTheName", "     Ma\x1atti523\r\n", {{"     Ma", 0}}},
+    {"EmptyLastLine", line("Matti", 523) + "\r\n", {{"          Matti", 523}, {"", 0}}},
+    {"NameAndPointsOnTwoLines", "Matti\r\n523\r\n" + line("Liisa", 400), {{"Matti", 523}, {"          Liisa", 400}}},
+    {"ShortLineTakesPointsAsName", "Matti 523\r\n", {{"Matti 523", 0}}},
+    {"JunkAfterPointsSkipped", "          Matti523 ja muuta\r\n" + line("Liisa", 400),
+     {{"          Matti", 523}, {"          Liisa", 400}}},
+    {"LfAlone", "          Matti523\n          Liisa400\n", {{"          Matti", 523}, {"          Liisa", 400}}},
+    {"LfAloneEmptyLastLine", "          Matti523\n\n", {{"          Matti", 523}, {"", 0}}},
+    {"LfAloneTwoLines", "Matti\n523\n          Liisa400\n", {{"Matti", 523}, {"          Liisa", 400}}},
+    {"CrAlone", "          Matti523\r          Liisa400\r", {{"          Matti", 523}, {"          Liisa", 400}}},
+    {"FormatErrorStops", "          Matti5x3\r\n" + line("Liisa", 400), {{"          Matti", 0}}},
+    {"HighByteInPointsIsFormatError", "          Matti52\x94\r\n" + line("Liisa", 400), {{"          Matti", 0}}},
+    {"HexIsFormatError", "          Matti$1F\r\n" + line("Liisa", 400), {{"          Matti", 0}}},
+    {"SignAloneIsFormatError", "          Matti-\r\n" + line("Liisa", 400), {{"          Matti", 0}}},
+    {"TwoSignsIsFormatError", "          Matti+-1\r\n" + line("Liisa", 400), {{"          Matti", 0}}},
+    {"PlusSignAccepted", "          Matti+12\r\n" + line("Liisa", 400), {{"          Matti", 12}, {"          Liisa", 400}}},
+    {"LeadingZerosAccepted", "          Matti000000000000000523\r\n", {{"          Matti", 523}}},
+    {"SmallestPoints", line("Matti", -32768) + line("Liisa", 1), {{"          Matti", -32768}, {"          Liisa", 1}}},
+    {"TooManyPoints", "          Matti32768\r\n" + line("Liisa", 400), {{"          Matti", 0}}},
+    {"TooFewPoints", "          Matti-32769\r\n" + line("Liisa", 400), {{"          Matti", 0}}},
+    {"PointsThatWouldWrap", "          Matti4294967819\r\n" + line("Liisa", 400), {{"          Matti", 0}}},
+    {"MoreThanTen", ten_and_more(),
+     {{"         Kuski1", 999}, {"         Kuski2", 998}, {"         Kuski3", 997}, {"         Kuski4", 996},
+      {"         Kuski5", 995}, {"         Kuski6", 994}, {"         Kuski7", 993}, {"         Kuski8", 992},
+      {"         Kuski9", 991}, {"        Kuski10", 990}}},
+    {"NulAndHighBytesInName", std::string("\0\0\x84\x94\xff\x01\x7f   Mäki", 15) + "7\r\n" + line("Liisa", 400),
+     {{std::string("\0\0\x84\x94\xff\x01\x7f   Mäki", 15), 7}, {"          Liisa", 400}}},
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
+
+class ReadTest : public TempDir, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadTest, LoadsTheEntriesTheRulesAllow) {
+    write_file(file, GetParam().bytes);
+    Lista list = stale_list();
+    scores::load_list(list, file);
+    EXPECT_EQ(entries(list), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadTest, ::testing::ValuesIn(read_cases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(TempDir, WhatIsNoReadableFileGivesTheEmptyList) {
+    Lista list = stale_list();
+    scores::load_list(list, file);
+    EXPECT_EQ(list.LISTA, 0) << "no file";
+
+    fs::create_directory(file);
+    write_file(file / "inside", line("Matti", 523));
+    list = stale_list();
+    scores::load_list(list, file);
+    EXPECT_EQ(list.LISTA, 0) << "a directory";
+    fs::remove_all(file);
+
+    // A FIFO with no writer would block a plain open and read for ever.
+    ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    list = stale_list();
+    scores::load_list(list, file);
+    EXPECT_EQ(list.LISTA, 0) << "a FIFO";
+}
+
+// An endless source, counting what was asked of it: the reader must stop
+// after ten entries instead of reading everything there is.
+class EndlessSource : public scores::ByteSource {
+public:
+    explicit EndlessSource(std::string pattern) : pattern_(std::move(pattern)) {}
+    long read(char* buffer, std::size_t size) override {
+        for (std::size_t i = 0; i < size; ++i) buffer[i] = pattern_[(served + i) % pattern_.size()];
+        served += size;
+        return static_cast<long>(size);
+    }
+    std::size_t served = 0;
+
+private:
+    std::string pattern_;
+};
+
+TEST(ReadList, ReadsOnlyWhatTenEntriesNeed) {
+    EndlessSource source(line("Matti", 523));
+    Lista list;
+    scores::read_list(list, source);
+    EXPECT_EQ(list.LISTA, 10);
+    EXPECT_LE(source.served, 4096u);
+}
+
+// A source that fails part way, as a failing disk would.
+class FailingSource : public scores::ByteSource {
+public:
+    FailingSource(std::string bytes, std::size_t chunk) : bytes_(std::move(bytes)), chunk_(chunk) {}
+    long read(char* buffer, std::size_t size) override {
+        if (pos_ >= bytes_.size()) return -1;
+        const std::size_t n = std::min({size, chunk_, bytes_.size() - pos_});
+        bytes_.copy(buffer, n, pos_);
+        pos_ += n;
+        return static_cast<long>(n);
+    }
+
+private:
+    std::string bytes_;
+    std::size_t chunk_;
+    std::size_t pos_ = 0;
+};
+
+TEST(ReadList, ReadErrorEndsTheLoadKeepingWhatWasRead) {
+    FailingSource source(line("Matti", 523) + "     Li", 3);
+    Lista list;
+    scores::read_list(list, source);
+    EXPECT_EQ(entries(list), (std::vector<Entry>{{"          Matti", 523}, {"     Li", 0}}));
+}
+
+// ---- Saving ----------------------------------------------------------------
+
+struct SaveCase {
+    const char* what;
+    std::vector<Entry> list;
+    std::string bytes;
+};
+
+const std::vector<SaveCase> save_cases = {
+    {"FiveLettersTwentyBytes", {{"Matti", 523}}, "          Matti523\r\n"},
+    {"EmptyList", {}, ""},
+    {"EmptyNameIsFifteenSpaces", {{"", 0}}, "               0\r\n"},
+    {"SeveralEntries", {{"Mattimeikalaine", 32767}, {"M\x84ki", -32768}, {"          Liisa", 5}},
+     "Mattimeikalaine32767\r\n           M\x84ki-32768\r\n          Liisa5\r\n"},
+};
+
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.what; }
+
+class SaveTest : public TempDir, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SaveTest, WritesExactlyTheLines) {
+    write_file(file, "something older and longer than the new list\r\n");
+    ASSERT_TRUE(scores::save_list(make_list(GetParam().list), file));
+    EXPECT_EQ(read_file(file), GetParam().bytes);
+    EXPECT_TRUE(strays().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, SaveTest, ::testing::ValuesIn(save_cases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(TempDir, PositionsAboveTheListAreNotWritten) {
+    Lista list = make_list({{"Matti", 523}, {"Liisa", 400}});
+    list.LISTA = 1;
+    ASSERT_TRUE(scores::save_list(list, file));
+    EXPECT_EQ(read_file(file), line("Matti", 523));
+}
+
+TEST_F(TempDir, AFileTheProgramWroteSavesBackUnchanged) {
+    const std::string bytes = line("Matti", 523) + line("", 0) + line("Pekka Pouta", -12) + line("\x84\x94", 1);
+    write_file(file, bytes);
+    Lista list;
+    scores::load_list(list, file);
+    ASSERT_EQ(list.LISTA, 4);
+    ASSERT_TRUE(scores::save_list(list, file));
+    EXPECT_EQ(read_file(file), bytes);
+}
+
+TEST_F(TempDir, NewFileIsCreatedWithTheUsualPermissions) {
+    const mode_t old_mask = umask(022);
+    const bool saved = scores::save_list(Lista{}, file);
+    umask(old_mask);
+    ASSERT_TRUE(saved);
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(st.st_size, 0);
+}
+
+TEST_F(TempDir, ReplacementKeepsTheOldPermissions) {
+    write_file(file, line("Liisa", 400));
+    ASSERT_EQ(chmod(file.c_str(), 0604), 0);
+    ASSERT_TRUE(scores::save_list(make_list({{"Matti", 523}}), file));
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    EXPECT_EQ(read_file(file), line("Matti", 523));
+}
+
+// Ways to make a save fail that work even for root.
+struct FailureCase {
+    const char* what;
+    void (*arrange)(const fs::path& dir, fs::path& file);
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
+
+class SaveFailureTest : public TempDir, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(SaveFailureTest, LeavesWhatWasThereAndSaysWhy) {
+    GetParam().arrange(dir, file);
+    const auto type_before = fs::symlink_status(file).type();
+    const auto listing_before = listing();
+
+    ::testing::internal::CaptureStderr();
+    const bool saved = scores::save_list(make_list({{"Matti", 523}}), file);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(fs::symlink_status(file).type(), type_before) << "the thing in the file's place changed";
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err.rfind("vorky: could not save ", 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    EXPECT_EQ(listing(), listing_before) << "a temporary file was left behind";
+}
+
+const std::vector<FailureCase> failure_cases = {
+    {"ListIsANonEmptyDirectory",
+     [](const fs::path&, fs::path& file) {
+         fs::create_directory(file);
+         std::ofstream(file / "inside") << "x";
+     }},
+    {"DirectoryDoesNotExist", [](const fs::path& dir, fs::path& file) { file = dir / "missing" / "Lista.lst"; }},
+    {"DirectoryIsAFile",
+     [](const fs::path& dir, fs::path& file) {
+         std::ofstream(dir / "plain") << "x";
+         file = dir / "plain" / "Lista.lst";
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, SaveFailureTest, ::testing::ValuesIn(failure_cases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A failure between the steps of a save (a full disk while writing, an error
+// while flushing, one just before the rename) keeps the old file whole.
+class SaveStepTest : public TempDir, public ::testing::WithParamInterface<scores::SaveStep> {};
+
+TEST_P(SaveStepTest, InjectedFailureKeepsTheOldFile) {
+    const std::string old_bytes = line("Liisa", 400) + line("Pekka", 300);
+    write_file(file, old_bytes);
+    const scores::SaveStep failing = GetParam();
+
+    ::testing::internal::CaptureStderr();
+    const bool saved = scores::save_list(make_list({{"Matti", 523}}), file,
+                                         [&](scores::SaveStep step) { return step == failing ? ENOSPC : 0; });
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(read_file(file), old_bytes);
+    EXPECT_TRUE(strays().empty());
+    EXPECT_NE(err.find("vorky: could not save"), std::string::npos) << err;
+    EXPECT_NE(err.find(std::strerror(ENOSPC)), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SaveStepTest,
+                         ::testing::Values(scores::SaveStep::TempCreated, scores::SaveStep::TempWritten,
+                                           scores::SaveStep::TempSynced),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case scores::SaveStep::TempCreated: return "AfterCreate";
+                                 case scores::SaveStep::TempWritten: return "AfterWrite";
+                                 case scores::SaveStep::TempSynced: return "BeforeRename";
+                             }
+                             return "Unknown";
+                         });
+
+// The process dying between writing the new contents and the rename (a crash,
+// a kill, a power cut) leaves the old file as it was.
+TEST_F(TempDir, DeathBeforeTheRenameKeepsTheOldFile) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string old_bytes = line("Liisa", 400);
+    write_file(file, old_bytes);
+    EXPECT_EXIT(scores::save_list(make_list({{"Matti", 523}}), file,
+                                  [](scores::SaveStep step) {
+                                      if (step == scores::SaveStep::TempSynced) _exit(7);
+                                      return 0;
+                                  }),
+                ::testing::ExitedWithCode(7), "");
+    EXPECT_EQ(read_file(file), old_bytes);
+    // Only the dead process's temporary file may lie beside it.
+    for (const std::string& name : strays()) EXPECT_EQ(name.rfind(".Lista.lst.", 0), 0u) << name;
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# A short fuzzing run of the "Lista.lst" reader; fails on any crash or
+# sanitizer report. (The argument, the program's path, is not needed.)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+exec "$root/scripts/fuzz.sh" 20

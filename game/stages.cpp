@@ -1,0 +1,152 @@
+// The run of special stages: five tracks in turn, each after its title and
+// countdown, up to the first stage under 500 points.
+
+#include <array>
+
+#include "game/vorky.h"
+
+namespace game {
+namespace {
+
+// Colours of the tracks.
+constexpr std::uint16_t GREEN = 2;
+constexpr std::uint16_t BROWN = 6;
+constexpr std::uint16_t DARK_GREY = 8;
+
+constexpr std::int16_t PASS = 500;
+constexpr int STAGES = 5;
+
+struct Stage {
+    const char* title;
+    // Stage 2 keeps its own countdown with fixed pauses.
+    bool own_countdown;
+    double start_x, start_y;
+    // The colour the car is erased in: the stage's background colour.
+    std::uint16_t erase;
+};
+
+constexpr std::array<Stage, STAGES> STAGE_TABLE{{
+    {"Erikoiskoe 1!", false, 200, 400, BROWN},
+    {"Erikoiskoe 2!", true, 200, 350, DARK_GREY},
+    {"Erikoiskoe 3!", false, 125, 375, BROWN},
+    {"Erikoiskoe 4!", false, 100, 300, BROWN},
+    {"Erikoiskoe 5!", false, 75, 425, DARK_GREY},
+}};
+
+// "3..", "2..", "1.." and "AJA!!" on one line, each with its tone and a pause
+// after it; then graphics mode.
+void countdown(platform::Console& console, grafiikka::Grafiikka& g, std::uint16_t pause) {
+    for (const char* step : {"3..", "2..", "1.."}) {
+        console.WRITE(step);
+        g._SOITA(1, 0, 4000);
+        console.DELAY(pause);
+    }
+    console.WRITE("AJA!!");
+    g._SOITA(5, 0, 4000);
+    console.DELAY(pause);
+    g.GRAFIIKKATILAAN();
+}
+
+// The tracks. The track is the background colour; everything green is the
+// verge that ends the stage.
+
+// A brown ring between two green circles.
+void ring(platform::Surface& s, grafiikka::Grafiikka& g) {
+    s.SETCOLOR(GREEN);
+    s.SETBKCOLOR(BROWN);
+    s.CIRCLE(300, 225, 225);
+    s.CIRCLE(300, 225, 100);
+    g._MAALAA(0, 0, GREEN, GREEN);
+    g._MAALAA(300, 225, GREEN, GREEN);
+}
+
+// A dark-grey elliptical ring.
+void ellipse_ring(platform::Surface& s, grafiikka::Grafiikka& g) {
+    s.SETBKCOLOR(DARK_GREY);
+    s.SETCOLOR(GREEN);
+    s.ELLIPSE(325, 225, 0, 360, 300, 200);
+    s.ELLIPSE(325, 225, 0, 360, 200, 100);
+    g._MAALAA(325, 225, GREEN, GREEN);
+    g._MAALAA(0, 0, GREEN, GREEN);
+}
+
+// A brown triangular ring drawn by the turtle: each triangle's base first,
+// eastward, then left turns up to the apex and back. The six turns of 120
+// degrees leave the heading pointing east again.
+void triangle_ring(platform::Surface& s, grafiikka::Grafiikka& g) {
+    s.SETCOLOR(GREEN);
+    s.SETBKCOLOR(BROWN);
+    g.KYNAALAS();
+    g.PAIKKAAN(50, 450);
+    for (int side = 0; side < 3; ++side) {
+        g.ETEEN(500);
+        g.VASEMMALLE(120);
+    }
+    g.PAIKKAAN(225, 325);
+    for (int side = 0; side < 3; ++side) {
+        g.ETEEN(150);
+        g.VASEMMALLE(120);
+    }
+    g._MAALAA(300, 250, GREEN, GREEN);
+    g._MAALAA(50, 50, GREEN, GREEN);
+}
+
+// Two overlapping brown discs with a green hole in each. The circles are
+// drawn brown, so once the background turns brown they are track, not verge.
+void two_discs(platform::Surface& s, grafiikka::Grafiikka& g) {
+    s.SETCOLOR(BROWN);
+    s.CIRCLE(150, 225, 140);
+    s.CIRCLE(425, 225, 160);
+    s.CIRCLE(150, 225, 35);
+    s.CIRCLE(425, 225, 40);
+    g._MAALAA(0, 0, GREEN, BROWN);
+    g._MAALAA(150, 225, GREEN, BROWN);
+    g._MAALAA(425, 225, GREEN, BROWN);
+    s.SETBKCOLOR(BROWN);
+}
+
+// A dark-grey rectangular ring 50 pixels wide.
+void rectangle_ring(platform::Surface& s, grafiikka::Grafiikka& g) {
+    s.SETCOLOR(GREEN);
+    s.SETBKCOLOR(DARK_GREY);
+    s.RECTANGLE(50, 50, 550, 450);
+    s.RECTANGLE(100, 100, 500, 400);
+    g._MAALAA(0, 0, GREEN, GREEN);
+    g._MAALAA(250, 250, GREEN, GREEN);
+}
+
+using TrackDrawing = void (*)(platform::Surface&, grafiikka::Grafiikka&);
+constexpr std::array<TrackDrawing, STAGES> TRACKS{ring, ellipse_ring, triangle_ring, two_discs, rectangle_ring};
+
+}  // namespace
+
+void Vorky::LAHTO() { countdown(pc_.console, g_, static_cast<std::uint16_t>(PROSESSORI)); }
+
+void Vorky::draw_stage(int k) {
+    const Stage& stage = STAGE_TABLE[static_cast<std::size_t>(k - 1)];
+    TRACKS[static_cast<std::size_t>(k - 1)](pc_.surface, g_);
+    g_.PAIKKAAN(stage.start_x, stage.start_y);
+}
+
+void Vorky::special_stages() {
+    for (int k = 1; k <= STAGES; ++k) {
+        const Stage& stage = STAGE_TABLE[static_cast<std::size_t>(k - 1)];
+        pc_.console.CLRSCR();
+        pc_.console.WRITELN(stage.title);
+        pc_.console.WRITELN();
+        if (stage.own_countdown)
+            countdown(pc_.console, g_, 1000);
+        else
+            LAHTO();
+        draw_stage(k);
+        if (k == 1) SUMMA = 0;
+        if (k == STAGES) {
+            PELI5();
+            return;
+        }
+        PELI(stage.erase);
+        if (LASKURI < PASS) return;
+    }
+}
+
+}  // namespace game

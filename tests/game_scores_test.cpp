@@ -1,0 +1,148 @@
+// The high-score list through the whole program: a qualifying game asks the
+// name, the quit key writes the file, and the next start shows the same list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "game/app.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One game that ends in stage 1 with the car driving straight off the track,
+// then Esc on the stage result.
+constexpr const char* ONE_GAME = "keys u1\nkeys \\e\n";
+
+std::string line(const std::string& name, int points) {
+    return std::string(15 - name.size(), ' ') + name + std::to_string(points) + "\r\n";
+}
+
+class ProgramScores : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string templ = (fs::temp_directory_path() / "vorky-game-scores.XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir_ = templ;
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+
+    struct Result {
+        int code;
+        std::string transcript;
+        std::string err;
+        // The rows of every list screen shown, in order.
+        std::vector<std::vector<std::string>> lists() const {
+            std::vector<std::vector<std::string>> out;
+            std::istringstream in(transcript);
+            std::string row;
+            bool in_list = false;
+            while (std::getline(in, row)) {
+                if (row == "|Kymmenen Parasta Kuskia:") {
+                    out.emplace_back();
+                    in_list = true;
+                }
+                if (in_list && row.starts_with("|")) out.back().push_back(row.substr(1));
+                else in_list = false;
+            }
+            return out;
+        }
+    };
+
+    Result run(const std::string& script) {
+        std::ofstream("input.txt", std::ios::binary) << script;
+        const std::vector<std::string> args{"--headless", "--input", "input.txt"};
+        std::ostringstream out, err;
+        ::testing::internal::CaptureStderr();
+        const int code = game::run_program(args, out, err);
+        return {code, out.str(), err.str() + ::testing::internal::GetCapturedStderr()};
+    }
+    static std::string file_bytes() {
+        std::ifstream in("Lista.lst", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path dir_, old_;
+};
+
+TEST_F(ProgramScores, QualifyingGameIsSavedAndShownAtTheNextStart) {
+    const Result first = run(std::string(ONE_GAME) + "keys Matti\\r\nkeys \\e\nkeys l\n");
+    ASSERT_EQ(first.code, 0) << first.err;
+    const auto shown = first.lists();
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_GE(shown[0].size(), 3u);
+    const std::string row = shown[0][2];
+    ASSERT_TRUE(row.starts_with("1            Matti  ")) << row;
+    const int points = std::stoi(row.substr(20));
+
+    const std::string bytes = file_bytes();
+    EXPECT_EQ(bytes, line("Matti", points));
+
+    const Result second = run("keys t\\e\nkeys l\n");
+    ASSERT_EQ(second.code, 0) << second.err;
+    ASSERT_EQ(second.lists().size(), 1u);
+    EXPECT_EQ(second.lists()[0], shown[0]);
+    EXPECT_EQ(file_bytes(), bytes) << "saved back as it was read";
+}
+
+TEST_F(ProgramScores, FullListOfBetterTotalsAsksNoName) {
+    std::string bytes;
+    for (int i = 1; i <= 10; ++i) bytes += line("Kuski" + std::to_string(i), 30000);
+    std::ofstream("Lista.lst", std::ios::binary) << bytes;
+
+    // Were a name asked, its line input would take these keys and the input
+    // would run out before the quit key.
+    const Result r = run(std::string(ONE_GAME) + "keys \\e\nkeys l\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.transcript.find("Anna nimesi"), std::string::npos);
+    EXPECT_EQ(file_bytes(), bytes);
+}
+
+TEST_F(ProgramScores, QuitWithNoGameWritesWhatWasRead) {
+    const Result none = run("keys l\n");
+    EXPECT_EQ(none.code, 0) << none.err;
+    ASSERT_TRUE(fs::is_regular_file("Lista.lst"));
+    EXPECT_EQ(file_bytes(), "") << "no file at start: quitting leaves an empty one";
+
+    // An LF-only file with an empty last line and more than ten entries comes
+    // back in the program's own format, ten entries.
+    std::string lf;
+    for (int i = 1; i <= 11; ++i) lf += "Kuski" + std::to_string(i) + "\n" + std::to_string(100 - i) + "\n";
+    std::ofstream("Lista.lst", std::ios::binary) << lf;
+    ASSERT_EQ(run("keys l\n").code, 0);
+    std::string expected;
+    for (int i = 1; i <= 10; ++i) expected += line("Kuski" + std::to_string(i), 100 - i);
+    EXPECT_EQ(file_bytes(), expected);
+}
+
+TEST_F(ProgramScores, RunThatDoesNotQuitLeavesTheFile) {
+    const std::string bytes = line("Liisa", 400);
+    std::ofstream("Lista.lst", std::ios::binary) << bytes;
+    const Result r = run(std::string(ONE_GAME) + "keys Matti\\r\n");  // input ends on the list screen
+    EXPECT_NE(r.code, 0);
+    EXPECT_EQ(file_bytes(), bytes);
+}
+
+TEST_F(ProgramScores, FailedSaveEndsAsUsualAndSaysWhy) {
+    fs::create_directory("Lista.lst");
+    std::ofstream("Lista.lst/inside") << "x";
+    const Result r = run("keys l\n");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.err.find("vorky: could not save Lista.lst: "), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_directory("Lista.lst"));
+    EXPECT_TRUE(fs::exists("Lista.lst/inside"));
+}
+
+}  // namespace

@@ -53,14 +53,14 @@ void load_list(Lista& list, const std::filesystem::path& file = LIST_FILE);
 
 // The list save. The new contents go to a temporary file next to the old one,
 // which then replaces it, so the old file stays whole whatever fails on the
-// way. Returns false when the file could not be replaced; a line on stderr
-// says why.
+// way. Returns false when the file could not be replaced, or was replaced
+// but its directory could not be flushed; a line on stderr says why.
 bool save_list(const Lista& list, const std::filesystem::path& file = LIST_FILE);
 
-// The steps of a save, for tests that make one fail part way.
+// The steps of a save, for tests that make one fail in the middle.
 enum class SaveStep { TempCreated, TempWritten, TempSynced };
-// Called after each step; a non-zero errno value fails the save there as if
-// that step had failed with it.
+// Called after each step; a non-zero errno value stops the save there, as a
+// failure of the next step with that error would.
 using SaveStepHook = std::function<int(SaveStep)>;
 bool save_list(const Lista& list, const std::filesystem::path& file, const SaveStepHook& after_step);
 

@@ -199,7 +199,7 @@ TEST(ReadList, ReadsOnlyWhatTenEntriesNeed) {
     EXPECT_LE(source.served, 4096u);
 }
 
-// A source that fails part way, as a failing disk would.
+// A source that fails after some bytes, as a failing disk would.
 class FailingSource : public scores::ByteSource {
 public:
     FailingSource(std::string bytes, std::size_t chunk) : bytes_(std::move(bytes)), chunk_(chunk) {}

@@ -156,7 +156,7 @@ TEST_P(ReadTest, LoadsTheEntriesTheRulesAllow) {
 INSTANTIATE_TEST_SUITE_P(Files, ReadTest, ::testing::ValuesIn(read_cases),
                          [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(TempDir, WhatIsNoReadableFileGivesTheEmptyList) {
+TEST_F(TempDir, NoReadableFileGivesTheEmptyList) {
     Lista list = stale_list();
     scores::load_list(list, file);
     EXPECT_EQ(list.LISTA, 0) << "no file";

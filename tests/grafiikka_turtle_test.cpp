@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <sstream>
 #include <utility>
 
@@ -55,6 +56,7 @@ TEST(TurtleStartUp, PenDownSquareAspectAndDegreeFactor) {
 struct Rounding {
     double value;
     int pixel;
+    friend std::ostream& operator<<(std::ostream& os, const Rounding& r) { return os << r.value << " -> " << r.pixel; }
 };
 
 class PixelConversion : public ::testing::TestWithParam<Rounding> {};

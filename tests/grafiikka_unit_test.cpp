@@ -299,6 +299,7 @@ struct EscCase {
     const char* script;
     std::size_t left;     // keys still queued afterwards
     std::uint8_t next;    // the first of them
+    friend std::ostream& operator<<(std::ostream& os, const EscCase& c) { return os << '"' << c.script << '"'; }
 };
 
 class EscWait : public ::testing::TestWithParam<EscCase> {};
@@ -338,6 +339,9 @@ struct ToneCase {
     std::int16_t note, accidental;
     std::uint16_t duration;
     unsigned hz;  // 0: nothing sounds
+    friend std::ostream& operator<<(std::ostream& os, const ToneCase& c) {
+        return os << "note " << c.note << ", " << c.accidental << ", " << c.duration << " units";
+    }
 };
 
 class SoundCell : public Unit, public ::testing::WithParamInterface<ToneCase> {};

@@ -1,0 +1,95 @@
+#include "platform/png_writer.h"
+
+#include <png.h>
+#include <unistd.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// libpng reports errors by longjmp; nothing is printed.
+void on_error(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
+void on_warning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+// Only plain data lives in this frame, so the longjmp out of libpng skips no
+// destructors.
+bool encode(std::FILE* file, int width, int height, png_bytepp rows, const png_color* colours) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, colours, 16);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool write_indexed_png(const std::string& path, int width, int height,
+                       std::span<const std::uint8_t> indices,
+                       const std::array<std::uint32_t, 16>& palette) {
+    if (width <= 0 || height <= 0 ||
+        indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        return false;
+    }
+
+    // Two pixels a byte, the left one in the high nibble.
+    const std::size_t stride = (static_cast<std::size_t>(width) + 1) / 2;
+    std::vector<png_byte> packed(stride * static_cast<std::size_t>(height), 0);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        png_bytep row = packed.data() + stride * static_cast<std::size_t>(y);
+        rows[static_cast<std::size_t>(y)] = row;
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t index =
+                indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                        static_cast<std::size_t>(x)];
+            if (index > 15) return false;
+            row[x / 2] |= static_cast<png_byte>((x % 2 == 0) ? index << 4 : index);
+        }
+    }
+    std::array<png_color, 16> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        colours[i] = {static_cast<png_byte>(palette[i] >> 16), static_cast<png_byte>(palette[i] >> 8),
+                      static_cast<png_byte>(palette[i])};
+    }
+
+    // The picture is written under a name of its own in the same folder and
+    // renamed over path when complete, so a reader never sees half a file.
+    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+    std::FILE* file = std::fopen(temporary.c_str(), "wbx");
+    if (file == nullptr) return false;
+    bool ok = encode(file, width, height, rows.data(), colours.data());
+    ok = (std::fflush(file) == 0) && ok;
+    ok = (std::fclose(file) == 0) && ok;
+
+    std::error_code error;
+    if (ok) {
+        std::filesystem::rename(temporary, path, error);
+        ok = !error;
+    }
+    if (!ok) std::filesystem::remove(temporary, error);
+    return ok;
+}
+
+}  // namespace platform

@@ -106,10 +106,14 @@ public:
 
 private:
     void require_graphics() const;
-    void plot(int x, int y, std::uint8_t c);
-    void plot_line_pixel(int x, int y, unsigned& step);
+    void reset_state();
+    // Coordinates are 64-bit here so that far-off shapes cannot overflow.
+    void plot(std::int64_t x, std::int64_t y, std::uint8_t c);
+    void plot_curve_pixel(std::int64_t x, std::int64_t y);
     void draw_line(int x1, int y1, int x2, int y2);
-    std::uint8_t fill_colour_at(int x, int y) const;
+    void draw_ellipse(int x, int y, int start_angle, int end_angle, std::uint16_t xr, std::uint16_t yr);
+    const std::array<std::uint8_t, 8>& fill_pattern_bits() const;
+    // Paints x1..x2 of row y (all on the surface) with the fill settings.
     void fill_span(int x1, int x2, int y);
 
     GraphicsModeListener* listener_ = nullptr;
@@ -122,11 +126,14 @@ private:
     FILLSETTINGSTYPE fill_{};
     std::array<std::uint8_t, 8> user_pattern_{};
     LINESETTINGSTYPE line_{};
+    std::uint16_t line_bits_ = 0xFFFF;  // the pattern the line style draws with
     int cp_x_ = 0;
     int cp_y_ = 0;
 
     // Flood fill work space, allocated once: a mark for each pixel already
-    // painted and the stack of spans still to look at.
+    // painted (all clear between fills) and the stack of spans still to look
+    // at. Each span is a run of row y already painted whose neighbours in row
+    // y + dy are still to be looked at.
     std::vector<std::uint8_t> filled_;
     struct Span {
         std::int16_t x1, x2, y, dy;

@@ -1,0 +1,67 @@
+// The drawing the drive loop does every frame, and the largest fill a stage
+// set-up can make.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/surface.h"
+
+namespace {
+
+using platform::Surface;
+
+std::unique_ptr<Surface> entered_surface() {
+    auto s = std::make_unique<Surface>();
+    std::int16_t driver = platform::DETECT, mode = 0;
+    s->INITGRAPH(driver, mode, "");
+    return s;
+}
+
+// Every pixel of the screen, nothing to stop the fill. Painting the region's
+// own colour again is the case that needs the marks.
+void BM_FloodFillFullScreen(benchmark::State& state) {
+    auto s = entered_surface();
+    const auto pattern = static_cast<std::uint16_t>(state.range(0));
+    for (auto _ : state) {
+        s->SETFILLSTYLE(pattern, 2);
+        s->FLOODFILL(320, 240, 15);
+        benchmark::DoNotOptimize(s->pixels().data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FloodFillFullScreen)->Arg(platform::SOLIDFILL)->Arg(platform::HATCHFILL)->Unit(benchmark::kMicrosecond);
+
+// One frame of the drive loop on the first stage's ring: the car drawn and
+// erased, the count's bar and its four digits.
+void BM_CarFrame(benchmark::State& state) {
+    auto s = entered_surface();
+    s->SETCOLOR(2);
+    s->SETBKCOLOR(6);
+    s->CIRCLE(300, 225, 225);
+    s->CIRCLE(300, 225, 100);
+    s->SETFILLSTYLE(platform::SOLIDFILL, 2);
+    s->FLOODFILL(0, 0, 2);
+    s->FLOODFILL(300, 225, 2);
+    const int x = 200, y = 400;
+    for (auto _ : state) {
+        s->SETCOLOR(1);
+        s->CIRCLE(x, y, 7);
+        s->SETFILLSTYLE(platform::SOLIDFILL, 1);
+        s->FLOODFILL(x, y, 1);
+        s->SETCOLOR(6);
+        s->CIRCLE(x, y, 7);
+        s->SETFILLSTYLE(platform::SOLIDFILL, 6);
+        s->FLOODFILL(x, y, 6);
+        s->SETCOLOR(4);
+        s->SETFILLSTYLE(platform::SOLIDFILL, 2);
+        s->BAR(0, 0, 200, 7);
+        s->OUTTEXTXY(0, 0, "1234");
+        benchmark::DoNotOptimize(s->pixels().data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CarFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// Screenshots: the picture as a true-colour PNG, under the first free name.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace platform::sdl {
+
+// Writes 0xAARRGGBB pixels as an RGB PNG at path, which must not exist yet:
+// an existing file is never replaced. Returns false, and leaves no file of
+// its own, when it cannot be written.
+bool write_rgb_png(const std::filesystem::path& path, int width, int height,
+                   std::span<const std::uint32_t> pixels);
+
+// Writes the pixels as PREFIX-NNNN.png in folder under the first number from
+// `next` on (1 to 9999) that no file has yet; `next` moves past it. Returns
+// the name written, or nothing.
+std::optional<std::filesystem::path> save_numbered_png(const std::filesystem::path& folder,
+                                                       const std::string& prefix, int& next,
+                                                       int width, int height,
+                                                       std::span<const std::uint32_t> pixels);
+
+}  // namespace platform::sdl

@@ -1,0 +1,168 @@
+// The window's picture: text cells from the 8x16 font in light grey with
+// the cursor, graphics in the colours shown, the whole-number placement in
+// the window, the mouse's way back to surface pixels, and the icon.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/font.h"
+#include "platform/sdl/icon.h"
+#include "platform/sdl/picture.h"
+
+using namespace platform::sdl;
+
+namespace {
+
+std::uint32_t at(const Picture& p, int x, int y) { return p[static_cast<std::size_t>(y * PICTURE_WIDTH + x)]; }
+
+// The cell as the font draws it, compared pixel by pixel.
+void expect_cell(const Picture& p, int column, int row, std::uint8_t byte, int skip_from_line = 16) {
+    const auto& glyph = platform::font::vga16()[byte];
+    for (int line = 0; line < skip_from_line; ++line) {
+        for (int x = 0; x < 8; ++x) {
+            bool on = glyph[line] & (0x80 >> x);
+            ASSERT_EQ(at(p, column * 8 + x, TEXT_TOP + row * 16 + line), on ? TEXT_COLOUR : BLACK)
+                << "cell " << column << "," << row << " line " << line << " x " << x;
+        }
+    }
+}
+
+TEST(TextPicture, DrawsEachCellFromTheFontWithBlackAboveAndBelow) {
+    platform::TextScreen screen;
+    screen.write("        *** Vorky v. 4.0a ***\r\n\xE4\x84\x94");
+    auto p = std::make_unique<Picture>();
+    p->fill(0x12345678);
+    draw_text(screen, false, *p);
+    const char* title = "        *** Vorky v. 4.0a ***";
+    for (int c = 0; title[c]; ++c) expect_cell(*p, c, 0, static_cast<std::uint8_t>(title[c]));
+    expect_cell(*p, 0, 1, 0xE4);
+    expect_cell(*p, 1, 1, 0x84);
+    expect_cell(*p, 2, 1, 0x94);
+    expect_cell(*p, 79, 24, ' ');
+    for (int y : {0, TEXT_TOP - 1, TEXT_TOP + 400, PICTURE_HEIGHT - 1}) {
+        for (int x = 0; x < PICTURE_WIDTH; ++x) ASSERT_EQ(at(*p, x, y), BLACK) << x << "," << y;
+    }
+    // The glyphs of "V" and "*" do light pixels.
+    EXPECT_NE(platform::font::vga16()['V'], platform::font::vga16()[' ']);
+}
+
+TEST(TextPicture, ShowsTheCursorAsAnUnderlineWhereTheConsoleHasIt) {
+    platform::TextScreen screen;
+    screen.write("Anna nimesi... ");
+    ASSERT_EQ(screen.cursor_column(), 15);
+    auto p = std::make_unique<Picture>();
+    draw_text(screen, true, *p);
+    for (int line = 0; line < 16; ++line) {
+        const bool underline = line >= CURSOR_FIRST_LINE && line <= CURSOR_LAST_LINE;
+        for (int x = 0; x < 8; ++x) {
+            EXPECT_EQ(at(*p, 15 * 8 + x, TEXT_TOP + line), underline ? TEXT_COLOUR : BLACK) << line;
+        }
+    }
+    // The cells around are untouched.
+    expect_cell(*p, 14, 0, ' ');
+    expect_cell(*p, 16, 0, ' ');
+    expect_cell(*p, 15, 1, ' ');
+
+    // In its off phase the cursor is not drawn.
+    draw_text(screen, false, *p);
+    expect_cell(*p, 15, 0, ' ');
+}
+
+TEST(GraphicsPicture, ShowsTheColoursOfTheShownPalette) {
+    platform::Surface surface;
+    std::int16_t driver = platform::DETECT, mode = 0;
+    surface.INITGRAPH(driver, mode, "");
+    surface.PUTPIXEL(10, 20, 2);
+    surface.PUTPIXEL(639, 479, 1);
+    surface.PUTPIXEL(0, 0, 15);
+    auto p = std::make_unique<Picture>();
+    draw_graphics(surface, *p);
+    EXPECT_EQ(at(*p, 10, 20), 0xFF00AA00u);
+    EXPECT_EQ(at(*p, 639, 479), 0xFF0000AAu);
+    EXPECT_EQ(at(*p, 0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(at(*p, 300, 300), 0xFF000000u);
+    // Index 0 shows the background colour; the stored pixels stay.
+    surface.SETBKCOLOR(6);
+    draw_graphics(surface, *p);
+    EXPECT_EQ(at(*p, 300, 300), 0xFFAA5500u);
+    EXPECT_EQ(at(*p, 10, 20), 0xFF00AA00u);
+    surface.SETBKCOLOR(8);
+    draw_graphics(surface, *p);
+    EXPECT_EQ(at(*p, 300, 300), 0xFF555555u);
+}
+
+struct PlaceCase {
+    int w, h;
+    Rect expected;
+};
+
+TEST(Placement, TakesTheLargestWholeScaleCentredAndShrinksOnlyBelowOne) {
+    const PlaceCase cases[] = {
+        {640, 480, {0, 0, 640, 480}},
+        {1280, 960, {0, 0, 1280, 960}},
+        {1300, 1000, {10, 20, 1280, 960}},
+        {1920, 1080, {320, 60, 1280, 960}},
+        {1919, 1439, {319, 239, 1280, 960}},  // not yet 3
+        {1920, 1440, {0, 0, 1920, 1440}},
+        {3840, 2160, {640, 120, 2560, 1920}},
+        {2000, 480, {680, 0, 640, 480}},
+        {640, 2000, {0, 760, 640, 480}},
+        {320, 240, {0, 0, 320, 240}},
+        {320, 480, {0, 120, 320, 240}},
+        {640, 240, {160, 0, 320, 240}},
+    };
+    for (const PlaceCase& c : cases) {
+        Rect r = place_picture(c.w, c.h);
+        EXPECT_EQ(r, c.expected) << c.w << "x" << c.h << " gave " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        EXPECT_EQ(r.w * 3, r.h * 4) << "4:3 kept at " << c.w << "x" << c.h;
+    }
+}
+
+TEST(Placement, StartsAtTheLargestScaleThatLeavesRoomOnTheDesktop) {
+    struct Case {
+        int w, h, scale;
+    };
+    const Case cases[] = {
+        {1920, 1050, 2}, {1920, 1080, 2}, {1366, 728, 1}, {1280, 1024, 1}, {2560, 1400, 2},
+        {3840, 2120, 4}, {800, 600, 1},   {640, 480, 1},  {100, 100, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(default_scale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
+TEST(Placement, MapsWindowPositionsBackToSurfacePixels) {
+    struct Case {
+        int wx, wy, sx, sy;
+    };
+    const Rect placed{10, 20, 1280, 960};  // scale 2, centred
+    const Case cases[] = {
+        {10, 20, 0, 0},       {11, 21, 0, 0},       {12, 22, 1, 1},     {211, 121, 100, 50},
+        {1289, 979, 639, 479}, {0, 0, 0, 0},         {9, 19, 0, 0},      {5000, 5000, 639, 479},
+        {-50, 500, 0, 240},
+    };
+    for (const Case& c : cases) {
+        int sx = -1, sy = -1;
+        window_to_surface(placed, c.wx, c.wy, sx, sy);
+        EXPECT_EQ(sx, c.sx) << c.wx << "," << c.wy;
+        EXPECT_EQ(sy, c.sy) << c.wx << "," << c.wy;
+    }
+}
+
+TEST(Icon, IsTheBlueCarOnTheTrackBetweenGreenVerges) {
+    Icon icon = draw_icon();
+    auto px = [&](int x, int y) { return icon[static_cast<std::size_t>(y * ICON_SIZE + x)]; };
+    int blue = 0, brown = 0, green = 0;
+    for (std::uint32_t c : icon) {
+        blue += c == 0xFF0000AA;
+        brown += c == 0xFFAA5500;
+        green += c == 0xFF00AA00;
+    }
+    EXPECT_EQ(blue + brown + green, ICON_SIZE * ICON_SIZE);  // opaque, three colours
+    EXPECT_GT(blue, 60);
+    EXPECT_GT(brown, 150);
+    EXPECT_GT(green, 150);
+    EXPECT_EQ(px(0, 0), 0xFF00AA00u);
+    EXPECT_EQ(px(31, 0), 0xFF00AA00u);
+}
+
+}  // namespace

@@ -10,7 +10,7 @@
 namespace {
 
 using vorky_test::InTempDir;
-using vorky_test::Run;
+using vorky_test::RunResult;
 
 // The screens as the transcript writes them: UTF-8, trailing spaces trimmed.
 const std::vector<std::string> TITLE{
@@ -44,7 +44,7 @@ class Menu : public InTempDir {};
 TEST_F(Menu, QuitKeyInEitherCaseEndsWithZeroAndWritesTheList) {
     for (const char* key : {"l", "L"}) {
         std::filesystem::remove("Lista.lst");
-        Run r = run(std::string("keys ") + key + "\n");
+        RunResult r = run(std::string("keys ") + key + "\n");
         EXPECT_EQ(r.code, 0) << r.err;
         auto screens = r.screens();
         ASSERT_GE(screens.size(), 1u);
@@ -57,7 +57,7 @@ TEST_F(Menu, QuitKeyInEitherCaseEndsWithZeroAndWritesTheList) {
 
 TEST_F(Menu, EveryIgnoredKeyRedrawsTheWholeMenu) {
     // x, q, Enter, Esc, and an extended key's two characters: six redraws.
-    Run r = run("keys xq\\r\\e\nkey left\nkeys l\n");
+    RunResult r = run("keys xq\\r\\e\nkey left\nkeys l\n");
     EXPECT_EQ(r.code, 0);
     auto screens = r.screens();
     ASSERT_EQ(screens.size(), 8u);  // seven waits for a key, then the final screen
@@ -65,20 +65,20 @@ TEST_F(Menu, EveryIgnoredKeyRedrawsTheWholeMenu) {
 }
 
 TEST_F(Menu, AZeroThenALetterActsAsTwoMenuKeys) {
-    Run r = run("keys \\0L\n");
+    RunResult r = run("keys \\0L\n");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.screens().size(), 3u);
 }
 
 TEST_F(Menu, RunningOutOfKeysEndsWithExitCode3) {
-    Run r = run("keys x\n");
+    RunResult r = run("keys x\n");
     EXPECT_EQ(r.code, 3);
     EXPECT_EQ(r.err, "vorky: the input file has no more keys\n");
     EXPECT_FALSE(exists("Lista.lst"));
 }
 
 TEST_F(Menu, CtrlBreakAtTheMenuEndsWith255WithoutSaving) {
-    Run r = run("keys x\nbreak\n");
+    RunResult r = run("keys x\nbreak\n");
     EXPECT_EQ(r.code, 255);
     auto screens = r.screens();
     ASSERT_FALSE(screens.empty());
@@ -87,7 +87,7 @@ TEST_F(Menu, CtrlBreakAtTheMenuEndsWith255WithoutSaving) {
 }
 
 TEST_F(Menu, ClosingTheWindowSavesAsTheQuitKeyDoes) {
-    Run r = run("close\n");
+    RunResult r = run("close\n");
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(exists("Lista.lst"));
 }
@@ -103,7 +103,7 @@ class ProcessorQuestion : public InTempDir, public testing::WithParamInterface<P
 
 TEST_P(ProcessorQuestion, SetsThePausesOfTheCountdown) {
     const ProcessorCase& c = GetParam();
-    Run r = run(std::string("graphics fail\nkeys u\nkeys xu\\e\\rL0") + c.key + "\n");
+    RunResult r = run(std::string("graphics fail\nkeys u\nkeys xu\\e\\rL0") + c.key + "\n");
     EXPECT_EQ(r.code, 1);
     auto screens = r.screens();
     // The menu, the question seven times (six ignored keys and the chosen
@@ -146,7 +146,7 @@ TEST_P(CommandLine, RejectsBadUseWithOneLineAndTheUsage) {
         std::ofstream bad("bad.txt");
         bad << "keys l\n# fine\nmouse 1 2\n";
     }
-    Run r = run_args(c.args);
+    RunResult r = run_args(c.args);
     EXPECT_EQ(r.code, c.code);
     EXPECT_TRUE(r.err.starts_with(c.err_starts)) << r.err;
     EXPECT_EQ(r.out, "");
@@ -167,16 +167,16 @@ INSTANTIATE_TEST_SUITE_P(
                                     "vorky: bad.txt:3: 'mouse' needs buttons, x and y (or 'none')\n"}));
 
 TEST_F(Menu, HelpAndVersionGoToStdout) {
-    Run help = run_args({"--help"});
+    RunResult help = run_args({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.starts_with("usage: vorky"));
-    Run version = run_args({"--version"});
+    RunResult version = run_args({"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_TRUE(version.out.starts_with("vorky "));
 }
 
 TEST_F(Menu, TheDelayUnitOptionScalesTheTranscriptsClockNotItsUnits) {
-    Run r = run("graphics fail\nkeys u1\n", {"--delay-unit", "10"});
+    RunResult r = run("graphics fail\nkeys u1\n", {"--delay-unit", "10"});
     EXPECT_EQ(r.lines_starting("tone").front(), "tone 262 Hz 4000 units t=0");
 }
 

@@ -25,6 +25,11 @@ std::string HeadlessHost::units(Micros t) const {
 }
 
 void HeadlessHost::show(const Frame& frame, ShowReason reason) {
+    if (reason == ShowReason::Exit) {
+        final_screen_ = *frame.text;
+        last_frame_ = {};
+        return;
+    }
     last_frame_ = frame;
     if (frame.graphics == nullptr) return;
     bool first_pause = reason == ShowReason::Delay && frame.graphics->entries() != shown_entry_;
@@ -43,9 +48,8 @@ void HeadlessHost::write_png(const Surface& surface) {
         out_ << "png " << name << " could not be written\n";
 }
 
-void HeadlessHost::write_screen(const char* label) {
-    const TextScreen* screen = last_frame_.text;
-    if (screen == nullptr) return;
+void HeadlessHost::write_screen(const char* label, const TextScreen& text) {
+    const TextScreen* screen = &text;
     out_ << label << " t=" << units(clock_) << " cursor=" << screen->cursor_row() + 1 << ','
          << screen->cursor_column() + 1 << '\n';
     int last = screen->cursor_row();
@@ -58,7 +62,7 @@ void HeadlessHost::write_screen(const char* label) {
 }
 
 KeyEvent HeadlessHost::next_key() {
-    if (last_frame_.graphics == nullptr) write_screen("screen");
+    if (last_frame_.text != nullptr && last_frame_.graphics == nullptr) write_screen("screen", *last_frame_.text);
     if (next_key_ == script_.keys.size()) return {KeyEvent::Kind::EndOfInput, 0};
     return script_.keys[next_key_++];
 }
@@ -99,7 +103,7 @@ void HeadlessHost::nosound() {
 
 void HeadlessHost::finish(int exit_code) {
     nosound();
-    write_screen("final screen");
+    if (final_screen_) write_screen("final screen", *final_screen_);
     out_ << "exit " << exit_code << '\n';
     out_.flush();
 }

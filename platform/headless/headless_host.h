@@ -12,6 +12,7 @@
 
 #include "platform/headless/script.h"
 #include "platform/host.h"
+#include "platform/text_screen.h"
 
 namespace platform::headless {
 
@@ -53,7 +54,7 @@ public:
     std::size_t pngs_written() const { return png_count_; }
 
 private:
-    void write_screen(const char* label);
+    void write_screen(const char* label, const TextScreen& screen);
     void write_png(const Surface& surface);
     // Time in delay units, as the transcript gives it.
     std::string units(Micros t) const;
@@ -70,6 +71,8 @@ private:
     std::optional<Tone> playing_;
     std::vector<Tone> tones_;
     Frame last_frame_{};
+    // The text screen as the program left it (the console is gone by then).
+    std::optional<TextScreen> final_screen_;
     unsigned shown_entry_ = 0;
     std::size_t png_count_ = 0;
 };

@@ -14,7 +14,7 @@
 
 namespace vorky_test {
 
-struct Run {
+struct RunResult {
     std::string out;
     std::string err;
     int code = -1;
@@ -67,7 +67,7 @@ protected:
         std::filesystem::remove_all(dir_);
     }
 
-    Run run(const std::string& script, std::vector<std::string> extra = {}) {
+    RunResult run(const std::string& script, std::vector<std::string> extra = {}) {
         {
             std::ofstream file("input.txt", std::ios::binary);
             file << script;
@@ -76,9 +76,9 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         return run_args(args);
     }
-    Run run_args(const std::vector<std::string>& args) {
+    RunResult run_args(const std::vector<std::string>& args) {
         std::ostringstream out, err;
-        Run result;
+        RunResult result;
         result.code = game::run_program(args, out, err);
         result.out = out.str();
         result.err = err.str();

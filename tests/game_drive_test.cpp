@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +16,21 @@
 #include "grafiikka/grafiikka.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
+
+// Every allocation of the program counted, so a test can see that the frame
+// makes none.
+std::atomic<long> allocations{0};
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc{};
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -27,16 +45,17 @@ constexpr std::uint8_t BROWN = 6;
 // on the 25th frame; a boosted frame covers two steps.
 constexpr int STAGE1_STRAIGHT = 25;
 
-// A headless host that keeps the graphics surface as shown at the first few
-// pauses: what the player saw while the car stood still.
+// A headless host that, when asked to, keeps the graphics surface as shown at
+// the first few pauses: what the player saw while the car stood still.
 class WatchingHost : public platform::headless::HeadlessHost {
 public:
     using HeadlessHost::HeadlessHost;
     void show(const platform::Frame& frame, platform::ShowReason reason) override {
-        if (reason == platform::ShowReason::Delay && frame.graphics != nullptr && pauses.size() < 3)
+        if (watching && reason == platform::ShowReason::Delay && frame.graphics != nullptr && pauses.size() < 3)
             pauses.push_back(frame.graphics->pixels());
         HeadlessHost::show(frame, reason);
     }
+    bool watching = false;
     std::vector<std::array<std::uint8_t, SCREEN_WIDTH * platform::SCREEN_HEIGHT>> pauses;
 };
 
@@ -102,6 +121,7 @@ TEST(Car, IsABlueDiscOfRadiusSevenSeenDuringThePauseOnly) {
     ASSERT_EQ(want.back().second, 7);
 
     Rig r("keys \\e\n");
+    r.host.watching = true;
     r.stage(1);
     r.v.PELI(BROWN);
     ASSERT_EQ(r.host.pauses.size(), 3u);
@@ -118,6 +138,19 @@ TEST(Car, IsABlueDiscOfRadiusSevenSeenDuringThePauseOnly) {
     // Once the stage is over no blue is left on the track.
     EXPECT_NE(r.pixel(200, 400), BLUE);
     EXPECT_NE(r.pixel(440, 400), BLUE);
+}
+
+TEST(Car, AFrameAllocatesNothing) {
+    Rig r("mouse 1 0 0 x1000\n");
+    r.stage(1);
+    r.v.VIIVE = 300;
+    r.v.LASKURI = 9990;  // the count grows to five digits on the way
+    r.v.drive_frame(BROWN);
+    const long before = allocations.load();
+    for (int i = 0; i < 90; ++i) r.v.drive_frame(BROWN);
+    for (int i = 0; i < 90; ++i) r.v.drive_frame5();
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_NE(r.v.VIIVE, 0);
 }
 
 // ---------------------------------------------------------------- steering

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -18,7 +17,7 @@
 #include "grafiikka/grafiikka.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
-#include "game/app.h"
+#include "tests/support/run_headless.h"
 
 namespace {
 
@@ -505,33 +504,23 @@ TEST(Run, AnEscTypedBeforeTheStageEndsTheResultWaitAtOnce) {
     EXPECT_EQ(r.v.LASKURI, 25);
 }
 
-// The example input of the documentation, played by the whole program in a
-// folder of its own (the list file is written there).
-TEST(Example, FiveStagesFileDrivesAllStagesWithThePointsItPredicts) {
-    const std::string input = std::string(VORKY_SOURCE_DIR) + "/docs/examples/five-stages.txt";
-    ASSERT_TRUE(std::filesystem::exists(input)) << input;
-    const auto dir = std::filesystem::temp_directory_path() / ("vorky-five-stages-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+// The example input of the documentation, played by the whole program.
+class Example : public vorky_test::InTempDir {};
 
-    const std::vector<std::string> args{"--headless", "--input", input};
-    std::ostringstream out, err;
-    const int code = game::run_program(args, out, err);
-    std::ifstream list_file("Lista.lst", std::ios::binary);
-    std::stringstream list;
-    list << list_file.rdbuf();
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
+TEST_F(Example, FiveStagesFileDrivesAllStagesWithThePointsItPredicts) {
+    std::ifstream file(std::string(VORKY_SOURCE_DIR) + "/docs/examples/five-stages.txt", std::ios::binary);
+    ASSERT_TRUE(file) << "docs/examples/five-stages.txt";
+    std::stringstream text;
+    text << file.rdbuf();
 
-    EXPECT_EQ(code, 0) << err.str();
-    const std::string transcript = out.str();
+    vorky_test::RunResult result = run(text.str());
+    EXPECT_EQ(result.code, 0) << result.err;
     std::size_t at = 0;
     for (int p : {511, 504, 507, 503, 48}) {
-        at = transcript.find("|Pisteesi: " + std::to_string(p) + "\n", at);
+        at = result.out.find("|Pisteesi: " + std::to_string(p) + "\n", at);
         ASSERT_NE(at, std::string::npos) << "no result " << p << " in order";
     }
-    EXPECT_EQ(list.str(), "          Kuski2073\r\n");
+    EXPECT_EQ(read_file("Lista.lst"), "          Kuski2073\r\n");
 }
 
 }  // namespace

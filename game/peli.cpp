@@ -38,6 +38,8 @@ std::string decimal(std::int16_t n) {
 
 }  // namespace
 
+// A stage of more than 32767 frames, or a run total beyond that, stays at
+// 32767 instead of turning negative.
 std::int16_t add_points(std::int16_t a, std::int16_t b) {
     int sum = a + b;
     if (sum > std::numeric_limits<std::int16_t>::max()) return std::numeric_limits<std::int16_t>::max();

@@ -7,7 +7,7 @@ packages=(cmake ninja-build g++ make pkg-config zlib1g-dev libpng-dev
           libsdl2-dev console-setup-linux)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-             xvfb xauth xdotool imagemagick)
+             xvfb xauth xdotool imagemagick openbox wmctrl x11-utils)
 fi
 
 missing=()

@@ -1,10 +1,13 @@
 #include "platform/sdl/window_host.h"
 
+#include <fcntl.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -38,6 +41,30 @@ extern "C" void on_sigint(int) { g_sigint = 1; }
 struct sigaction g_previous_sigint {};
 
 bool is_printable(SDL_Keycode sym) { return sym >= 32 && sym < 127; }
+
+// The sound libraries tell their own troubles on stderr while SDL looks for
+// a card; the one line the host writes says what matters to the player.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 }  // namespace
 
@@ -88,6 +115,8 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
         SDL_Quit();
         throw NoDisplay(why);
     }
+    windowed_w_ = PICTURE_WIDTH * scale;
+    windowed_h_ = PICTURE_HEIGHT * scale;
     // The picture goes to the window's own pixels, scaled here: only what
     // changed is copied and shown, and nothing waits for the display.
     picture_surface_ = SDL_CreateRGBSurfaceWithFormatFrom(picture_->data(), PICTURE_WIDTH, PICTURE_HEIGHT, 32,
@@ -131,7 +160,9 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
 
 void WindowHost::open_audio(const Options& options) {
     if (options.mute) return;
+    std::optional<QuietStderr> quiet(std::in_place);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        quiet.reset();
         err_ << "vorky: no sound (" << SDL_GetError() << "); the game plays silent\n";
         return;
     }
@@ -145,6 +176,7 @@ void WindowHost::open_audio(const Options& options) {
     want.userdata = audio.get();
     SDL_AudioSpec have{};
     audio->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    quiet.reset();
     if (audio->device == 0) {
         err_ << "vorky: no sound (" << SDL_GetError() << "); the game plays silent\n";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -275,7 +307,11 @@ void WindowHost::handle(const SDL_Event& event) {
 
 void WindowHost::toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!full) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Back in a window, the size it had; a desktop without a window manager
+    // would otherwise leave SDL believing it is as large as the screen.
+    if (full && windowed_w_ > 0) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
     redraw_ = true;
 }
 

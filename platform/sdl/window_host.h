@@ -110,6 +110,9 @@ private:
     bool redraw_ = false;
     bool fresh_needed_ = false;
     bool grabbed_ = false;
+    // The window's size before full screen, to go back to.
+    int windowed_w_ = 0;
+    int windowed_h_ = 0;
 
     // The mouse as the events left it, in window coordinates.
     int mouse_x_ = 0;

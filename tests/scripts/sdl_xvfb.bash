@@ -1,0 +1,243 @@
+# Shared by the window tests: a private X server (Xvfb) with a window
+# manager (openbox) as a desktop has one, the program in a folder of its own, screenshots of the window and what can be read from
+# them. Sourced, not run.
+#
+# Text rows are read from the 640x480 window: row r of the text screen is
+# 16 pixels high from y = 40 + 16 r, a character cell 8 pixels wide.
+
+XVFB_PID=""
+WM_PID=""
+VORKY_PID=""
+WORK=""
+WID=""
+WIN_X=0
+WIN_Y=0
+PIC_X=0
+PIC_Y=0
+PIC_W=640
+PIC_H=480
+
+cleanup() {
+    local rc=$?
+    if [[ -n "$VORKY_PID" ]] && kill -0 "$VORKY_PID" 2>/dev/null; then kill "$VORKY_PID" 2>/dev/null || true; fi
+    if [[ -n "$WM_PID" ]]; then kill "$WM_PID" 2>/dev/null || true; fi
+    if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+    if [[ -n "$WORK" ]]; then
+        if [[ $rc -eq 0 ]]; then rm -rf "$WORK"; else echo "(screenshots kept in $WORK)" >&2; fi
+    fi
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -n "$WORK" && -f "$WORK/stderr.txt" ]]; then
+        echo "--- the program's stderr:" >&2
+        cat "$WORK/stderr.txt" >&2
+    fi
+    exit 1
+}
+
+need() {
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (scripts/setup.sh --test installs it)"
+    done
+}
+
+# Starts Xvfb on a free display; exits with SKIP when it cannot start.
+start_xvfb() {
+    if ! command -v Xvfb >/dev/null 2>&1; then
+        echo "SKIP: Xvfb is not installed"
+        exit 0
+    fi
+    need xdotool xwininfo import convert identify openbox wmctrl
+    WORK="$(mktemp -d "${TMPDIR:-/tmp}/vorky-xvfb.XXXXXX")"
+    local n
+    for n in $(seq 70 130); do
+        [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]] && continue
+        Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp -noreset >"$WORK/xvfb.txt" 2>&1 &
+        XVFB_PID=$!
+        local i
+        for i in $(seq 1 50); do
+            if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                start_wm
+                return 0
+            fi
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=""
+WM_PID=""
+    done
+    echo "SKIP: Xvfb cannot start"
+    cat "$WORK/xvfb.txt" 2>/dev/null || true
+    exit 0
+}
+
+start_wm() {
+    openbox --sm-disable >"$WORK/openbox.txt" 2>&1 &
+    WM_PID=$!
+    local i
+    for i in $(seq 1 50); do
+        wmctrl -m >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "the window manager did not start: $(cat "$WORK/openbox.txt")"
+}
+
+# Starts the program in the work folder with the given options and waits
+# for its window; sets WID, WIN_X, WIN_Y.
+start_vorky() {
+    local vorky="$1"
+    shift
+    (cd "$WORK" && exec "$vorky" "$@" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt") &
+    VORKY_PID=$!
+    local i
+    for i in $(seq 1 100); do
+        WID="$(xdotool search --onlyvisible --name '^Vorky$' 2>/dev/null | head -1 || true)"
+        [[ -n "$WID" ]] && break
+        kill -0 "$VORKY_PID" 2>/dev/null || fail "the program ended before its window opened"
+        sleep 0.1
+    done
+    [[ -n "$WID" ]] || fail "no window named Vorky"
+    window_position
+    # The pointer rests over the window, as a player's hand would.
+    xdotool mousemove $((PIC_X + PIC_W / 2)) $((PIC_Y + PIC_H / 2))
+}
+
+# The window's place and size, and where the 640x480 picture sits in it:
+# at the largest whole scale that fits, centred.
+window_position() {
+    # xwininfo, not xdotool: this xdotool counts a window manager's frame twice.
+    local info
+    info="$(xwininfo -id "$WID")" || fail "the window is gone"
+    WIN_X=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$info")
+    WIN_Y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
+    WIN_W=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
+    WIN_H=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
+    local s=$((WIN_W / 640 < WIN_H / 480 ? WIN_W / 640 : WIN_H / 480))
+    [[ $s -ge 1 ]] || s=1
+    PIC_W=$((640 * s))
+    PIC_H=$((480 * s))
+    PIC_X=$((WIN_X + (WIN_W - PIC_W) / 2))
+    PIC_Y=$((WIN_Y + (WIN_H - PIC_H) / 2))
+}
+
+# A screenshot of the whole screen, cut to the window's picture and brought
+# to 640x480 pixel for pixel; prints the file's name.
+shot() {
+    local name="$WORK/shot-$(date +%H%M%S%N)${1:+-$1}"
+    import -window root "$name-root.png" 2>/dev/null || fail "import could not take a screenshot"
+    convert "$name-root.png" -crop "${PIC_W}x$PIC_H+$PIC_X+$PIC_Y" +repage -sample 640x480 "$name.png"
+    rm -f "$name-root.png"
+    echo "$name.png"
+}
+
+# For text row ROW of a picture: "LIT FIRST LAST OTHER" where LIT counts
+# light-grey (AAAAAA) pixels, FIRST and LAST are the first and last
+# character columns holding any (-1 when none) and OTHER counts pixels that
+# are neither light grey nor black.
+row_extent() {
+    local file="$1" row="$2"
+    convert "$file" -crop "640x16+0+$((40 + 16 * row))" +repage txt:- | awk -F'[,: ]+' '
+        NR > 1 {
+            if ($0 ~ /#AAAAAA/) { n++; if (min == "" || $1 < min) min = $1; if ($1 > max) max = $1 }
+            else if ($0 !~ /#000000/) o++
+        }
+        END { printf "%d %d %d %d\n", n, (min == "" ? -1 : int(min / 8)), (max == "" ? -1 : int(max / 8)), o }'
+}
+
+# Counts the pixels of one colour (RRGGBB) in a region WxH+X+Y of a picture.
+count_colour() {
+    local file="$1" colour="$2" region="${3:-640x480+0+0}"
+    convert "$file" -crop "$region" +repage txt:- | grep -c "#$colour" || true
+}
+
+# The colour RRGGBB of one pixel.
+pixel() {
+    convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6
+}
+
+# Expects text row ROW to hold light-grey text from column FIRST to LAST.
+expect_row() {
+    local file="$1" row="$2" first="$3" last="$4"
+    local got
+    read -r lit a b other <<<"$(row_extent "$file" "$row")"
+    [[ "$a $b" == "$first $last" && $lit -gt 0 ]] ||
+        fail "$(basename "$file"): text row $row spans columns $a..$b ($lit lit), expected $first..$last"
+    [[ $other -eq 0 ]] || fail "$(basename "$file"): text row $row has $other pixels neither grey nor black"
+}
+
+expect_empty_row() {
+    local file="$1" row="$2"
+    read -r lit a b other <<<"$(row_extent "$file" "$row")"
+    [[ $lit -eq 0 && $other -eq 0 ]] || fail "$(basename "$file"): text row $row should be empty ($lit lit, $other other)"
+}
+
+# Whether a row's columns A..B match FIRST..LAST; a LAST of +N stands for
+# any column from N on.
+columns_match() {
+    local a="$1" b="$2" first="$3" last="$4"
+    [[ $a -eq $first ]] || return 1
+    if [[ "$last" == +* ]]; then [[ $b -ge ${last#+} ]]; else [[ $b -eq $last ]]; fi
+}
+
+# Waits up to SECONDS for text row ROW to span FIRST..LAST; prints the
+# screenshot's name.
+wait_row() {
+    local seconds="$1" row="$2" first="$3" last="$4" label="${5:-}"
+    local deadline=$((SECONDS + seconds)) file
+    while :; do
+        file="$(shot "$label")"
+        read -r lit a b other <<<"$(row_extent "$file" "$row")"
+        if [[ $lit -gt 0 ]] && columns_match "$a" "$b" "$first" "$last"; then
+            echo "$file"
+            return 0
+        fi
+        kill -0 "$VORKY_PID" 2>/dev/null || fail "the program ended while waiting for text row $row"
+        [[ $SECONDS -lt $deadline ]] || fail "text row $row never spanned columns $first..$last (last seen $a..$b)"
+        rm -f "$file"
+        sleep 0.2
+    done
+}
+
+# Waits up to SECONDS for the graphics screen (a green pixel in the
+# bottom-left corner); prints the screenshot's name.
+wait_graphics() {
+    local seconds="$1" label="${2:-}"
+    local deadline=$((SECONDS + seconds)) file
+    while :; do
+        file="$(shot "$label")"
+        if [[ "$(pixel "$file" 2 477)" == "00AA00" ]]; then
+            echo "$file"
+            return 0
+        fi
+        kill -0 "$VORKY_PID" 2>/dev/null || fail "the program ended while waiting for graphics"
+        [[ $SECONDS -lt $deadline ]] || fail "the graphics screen never came"
+        rm -f "$file"
+        sleep 0.2
+    done
+}
+
+# The blue car in a picture: "COUNT X Y", its pixels and their centre.
+car() {
+    convert "$1" txt:- | awk -F'[,: ]+' '/#0000AA/ { n++; sx += $1; sy += $2 }
+        END { if (n) printf "%d %d %d\n", n, sx / n, sy / n; else print "0 -1 -1" }'
+}
+
+# Waits for the program to end and sets RC to its exit code. (Not in a
+# command substitution: only this shell can wait for its child.)
+wait_exit() {
+    local seconds="$1" i
+    for i in $(seq 1 $((seconds * 10))); do
+        if ! kill -0 "$VORKY_PID" 2>/dev/null; then
+            RC=0
+            wait "$VORKY_PID" || RC=$?
+            VORKY_PID=""
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "the program did not end within $seconds s"
+}

@@ -2,7 +2,10 @@
 // pace: a stage-like run of pauses between frames, and the cost of showing
 // one frame. Figures, not a pass or a fail.
 //
-//   vorky_measure [--delays N] [--scale N]
+//   vorky_measure [--delays N] [--scale N] [--toggle N]
+//
+// --toggle N presses Alt+Enter every N pauses: full screen and back while
+// the pace is measured.
 
 #include <algorithm>
 #include <cmath>
@@ -57,10 +60,12 @@ struct Stage {
 int main(int argc, char** argv) {
     int delays = 2000;
     int scale = 0;
+    int toggle = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string name = argv[i];
         if (name == "--delays") delays = std::atoi(argv[i + 1]);
         if (name == "--scale") scale = std::atoi(argv[i + 1]);
+        if (name == "--toggle") toggle = std::atoi(argv[i + 1]);
     }
     platform::sdl::Options options;
     options.scale = scale;
@@ -83,6 +88,16 @@ int main(int argc, char** argv) {
     std::size_t presents_before = host->presents();
     Micros begin = host->now();
     for (int i = 0; i < delays; ++i) {
+        if (toggle > 0 && i % toggle == toggle - 1) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.timestamp = SDL_GetTicks();
+            e.key.state = SDL_PRESSED;
+            e.key.keysym.sym = SDLK_RETURN;
+            e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+            e.key.keysym.mod = KMOD_LALT;
+            SDL_PushEvent(&e);
+        }
         int units = 20 - i % 20;
         stage.car(1);
         Micros start = host->now();
@@ -99,9 +114,12 @@ int main(int argc, char** argv) {
     Micros wall = host->now() - begin;
     std::size_t shown = host->presents() - presents_before;
 
-    // One frame shown, many times over.
+    // One frame of a stage shown, many times over: the car moved on.
     std::vector<Micros> costs;
     for (int i = 0; i < 200; ++i) {
+        stage.car(6);
+        stage.step();
+        stage.car(1);
         Micros t0 = host->now();
         host->present_now(frame);
         costs.push_back(host->now() - t0);
@@ -131,7 +149,8 @@ int main(int argc, char** argv) {
         path = info.name;
     }
     std::printf("window             %dx%d, video %s, framebuffer %s\n", w, h, SDL_GetCurrentVideoDriver(), path);
-    std::printf("delays             %d of 1..20 units (1 ms)\n", delays);
+    std::printf("delays             %d of 1..20 units (1 ms)%s\n", delays,
+                toggle > 0 ? (", Alt+Enter every " + std::to_string(toggle)).c_str() : "");
     std::printf("sum of pauses      %.3f s\n", paused / 1e6);
     std::printf("pauses as kept     %.3f s (%+.3f %%), worst pause %+.3f ms over\n", kept / 1e6,
                 100.0 * (kept - paused) / paused, worst_over / 1e3);

@@ -29,6 +29,8 @@ constexpr Micros PAUSE_POLL_US = 10000;
 constexpr Micros KEY_POLL_US = 250000;
 // A frame that has waited this long is shown even where it costs the pace.
 constexpr Micros STALE_FRAME_US = 50000;
+// Full screen waits at most this long for a pause that can hide its cost.
+constexpr Micros TOGGLE_PATIENCE_US = 250000;
 // Keys beyond this many unread are dropped, as a full keyboard buffer does.
 constexpr std::size_t KEY_QUEUE_MAX = 4096;
 
@@ -259,11 +261,16 @@ void WindowHost::handle(const SDL_Event& event) {
                 case KeyAction::Kind::Break:
                     push_key({KeyEvent::Kind::Break, 0});
                     break;
+                // Done at the next wait, where the time they take is part of
+                // a pause and not added to it.
                 case KeyAction::Kind::ToggleFullscreen:
-                    if (!event.key.repeat) toggle_fullscreen();
+                    if (!event.key.repeat) {
+                        toggle_requested_ = !toggle_requested_;
+                        toggle_since_ = clock();
+                    }
                     break;
                 case KeyAction::Kind::Screenshot:
-                    if (!event.key.repeat) save_screenshot();
+                    if (!event.key.repeat) ++screenshots_requested_;
                     break;
             }
             break;
@@ -302,6 +309,22 @@ void WindowHost::handle(const SDL_Event& event) {
         }
         default:
             break;
+    }
+}
+
+void WindowHost::window_keys(Micros time_left) {
+    while (screenshots_requested_ > 0) {
+        --screenshots_requested_;
+        save_screenshot();
+    }
+    // Changing to full screen and back waits for the window manager; it
+    // waits for a pause long enough to hide it, or not much longer.
+    if (toggle_requested_ && (time_left >= toggle_cost_ || clock() - toggle_since_ >= TOGGLE_PATIENCE_US)) {
+        toggle_requested_ = false;
+        const Micros start = clock();
+        toggle_fullscreen();
+        pump();
+        toggle_cost_ = std::max<Micros>(clock() - start, 1000);
     }
 }
 
@@ -510,6 +533,7 @@ Micros WindowHost::now() {
 void WindowHost::wait_until(Micros when) {
     for (;;) {
         pump();
+        window_keys(when - clock());
         // A closed window ends the program right after this pause.
         if (close_queued_) return;
         Micros t = clock();
@@ -538,6 +562,7 @@ void WindowHost::wait_until(Micros when) {
 KeyEvent WindowHost::next_key() {
     for (;;) {
         pump();
+        window_keys(KEY_POLL_US);
         if (!keys_.empty()) {
             KeyEvent key = keys_.front();
             keys_.pop_front();

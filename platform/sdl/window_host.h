@@ -59,6 +59,8 @@ private:
     void pump();
     void handle(const SDL_Event& event);
     void push_key(KeyEvent key);
+    // Alt+Enter and F12, done where the game waits.
+    void window_keys(Micros time_left);
     void toggle_fullscreen();
     void save_screenshot();
     void present(const Frame& frame);
@@ -119,6 +121,10 @@ private:
     int mouse_y_ = 0;
     std::int16_t buttons_ = 0;
 
+    bool toggle_requested_ = false;
+    Micros toggle_since_ = 0;
+    Micros toggle_cost_ = 30000;
+    int screenshots_requested_ = 0;
     int screenshot_next_ = 1;
     bool told_screenshot_failure_ = false;
 };

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Figures of the window host in a real window under Xvfb (with a window
+# manager, as on a desktop): how well pauses keep their length, what showing
+# a frame costs, the program's start-up to its first title screen, its CPU
+# while the title menu waits and its peak memory. Prints figures; passes or
+# fails nothing.
+#
+#   scripts/measure-window.sh [BUILD-DIR]     (default: build)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(realpath "${1:-$root/build}")"
+vorky="$build/game/vorky"
+measure="$build/platform/sdl/vorky_measure"
+[[ -x "$vorky" && -x "$measure" ]] || {
+    echo "build vorky and vorky_measure first: cmake --build $build --target vorky vorky_measure" >&2
+    exit 2
+}
+source "$root/tests/scripts/sdl_xvfb.bash"
+start_xvfb
+
+echo "== A stage's pace: 2,000 pauses of 20 units down to 1, the car drawn and shown before each"
+"$measure" --delays 2000 --scale 1
+echo
+echo "== The same at scale 2, with full screen and back every 250 pauses"
+"$measure" --delays 2000 --scale 2 --toggle 250
+echo
+
+echo "== The program: start-up to the first title shown (5 starts)"
+starts=()
+for i in 1 2 3 4 5; do
+    began=$(($(date +%s%N) / 1000))
+    (cd "$WORK" && VORKY_TRACE_FIRST_FRAME=1 exec "$vorky" --mute >"$WORK/stdout.txt" 2>"$WORK/stderr.txt") &
+    VORKY_PID=$!
+    shown=""
+    for t in $(seq 1 100); do
+        shown="$(sed -n 's/^vorky: first frame shown at \([0-9]*\) us$/\1/p' "$WORK/stderr.txt")"
+        [[ -n "$shown" ]] && break
+        sleep 0.05
+    done
+    [[ -n "$shown" ]] || fail "the program showed no frame"
+    starts+=($(((shown - began) / 1000)))
+    if [[ $i -lt 5 ]]; then
+        kill "$VORKY_PID"
+        wait "$VORKY_PID" 2>/dev/null || true
+    fi
+done
+printf 'start-up           %s ms (each start: %s)\n' \
+    "$(printf '%s\n' "${starts[@]}" | sort -n | sed -n 3p)" "${starts[*]}"
+
+# The last start stays: the title menu waits for a key.
+WID="$(xdotool search --onlyvisible --name '^Vorky$' | head -1)"
+window_position
+ticks=$(getconf CLK_TCK)
+cpu() { awk '{ print $14 + $15 }' "/proc/$VORKY_PID/stat"; }
+sleep 1
+before=$(cpu)
+sleep 10
+after=$(cpu)
+awk -v t=$((after - before)) -v hz="$ticks" 'BEGIN { printf "CPU at the title   %.2f %% of a core over 10 s\n", 100 * t / hz / 10 }'
+echo "peak memory        $(awk '/VmHWM/ { print $2, $3 }' "/proc/$VORKY_PID/status") (at the title)"
+
+# A game's first stage too, for the memory it takes (quick delay units).
+kill "$VORKY_PID"
+wait "$VORKY_PID" 2>/dev/null || true
+start_vorky "$vorky" --mute --delay-unit 50
+wait_row 10 0 8 28 >/dev/null
+xdotool type --delay 50 u1
+wait_graphics 20 >/dev/null
+sleep 1
+echo "peak memory        $(awk '/VmHWM/ { print $2, $3 }' "/proc/$VORKY_PID/status") (in stage 1)"

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/sdl/picture.h"
 #include "platform/sdl/window_host.h"
 #include "platform/surface.h"
 #include "platform/text_screen.h"
@@ -163,6 +164,17 @@ TEST_F(Window, ShowsTheTextScreenFromTheFontInLightGreyAtItsScale) {
     }
 }
 
+// The picture as it should be, drawn apart from the host.
+std::unique_ptr<platform::sdl::Picture> expected_picture(const Frame& frame) {
+    auto p = std::make_unique<platform::sdl::Picture>();
+    if (frame.graphics != nullptr) {
+        platform::sdl::draw_graphics(*frame.graphics, *p);
+    } else {
+        platform::sdl::draw_text(*frame.text, false, *p);
+    }
+    return p;
+}
+
 TEST_F(Window, ShowsGraphicsInTheShownPaletteAndEveryLaterChange) {
     WindowHost& host = open(2, true);
     platform::TextScreen screen;
@@ -181,16 +193,22 @@ TEST_F(Window, ShowsGraphicsInTheShownPaletteAndEveryLaterChange) {
     surface.SETFILLSTYLE(platform::SOLIDFILL, 2);
     surface.BAR(0, 0, 200, 7);
     host.present_now({&screen, &surface});
-    expect_window_shows(host.shown_picture(), 2);
+    expect_window_shows(*expected_picture({&screen, &surface}), 2);
     surface.SETBKCOLOR(8);  // every pixel of index 0 changes its colour
     host.present_now({&screen, &surface});
     EXPECT_EQ(window_pixel(1, 1 + 100), 0x555555u);
-    expect_window_shows(host.shown_picture(), 2);
-    // Back to text: the whole window again.
+    expect_window_shows(*expected_picture({&screen, &surface}), 2);
+    // A pixel in each corner and one alone in the middle of a band.
+    for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}, {333, 250}}) surface.PUTPIXEL(x, y, 14);
+    host.present_now({&screen, &surface});
+    expect_window_shows(*expected_picture({&screen, &surface}), 2);
+    // Back to text: the whole window again (the cursor is off in the picture
+    // drawn apart, so it goes to the row below the last).
     write_title(screen);
+    screen.write("\r\n");
     host.present_now({&screen, nullptr});
-    expect_window_shows(host.shown_picture(), 2);
     EXPECT_EQ(window_pixel(0, 0), 0u);
+    EXPECT_EQ(window_pixel(12 * 16 + 2, 80 + 2 * 2), 0xAAAAAAu);  // the "V"'s top left
 }
 
 TEST_F(Window, TypedTextBecomesCodePage437AndExtendedKeysTwoBytes) {

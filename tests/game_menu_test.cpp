@@ -5,6 +5,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "tests/support/run_headless.h"
 
 namespace {
@@ -165,6 +168,18 @@ INSTANTIATE_TEST_SUITE_P(
                                     "vorky: cannot read input file 'missing.txt'\n"},
                     CommandLineCase{{"--headless", "--input", "bad.txt"}, 2,
                                     "vorky: bad.txt:3: 'mouse' needs buttons, x and y (or 'none')\n"}));
+
+TEST_F(Menu, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    RunResult r = run_args({});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.starts_with("vorky: no display")) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    EXPECT_FALSE(exists("Lista.lst"));
+}
 
 TEST_F(Menu, HelpAndVersionGoToStdout) {
     RunResult help = run_args({"--help"});

@@ -56,6 +56,15 @@ for i in 1 2 3; do
     # The count below 500, red on the green bar.
     [[ $(count_colour "$circling" AA0000 201x8+0+0) -gt 5 ]] || fail "no red count on the green bar"
     [[ $(count_colour "$circling" 00AA00 201x8+0+0) -gt 1000 ]] || fail "no green bar behind the count"
+    if [[ $i == 1 ]]; then
+        # In graphics mode the window keeps the pointer: it cannot leave.
+        xdotool mousemove 5 5
+        sleep 0.2
+        eval "$(xdotool getmouselocation --shell)"
+        (( X >= WIN_X && X < WIN_X + WIN_W && Y >= WIN_Y && Y < WIN_Y + WIN_H )) ||
+            fail "in graphics mode the pointer left the window (to $X, $Y)"
+        xdotool mousemove $((PIC_X + PIC_W / 2)) $((PIC_Y + PIC_H / 2))
+    fi
     if [[ $i == 2 ]]; then
         # Full screen and back, and a screenshot, while the car circles.
         windowed="${WIN_W}x$WIN_H"
@@ -83,6 +92,12 @@ xdotool mouseup 1
 result="$(wait_row 40 2 0 +24 result)"
 read -r lit a b other <<<"$(row_extent "$result" 0)"   # "Pisteesi: N"
 [[ $a -eq 0 && $b -ge 10 ]] || fail "no points on the result screen"
+# Back in text mode the pointer is free again.
+xdotool mousemove 5 5
+sleep 0.2
+eval "$(xdotool getmouselocation --shell)"
+[[ "$X,$Y" == 5,5 ]] || fail "in text mode the pointer is still kept in the window (at $X, $Y)"
+xdotool mousemove $((PIC_X + PIC_W / 2)) $((PIC_Y + PIC_H / 2))
 
 # The screenshot of the stage.
 [[ -f "$WORK/vorky-0001.png" ]] || fail "F12 saved no vorky-0001.png"

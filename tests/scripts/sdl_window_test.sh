@@ -3,7 +3,7 @@
 # title screen is on the window as text of the 8x16 font, typed keys reach
 # the menus, the mouse buttons steer the car, the picture follows a resized
 # window at a sharp whole scale, and closing the window ends the program as
-# the quit key does.
+# the quit key does, while Ctrl+Pause and SIGINT are Ctrl-Break.
 #
 #   bash sdl_window_test.sh PATH-TO-VORKY
 set -euo pipefail
@@ -110,4 +110,22 @@ wmctrl -c Vorky
 wait_exit 10
 [[ "$RC" == 0 ]] || fail "exit code $RC after closing the window, expected 0"
 grep -q "^          Testi[0-9][0-9][0-9]*"$'\r'"$" "$WORK/Lista.lst" || fail "Lista.lst does not hold the name: $(od -c "$WORK/Lista.lst" | head)"
-echo "PASS: title screen, keys, mouse, resizing and closing the window"
+
+# Ctrl+Pause is Ctrl-Break: "^C" below the menu, exit code 255, and the
+# list is not written.
+rm -f "$WORK/Lista.lst"
+start_vorky "$vorky" --scale 1 --mute
+wait_row 10 0 8 28 title-break >/dev/null
+xdotool key ctrl+Pause
+wait_exit 10
+[[ "$RC" == 255 ]] || fail "exit code $RC after Ctrl+Pause, expected 255"
+[[ ! -e "$WORK/Lista.lst" ]] || fail "Ctrl-Break wrote the list"
+
+# So is SIGINT, as Ctrl+C in the terminal sends it.
+start_vorky "$vorky" --scale 1 --mute
+wait_row 10 0 8 28 title-sigint >/dev/null
+kill -INT "$VORKY_PID"
+wait_exit 10
+[[ "$RC" == 255 ]] || fail "exit code $RC after SIGINT, expected 255"
+[[ ! -e "$WORK/Lista.lst" ]] || fail "SIGINT wrote the list"
+echo "PASS: title screen, keys, mouse, resizing, closing the window, Ctrl-Break"

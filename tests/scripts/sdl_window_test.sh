@@ -82,10 +82,17 @@ stage_title="$(wait_row 10 0 0 12 stage)"   # "Erikoiskoe 1!"
 # Graphics: hold the left button, and the car circles on the track.
 drive="$(wait_graphics 20 drive)"
 xdotool mousedown 1
-sleep 3
-circling="$(shot circling)"
+# Held until the count, red on the green bar, has three digits: a hundred
+# frames and more, where straight on the car meets green after some 24.
+deadline=$((SECONDS + 60))
+while :; do
+    circling="$(shot circling)"
+    [[ "$(pixel "$circling" 300 225)" == "00AA00" ]] || fail "the stage ended with the button held"
+    [[ $(count_extent "$circling") -ge 16 ]] && break
+    [[ $SECONDS -lt $deadline ]] || fail "the count never reached 100 with the button held"
+    sleep 0.3
+done
 [[ "$(pixel "$circling" 300 30)" == "AA5500" ]] || fail "no brown track at (300, 30)"
-[[ "$(pixel "$circling" 300 225)" == "00AA00" ]] || fail "no green verge in the middle"
 xdotool mouseup 1
 
 # Let go, and the car drives into the verge. Without the button held it

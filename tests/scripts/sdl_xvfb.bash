@@ -51,25 +51,23 @@ start_xvfb() {
     fi
     need xdotool xwininfo import convert identify openbox wmctrl
     WORK="$(mktemp -d "${TMPDIR:-/tmp}/vorky-xvfb.XXXXXX")"
-    local n
-    for n in $(seq 70 130); do
-        [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]] && continue
-        Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp -noreset >"$WORK/xvfb.txt" 2>&1 &
-        XVFB_PID=$!
-        local i
-        for i in $(seq 1 50); do
-            if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                start_wm
-                return 0
-            fi
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$XVFB_PID" 2>/dev/null || true
-        XVFB_PID=""
-WM_PID=""
+    # Xvfb picks a free display itself and tells its number, so that tests
+    # running side by side never share one.
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.txt" 2>&1 &
+    XVFB_PID=$!
+    local i n=""
+    for i in $(seq 1 100); do
+        n="$(tr -dc 0-9 <"$WORK/display")"
+        if [[ -n "$n" ]] && DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+            export DISPLAY=":$n"
+            start_wm
+            return 0
+        fi
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
     done
+    kill "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
     echo "SKIP: Xvfb cannot start"
     cat "$WORK/xvfb.txt" 2>/dev/null || true
     exit 0
@@ -224,6 +222,13 @@ wait_graphics() {
 car() {
     convert "$1" txt:- | awk -F'[,: ]+' '/#0000AA/ { n++; sx += $1; sy += $2 }
         END { if (n) printf "%d %d %d\n", n, sx / n, sy / n; else print "0 -1 -1" }'
+}
+
+# The last column of red (AA0000) pixels in the count's bar, y 0 to 7:
+# the count's digits are 8 pixels wide each. -1 when none.
+count_extent() {
+    convert "$1" -crop 201x8+0+0 +repage txt:- | awk -F'[,: ]+' '/#AA0000/ { if ($1 > m) m = $1; n++ }
+        END { print (n ? m : -1) }'
 }
 
 # Waits for the program to end and sets RC to its exit code. (Not in a

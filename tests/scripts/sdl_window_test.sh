@@ -15,6 +15,9 @@ start_xvfb
 start_vorky "$vorky" --scale 1 --mute --delay-unit 100
 
 [[ "$WIN_W" == 640 && "$WIN_H" == 480 ]] || fail "window is ${WIN_W}x$WIN_H, expected 640x480 at scale 1"
+# The icon drawn by the program: 32x32, green in its top-left corner.
+icon="$(xprop -id "$WID" -f _NET_WM_ICON 32c _NET_WM_ICON)"
+[[ "$icon" == "_NET_WM_ICON(CARDINAL) = 32, 32, 4278233600,"* ]] || fail "no 32x32 icon on the window: ${icon:0:80}"
 
 # The title screen, line by line.
 title="$(wait_row 10 0 8 28 title)"

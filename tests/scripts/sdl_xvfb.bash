@@ -49,7 +49,7 @@ start_xvfb() {
         echo "SKIP: Xvfb is not installed"
         exit 0
     fi
-    need xdotool xwininfo import convert identify openbox wmctrl
+    need xdotool xwininfo xprop import convert identify openbox wmctrl
     WORK="$(mktemp -d "${TMPDIR:-/tmp}/vorky-xvfb.XXXXXX")"
     # Xvfb picks a free display itself and tells its number, so that tests
     # running side by side never share one.

@@ -17,9 +17,16 @@ namespace {
 void on_error(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
 void on_warning(png_structp /*png*/, png_const_charp /*message*/) {}
 
+struct Format {
+    int bit_depth;
+    int colour_type;
+    const png_color* palette;  // for PNG_COLOR_TYPE_PALETTE
+    int compression_level;
+};
+
 // Only plain data lives in this frame, so the longjmp out of libpng skips no
 // destructors.
-bool encode(std::FILE* file, int width, int height, png_bytepp rows, const png_color* colours) {
+bool encode(std::FILE* file, int width, int height, png_bytepp rows, const Format& format) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -32,10 +39,10 @@ bool encode(std::FILE* file, int width, int height, png_bytepp rows, const png_c
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, colours, 16);
+    png_set_compression_level(png, format.compression_level);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), format.bit_depth,
+                 format.colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (format.palette != nullptr) png_set_PLTE(png, info, format.palette, 16);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, info);
@@ -43,15 +50,39 @@ bool encode(std::FILE* file, int width, int height, png_bytepp rows, const png_c
     return true;
 }
 
+// Encodes into a file of its own beside path, then renames it over path
+// (replace) or links it to path, which fails when path exists.
+bool write_through_temporary(const std::string& path, bool replace, int width, int height, png_bytepp rows,
+                             const Format& format) {
+    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+    std::FILE* file = std::fopen(temporary.c_str(), "wbx");
+    if (file == nullptr) return false;
+    bool ok = encode(file, width, height, rows, format);
+    ok = (std::fflush(file) == 0) && ok;
+    ok = (std::fclose(file) == 0) && ok;
+
+    std::error_code error;
+    if (ok && replace) {
+        std::filesystem::rename(temporary, path, error);
+        ok = !error;
+        if (!ok) std::filesystem::remove(temporary, error);
+        return ok;
+    }
+    if (ok) ok = ::link(temporary.c_str(), path.c_str()) == 0;
+    std::filesystem::remove(temporary, error);
+    return ok;
+}
+
+bool valid_size(int width, int height, std::size_t pixels) {
+    return width > 0 && height > 0 && pixels == static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+
 }  // namespace
 
 bool write_indexed_png(const std::string& path, int width, int height,
                        std::span<const std::uint8_t> indices,
                        const std::array<std::uint32_t, 16>& palette) {
-    if (width <= 0 || height <= 0 ||
-        indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-        return false;
-    }
+    if (!valid_size(width, height, indices.size())) return false;
 
     // Two pixels a byte, the left one in the high nibble.
     const std::size_t stride = (static_cast<std::size_t>(width) + 1) / 2;
@@ -73,23 +104,24 @@ bool write_indexed_png(const std::string& path, int width, int height,
         colours[i] = {static_cast<png_byte>(palette[i] >> 16), static_cast<png_byte>(palette[i] >> 8),
                       static_cast<png_byte>(palette[i])};
     }
+    return write_through_temporary(path, true, width, height, rows.data(),
+                                   {4, PNG_COLOR_TYPE_PALETTE, colours.data(), PNG_Z_DEFAULT_COMPRESSION});
+}
 
-    // The picture is written under a name of its own in the same folder and
-    // renamed over path when complete, so a reader never sees half a file.
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    std::FILE* file = std::fopen(temporary.c_str(), "wbx");
-    if (file == nullptr) return false;
-    bool ok = encode(file, width, height, rows.data(), colours.data());
-    ok = (std::fflush(file) == 0) && ok;
-    ok = (std::fclose(file) == 0) && ok;
-
-    std::error_code error;
-    if (ok) {
-        std::filesystem::rename(temporary, path, error);
-        ok = !error;
+bool write_rgb_png(const std::string& path, int width, int height, std::span<const std::uint32_t> pixels) {
+    if (!valid_size(width, height, pixels.size())) return false;
+    const std::size_t w = static_cast<std::size_t>(width);
+    std::vector<png_byte> rgb(pixels.size() * 3);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        rgb[i * 3] = static_cast<png_byte>(pixels[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<png_byte>(pixels[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<png_byte>(pixels[i]);
     }
-    if (!ok) std::filesystem::remove(temporary, error);
-    return ok;
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = rgb.data() + y * w * 3;
+    // Screen pictures have few colours and long runs: fast compression is
+    // plenty and keeps the pause of a screenshot short.
+    return write_through_temporary(path, false, width, height, rows.data(), {8, PNG_COLOR_TYPE_RGB, nullptr, 3});
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
-// Writes an indexed PNG: the stored indices as pixel values, the palette as
-// the colours they show.
+// PNG pictures of the screen: an indexed one (the stored indices as pixel
+// values, the palette as the colours they show) and a true-colour one.
+// Both are written under a name of their own in the same folder and put in
+// place when complete, so a reader never sees half a file.
 
 #include <array>
 #include <cstdint>
@@ -9,9 +11,15 @@
 
 namespace platform {
 
-// Returns false (and leaves no partial file) when the file cannot be written.
+// Replaces path. Returns false (and leaves no partial file) when the file
+// cannot be written.
 bool write_indexed_png(const std::string& path, int width, int height,
                        std::span<const std::uint8_t> indices,
                        const std::array<std::uint32_t, 16>& palette);
+
+// Writes 0xAARRGGBB pixels as an RGB PNG at path, which must not exist yet:
+// an existing file is never replaced. Returns false, and leaves no file of
+// its own, when it cannot be written.
+bool write_rgb_png(const std::string& path, int width, int height, std::span<const std::uint32_t> pixels);
 
 }  // namespace platform

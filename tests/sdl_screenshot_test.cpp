@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/rgb_png.h"
+#include "platform/png_writer.h"
+#include "platform/sdl/screenshot_file.h"
 
 namespace fs = std::filesystem;
 using platform::sdl::save_numbered_png;
-using platform::sdl::write_rgb_png;
+using platform::write_rgb_png;
 
 namespace {
 

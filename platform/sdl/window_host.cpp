@@ -14,7 +14,7 @@
 
 #include "platform/sdl/icon.h"
 #include "platform/sdl/keymap.h"
-#include "platform/sdl/rgb_png.h"
+#include "platform/sdl/screenshot_file.h"
 
 namespace platform::sdl {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// Screenshots: the picture as a true-colour PNG, under the first free name.
+// Screenshots: the picture as a true-colour PNG under the first free name.
 
 #include <cstdint>
 #include <filesystem>
@@ -8,12 +8,6 @@
 #include <string>
 
 namespace platform::sdl {
-
-// Writes 0xAARRGGBB pixels as an RGB PNG at path, which must not exist yet:
-// an existing file is never replaced. Returns false, and leaves no file of
-// its own, when it cannot be written.
-bool write_rgb_png(const std::filesystem::path& path, int width, int height,
-                   std::span<const std::uint32_t> pixels);
 
 // Writes the pixels as PREFIX-NNNN.png in folder under the first number from
 // `next` on (1 to 9999) that no file has yet; `next` moves past it. Returns

@@ -4,16 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "game/app.h"
+#include "tests/support/list_entries.h"
+#include "tests/support/run_headless.h"
 
 namespace fs = std::filesystem;
+using vorky_test::line;
+using vorky_test::RunResult;
 
 namespace {
 
@@ -21,66 +20,18 @@ namespace {
 // then Esc on the stage result.
 constexpr const char* ONE_GAME = "keys u1\nkeys \\e\n";
 
-std::string line(const std::string& name, int points) {
-    return std::string(15 - name.size(), ' ') + name + std::to_string(points) + "\r\n";
-}
-
-class ProgramScores : public ::testing::Test {
+class ProgramScores : public vorky_test::InTempDir {
 protected:
-    void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "vorky-game-scores.XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-        old_ = fs::current_path();
-        fs::current_path(dir_);
+    static std::vector<std::vector<std::string>> lists(const RunResult& r) {
+        return r.screens_headed("Kymmenen Parasta Kuskia:");
     }
-    void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
-
-    struct Result {
-        int code;
-        std::string transcript;
-        std::string err;
-        // The rows of every list screen shown, in order.
-        std::vector<std::vector<std::string>> lists() const {
-            std::vector<std::vector<std::string>> out;
-            std::istringstream in(transcript);
-            std::string row;
-            bool in_list = false;
-            while (std::getline(in, row)) {
-                if (row == "|Kymmenen Parasta Kuskia:") {
-                    out.emplace_back();
-                    in_list = true;
-                }
-                if (in_list && row.starts_with("|")) out.back().push_back(row.substr(1));
-                else in_list = false;
-            }
-            return out;
-        }
-    };
-
-    Result run(const std::string& script) {
-        std::ofstream("input.txt", std::ios::binary) << script;
-        const std::vector<std::string> args{"--headless", "--input", "input.txt"};
-        std::ostringstream out, err;
-        ::testing::internal::CaptureStderr();
-        const int code = game::run_program(args, out, err);
-        return {code, out.str(), err.str() + ::testing::internal::GetCapturedStderr()};
-    }
-    static std::string file_bytes() {
-        std::ifstream in("Lista.lst", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    fs::path dir_, old_;
+    std::string file_bytes() { return read_file("Lista.lst"); }
 };
 
 TEST_F(ProgramScores, QualifyingGameIsSavedAndShownAtTheNextStart) {
-    const Result first = run(std::string(ONE_GAME) + "keys Matti\\r\nkeys \\e\nkeys l\n");
+    const RunResult first = run(std::string(ONE_GAME) + "keys Matti\\r\nkeys \\e\nkeys l\n");
     ASSERT_EQ(first.code, 0) << first.err;
-    const auto shown = first.lists();
+    const auto shown = lists(first);
     ASSERT_EQ(shown.size(), 1u);
     ASSERT_GE(shown[0].size(), 3u);
     const std::string row = shown[0][2];
@@ -90,10 +41,10 @@ TEST_F(ProgramScores, QualifyingGameIsSavedAndShownAtTheNextStart) {
     const std::string bytes = file_bytes();
     EXPECT_EQ(bytes, line("Matti", points));
 
-    const Result second = run("keys t\\e\nkeys l\n");
+    const RunResult second = run("keys t\\e\nkeys l\n");
     ASSERT_EQ(second.code, 0) << second.err;
-    ASSERT_EQ(second.lists().size(), 1u);
-    EXPECT_EQ(second.lists()[0], shown[0]);
+    ASSERT_EQ(lists(second).size(), 1u);
+    EXPECT_EQ(lists(second)[0], shown[0]);
     EXPECT_EQ(file_bytes(), bytes) << "saved back as it was read";
 }
 
@@ -104,14 +55,14 @@ TEST_F(ProgramScores, FullListOfBetterTotalsAsksNoName) {
 
     // Were a name asked, its line input would take these keys and the input
     // would run out before the quit key.
-    const Result r = run(std::string(ONE_GAME) + "keys \\e\nkeys l\n");
+    const RunResult r = run(std::string(ONE_GAME) + "keys \\e\nkeys l\n");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.transcript.find("Anna nimesi"), std::string::npos);
+    EXPECT_EQ(r.out.find("Anna nimesi"), std::string::npos);
     EXPECT_EQ(file_bytes(), bytes);
 }
 
 TEST_F(ProgramScores, QuitWithNoGameWritesWhatWasRead) {
-    const Result none = run("keys l\n");
+    const RunResult none = run("keys l\n");
     EXPECT_EQ(none.code, 0) << none.err;
     ASSERT_TRUE(fs::is_regular_file("Lista.lst"));
     EXPECT_EQ(file_bytes(), "") << "no file at start: quitting leaves an empty one";
@@ -130,7 +81,7 @@ TEST_F(ProgramScores, QuitWithNoGameWritesWhatWasRead) {
 TEST_F(ProgramScores, RunThatDoesNotQuitLeavesTheFile) {
     const std::string bytes = line("Liisa", 400);
     std::ofstream("Lista.lst", std::ios::binary) << bytes;
-    const Result r = run(std::string(ONE_GAME) + "keys Matti\\r\n");  // input ends on the list screen
+    const RunResult r = run(std::string(ONE_GAME) + "keys Matti\\r\n");  // input ends on the list screen
     EXPECT_NE(r.code, 0);
     EXPECT_EQ(file_bytes(), bytes);
 }
@@ -138,7 +89,7 @@ TEST_F(ProgramScores, RunThatDoesNotQuitLeavesTheFile) {
 TEST_F(ProgramScores, FailedSaveEndsAsUsualAndSaysWhy) {
     fs::create_directory("Lista.lst");
     std::ofstream("Lista.lst/inside") << "x";
-    const Result r = run("keys l\n");
+    const RunResult r = run("keys l\n");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.err.find("vorky: could not save Lista.lst: "), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_directory("Lista.lst"));

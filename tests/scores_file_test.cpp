@@ -14,49 +14,16 @@
 #include <unistd.h>
 
 #include "scores/lista_file.h"
+#include "tests/support/list_entries.h"
 
 namespace fs = std::filesystem;
 using scores::Lista;
+using namespace vorky_test;
 
 namespace {
 
-struct Entry {
-    std::string name;
-    int points;
-    bool operator==(const Entry&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Entry& e) {
-    os << '"';
-    for (unsigned char c : e.name) {
-        if (c >= 32 && c < 127) os << c;
-        else os << "\\x" << std::hex << int(c) << std::dec;
-    }
-    return os << "\" " << e.points;
-}
-
-std::vector<Entry> entries(const Lista& list) {
-    std::vector<Entry> out;
-    for (int i = 1; i <= list.LISTA; ++i) out.push_back({list.NIMI[i], list.TULOS[i]});
-    return out;
-}
-
-Lista make_list(const std::vector<Entry>& es) {
-    Lista list;
-    for (const Entry& e : es) {
-        ++list.LISTA;
-        list.NIMI[list.LISTA] = e.name;
-        list.TULOS[list.LISTA] = static_cast<std::int16_t>(e.points);
-    }
-    return list;
-}
-
 // A list with stale values, so that a load that forgets to reset shows.
 Lista stale_list() { return make_list({{"old", 1}, {"old", 2}, {"old", 3}}); }
-
-std::string line(const std::string& name, int points) {
-    return std::string(15 - name.size(), ' ') + name + std::to_string(points) + "\r\n";
-}
 
 class TempDir : public ::testing::Test {
 protected:

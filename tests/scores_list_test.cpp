@@ -10,34 +10,12 @@
 #include "platform/headless/headless_host.h"
 #include "platform/pc.h"
 #include "scores/lista.h"
+#include "tests/support/list_entries.h"
 
 using scores::Lista;
+using namespace vorky_test;
 
 namespace {
-
-struct Entry {
-    std::string name;
-    int points;
-    bool operator==(const Entry&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Entry& e) { return os << '"' << e.name << "\" " << e.points; }
-
-std::vector<Entry> entries(const Lista& list) {
-    std::vector<Entry> out;
-    for (int i = 1; i <= list.LISTA; ++i) out.push_back({list.NIMI[i], list.TULOS[i]});
-    return out;
-}
-
-Lista make_list(const std::vector<Entry>& es) {
-    Lista list;
-    for (const Entry& e : es) {
-        ++list.LISTA;
-        list.NIMI[list.LISTA] = e.name;
-        list.TULOS[list.LISTA] = static_cast<std::int16_t>(e.points);
-    }
-    return list;
-}
 
 // Ten drivers with 1000, 900, ..., 100 points.
 std::vector<Entry> full_list() {

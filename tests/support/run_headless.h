@@ -37,6 +37,13 @@ struct RunResult {
         }
         return result;
     }
+    // The screens whose first row is the given one.
+    std::vector<std::vector<std::string>> screens_headed(const std::string& first_row) const {
+        std::vector<std::vector<std::string>> result;
+        for (auto& screen : screens())
+            if (!screen.empty() && screen[0] == first_row) result.push_back(std::move(screen));
+        return result;
+    }
     // The transcript's lines that start with the given word.
     std::vector<std::string> lines_starting(const std::string& word) const {
         std::vector<std::string> result;
@@ -79,9 +86,11 @@ protected:
     RunResult run_args(const std::vector<std::string>& args) {
         std::ostringstream out, err;
         RunResult result;
+        // What goes straight to the process's stderr counts too.
+        testing::internal::CaptureStderr();
         result.code = game::run_program(args, out, err);
         result.out = out.str();
-        result.err = err.str();
+        result.err = err.str() + testing::internal::GetCapturedStderr();
         return result;
     }
     std::string read_file(const std::string& name) {

@@ -236,7 +236,11 @@ void Surface::PUTPIXEL(int x, int y, std::uint16_t c) {
 
 std::uint16_t Surface::GETPIXEL(int x, int y) const {
     require_graphics();
-    if (!on_surface(x, y)) return 0;
+    // Off the surface there is nothing to drive on: a read there gives the
+    // verge's green, as if the screen were framed by it. A car that leaves
+    // the screen (stage 1's ring touches its top edge) ends its stage there
+    // instead of driving on out of sight for ever.
+    if (!on_surface(x, y)) return OFF_SURFACE_PIXEL;
     return pixels_[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)];
 }
 

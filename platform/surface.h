@@ -41,6 +41,9 @@ struct LINESETTINGSTYPE {
     std::uint16_t THICKNESS = NORMWIDTH;
 };
 
+// What GETPIXEL reads off the surface: green.
+constexpr std::uint16_t OFF_SURFACE_PIXEL = 2;
+
 // The standard 16-colour palette as 0xRRGGBB.
 extern const std::array<std::uint32_t, 16> STANDARD_PALETTE;
 

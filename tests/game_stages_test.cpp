@@ -504,6 +504,20 @@ TEST(Run, AnEscTypedBeforeTheStageEndsTheResultWaitAtOnce) {
     EXPECT_EQ(r.v.LASKURI, 25);
 }
 
+// Stage 1's ring touches the top of the screen: a car that steps off the
+// screen there has left the track, and its stage ends.
+TEST(OffScreen, ACarThatLeavesTheScreenEndsItsStage) {
+    Rig r("keys \\e\n");
+    r.g.GRAFIIKKATILAAN();
+    r.v.draw_stage(1);
+    r.g.PAIKKAAN(300, 5);
+    ASSERT_EQ(r.pc.surface.GETPIXEL(300, 5), 0) << "the start is on the track, in the background";
+    r.g.SUUNTAAN(90);  // north, out over the top edge
+    r.v.PELI(6);
+    EXPECT_EQ(r.v.LASKURI, 1);
+    EXPECT_LT(r.g._KONNAY, 0);
+}
+
 // The example input of the documentation, played by the whole program.
 class Example : public vorky_test::InTempDir {};
 

@@ -590,14 +590,15 @@ TEST(Clipping, BarOffTheSurfacePaintsOnlyWhatIsOnIt) {
     }
 }
 
-TEST(Clipping, PixelsOffTheSurfaceReadAsZero) {
+TEST(Clipping, PixelsOffTheSurfaceReadAsGreen) {
     auto s = entered_surface();
     s->SETFILLSTYLE(SOLIDFILL, 5);
     s->BAR(0, 0, W - 1, H - 1);
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{
              {-1, 0}, {W, 0}, {0, -1}, {0, H}, {W, H - 1}, {-1, 1}, {INT_MIN, INT_MAX}, {INT_MAX, 0}}) {
-        EXPECT_EQ(s->GETPIXEL(x, y), 0) << x << "," << y;
+        EXPECT_EQ(s->GETPIXEL(x, y), platform::OFF_SURFACE_PIXEL) << x << "," << y;
     }
+    EXPECT_EQ(platform::OFF_SURFACE_PIXEL, 2);
     EXPECT_EQ(s->GETPIXEL(W - 1, H - 1), 5);
 }
 

@@ -1,10 +1,9 @@
 #include "game/app.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 
 #include "game/options.h"
 #include "game/vorky.h"
@@ -36,13 +35,13 @@ int play(platform::Host& host, const Options& options, std::ostream& err) {
         try {
             code = vorky.title_menu();
         } catch (const platform::GraphicsNotInitialized&) {
-            pc.console.WRITELN("BGI Error: Graphics not initialized (use InitGraph)");
             code = 1;
-        } catch (const platform::QuitRequest&) {
-            // The window was closed: the program ends as the quit key ends it.
-            vorky.save_list();
-            code = 0;
+            pc.console.WRITELN("BGI Error: Graphics not initialized (use InitGraph)");
         }
+    } catch (const platform::QuitRequest&) {
+        // The window was closed: the program ends as the quit key ends it.
+        vorky.save_list();
+        code = 0;
     } catch (const platform::ProgramExit& exit) {
         code = exit.code;
     } catch (const platform::InputExhausted&) {
@@ -54,20 +53,39 @@ int play(platform::Host& host, const Options& options, std::ostream& err) {
     return code;
 }
 
+// An input file is text written by hand or recorded: far below this size.
+constexpr std::size_t INPUT_MAX_BYTES = 64u << 20;
+
 std::optional<std::string> read_input(const std::string& name, std::ostream& err) {
-    if (name == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    std::ifstream file(name, std::ios::binary);
-    if (!file) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (name != "-") {
+        std::error_code error;
+        if (std::filesystem::is_directory(name, error)) {
+            err << "vorky: cannot read input file '" << name << "': it is a directory\n";
+            return std::nullopt;
+        }
+        file.open(name, std::ios::binary);
+        if (!file) {
+            err << "vorky: cannot read input file '" << name << "'\n";
+            return std::nullopt;
+        }
+        in = &file;
+    }
+    std::string text;
+    char buffer[65536];
+    while (in->read(buffer, sizeof buffer) || in->gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in->gcount()));
+        if (text.size() > INPUT_MAX_BYTES) {
+            err << "vorky: input file '" << name << "' is larger than " << (INPUT_MAX_BYTES >> 20) << " MiB\n";
+            return std::nullopt;
+        }
+    }
+    if (in->bad()) {
         err << "vorky: cannot read input file '" << name << "'\n";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        err << "vorky: cannot read input file '" << name << "'\n";
-        return std::nullopt;
-    }
-    return text.str();
+    return text;
 }
 
 int run_headless(const Options& options, std::ostream& out, std::ostream& err) {

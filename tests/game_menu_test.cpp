@@ -166,6 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{{"--mute=yes"}, 2, "vorky: option --mute takes no value"},
                     CommandLineCase{{"--headless", "--input", "missing.txt"}, 2,
                                     "vorky: cannot read input file 'missing.txt'\n"},
+                    CommandLineCase{{"--headless", "--input", "."}, 2,
+                                    "vorky: cannot read input file '.': it is a directory\n"},
+                    CommandLineCase{{"--headless", "--input", "/dev/zero"}, 2,
+                                    "vorky: input file '/dev/zero' is larger than 64 MiB\n"},
                     CommandLineCase{{"--headless", "--input", "bad.txt"}, 2,
                                     "vorky: bad.txt:3: 'mouse' needs buttons, x and y (or 'none')\n"}));
 

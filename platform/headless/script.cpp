@@ -7,16 +7,20 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace platform::headless {
 namespace {
 
 // Keys that arrive as a zero and then their PC scan code.
+using pc_keys::function_key;
 constexpr std::array<std::pair<std::string_view, std::uint8_t>, 22> EXTENDED_KEYS{{
-    {"up", 72},   {"down", 80}, {"left", 75},  {"right", 77}, {"home", 71},  {"end", 79},
-    {"pgup", 73}, {"pgdn", 81}, {"ins", 82},   {"del", 83},   {"f1", 59},    {"f2", 60},
-    {"f3", 61},   {"f4", 62},   {"f5", 63},    {"f6", 64},    {"f7", 65},    {"f8", 66},
-    {"f9", 67},   {"f10", 68},  {"f11", 133},  {"f12", 134},
+    {"up", pc_keys::UP},     {"down", pc_keys::DOWN},  {"left", pc_keys::LEFT},   {"right", pc_keys::RIGHT},
+    {"home", pc_keys::HOME}, {"end", pc_keys::END},    {"pgup", pc_keys::PGUP},   {"pgdn", pc_keys::PGDN},
+    {"ins", pc_keys::INS},   {"del", pc_keys::DEL},    {"f1", function_key(1)},   {"f2", function_key(2)},
+    {"f3", function_key(3)}, {"f4", function_key(4)},  {"f5", function_key(5)},   {"f6", function_key(6)},
+    {"f7", function_key(7)}, {"f8", function_key(8)},  {"f9", function_key(9)},   {"f10", function_key(10)},
+    {"f11", function_key(11)}, {"f12", function_key(12)},
 }};
 
 constexpr std::array<std::pair<std::string_view, std::uint8_t>, 6> CONTROL_KEYS{{
@@ -137,11 +141,8 @@ private:
                 continue;
             }
             if (name.size() == 5 && name.starts_with("alt-") && std::isalpha(static_cast<unsigned char>(name[4]))) {
-                // The PC scan codes of the letter keys.
-                static constexpr std::uint8_t SCAN[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                          49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
                 byte(0);
-                byte(SCAN[name[4] - 'a']);
+                byte(pc_keys::LETTER_SCAN[static_cast<std::size_t>(name[4] - 'a')]);
                 continue;
             }
             bool found = false;

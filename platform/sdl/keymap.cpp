@@ -1,6 +1,7 @@
 #include "platform/sdl/keymap.h"
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace platform::sdl {
 namespace {
@@ -29,49 +30,45 @@ KeyAction of_kind(KeyAction::Kind kind) {
     return a;
 }
 
-// PC scan codes of the letter keys, a to z, by the letter they type.
-constexpr std::uint8_t LETTER_SCAN[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                          49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
 // The scan code of a navigation or function key, 0 when the key is none.
 // Keypad keys count only with Num Lock off; with it on they type digits.
 std::uint8_t extended_scan(SDL_Keycode sym, bool num_lock) {
     switch (sym) {
-        case SDLK_UP: return 72;
-        case SDLK_DOWN: return 80;
-        case SDLK_LEFT: return 75;
-        case SDLK_RIGHT: return 77;
-        case SDLK_HOME: return 71;
-        case SDLK_END: return 79;
-        case SDLK_PAGEUP: return 73;
-        case SDLK_PAGEDOWN: return 81;
-        case SDLK_INSERT: return 82;
-        case SDLK_DELETE: return 83;
-        case SDLK_F1: return 59;
-        case SDLK_F2: return 60;
-        case SDLK_F3: return 61;
-        case SDLK_F4: return 62;
-        case SDLK_F5: return 63;
-        case SDLK_F6: return 64;
-        case SDLK_F7: return 65;
-        case SDLK_F8: return 66;
-        case SDLK_F9: return 67;
-        case SDLK_F10: return 68;
-        case SDLK_F11: return 133;
+        case SDLK_UP: return pc_keys::UP;
+        case SDLK_DOWN: return pc_keys::DOWN;
+        case SDLK_LEFT: return pc_keys::LEFT;
+        case SDLK_RIGHT: return pc_keys::RIGHT;
+        case SDLK_HOME: return pc_keys::HOME;
+        case SDLK_END: return pc_keys::END;
+        case SDLK_PAGEUP: return pc_keys::PGUP;
+        case SDLK_PAGEDOWN: return pc_keys::PGDN;
+        case SDLK_INSERT: return pc_keys::INS;
+        case SDLK_DELETE: return pc_keys::DEL;
+        case SDLK_F1: return pc_keys::function_key(1);
+        case SDLK_F2: return pc_keys::function_key(2);
+        case SDLK_F3: return pc_keys::function_key(3);
+        case SDLK_F4: return pc_keys::function_key(4);
+        case SDLK_F5: return pc_keys::function_key(5);
+        case SDLK_F6: return pc_keys::function_key(6);
+        case SDLK_F7: return pc_keys::function_key(7);
+        case SDLK_F8: return pc_keys::function_key(8);
+        case SDLK_F9: return pc_keys::function_key(9);
+        case SDLK_F10: return pc_keys::function_key(10);
+        case SDLK_F11: return pc_keys::function_key(11);
         default: break;
     }
     if (num_lock) return 0;
     switch (sym) {
-        case SDLK_KP_8: return 72;
-        case SDLK_KP_2: return 80;
-        case SDLK_KP_4: return 75;
-        case SDLK_KP_6: return 77;
-        case SDLK_KP_7: return 71;
-        case SDLK_KP_1: return 79;
-        case SDLK_KP_9: return 73;
-        case SDLK_KP_3: return 81;
-        case SDLK_KP_0: return 82;
-        case SDLK_KP_PERIOD: return 83;
+        case SDLK_KP_8: return pc_keys::UP;
+        case SDLK_KP_2: return pc_keys::DOWN;
+        case SDLK_KP_4: return pc_keys::LEFT;
+        case SDLK_KP_6: return pc_keys::RIGHT;
+        case SDLK_KP_7: return pc_keys::HOME;
+        case SDLK_KP_1: return pc_keys::END;
+        case SDLK_KP_9: return pc_keys::PGUP;
+        case SDLK_KP_3: return pc_keys::PGDN;
+        case SDLK_KP_0: return pc_keys::INS;
+        case SDLK_KP_PERIOD: return pc_keys::DEL;
         default: return 0;
     }
 }
@@ -103,7 +100,7 @@ KeyAction translate_key(SDL_Keycode sym, Uint16 mod) {
     const bool letter = sym >= SDLK_a && sym <= SDLK_z;
     if (ctrl && alt) return {};
     if (ctrl && letter) return bytes(static_cast<std::uint8_t>(sym - SDLK_a + 1));
-    if (alt && letter) return extended(LETTER_SCAN[sym - SDLK_a]);
+    if (alt && letter) return extended(pc_keys::LETTER_SCAN[static_cast<std::size_t>(sym - SDLK_a)]);
     if (alt && sym >= SDLK_1 && sym <= SDLK_9) return extended(static_cast<std::uint8_t>(120 + (sym - SDLK_1)));
     if (alt && sym == SDLK_0) return extended(129);
     return {};

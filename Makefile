@@ -17,7 +17,7 @@ configure:
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 build: setup configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS) --target vorky
 
 run: build
 	$(BUILD)/game/vorky $(ARGS)

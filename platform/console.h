@@ -33,7 +33,6 @@ public:
     void NOSOUND();
 
     const TextScreen& screen() const { return screen_; }
-    Micros unit_us() const { return unit_us_; }
 
     // Shows what is on the screen now, for the given reason.
     void show(ShowReason reason);

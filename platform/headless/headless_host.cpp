@@ -48,17 +48,17 @@ void HeadlessHost::write_png(const Surface& surface) {
         out_ << "png " << name << " could not be written\n";
 }
 
-void HeadlessHost::write_screen(const char* label, const TextScreen& text) {
-    const TextScreen* screen = &text;
-    out_ << label << " t=" << units(clock_) << " cursor=" << screen->cursor_row() + 1 << ','
-         << screen->cursor_column() + 1 << '\n';
-    int last = screen->cursor_row();
+void HeadlessHost::write_screen(const char* label, const TextScreen& screen) {
+    out_ << label << " t=" << units(clock_) << " cursor=" << screen.cursor_row() + 1 << ','
+         << screen.cursor_column() + 1 << '\n';
+    // Down to the cursor's row or the last row with text, whichever is lower.
+    int last = screen.cursor_row();
     for (int row = TEXT_ROWS - 1; row > last; --row)
-        if (!screen->row_text(row).empty()) {
+        if (!screen.row_text(row).empty()) {
             last = row;
             break;
         }
-    for (int row = 0; row <= last; ++row) out_ << '|' << cp437::to_utf8(screen->row_text(row)) << '\n';
+    for (int row = 0; row <= last; ++row) out_ << '|' << cp437::to_utf8(screen.row_text(row)) << '\n';
 }
 
 KeyEvent HeadlessHost::next_key() {

@@ -51,7 +51,6 @@ public:
     const std::vector<Tone>& tones() const { return tones_; }
     std::size_t keys_left() const { return script_.keys.size() - next_key_; }
     std::size_t mouse_reads() const { return mouse_reads_; }
-    std::size_t pngs_written() const { return png_count_; }
 
 private:
     void write_screen(const char* label, const TextScreen& screen);

@@ -20,7 +20,7 @@ build: setup configure
 	@cmake --build $(BUILD) -j $(JOBS) --target vorky
 
 run: build
-	$(BUILD)/game/vorky $(ARGS)
+	$(BUILD)/app/vorky $(ARGS)
 
 test: setup-test configure
 	@cmake --build $(BUILD) -j $(JOBS)

@@ -11,7 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath "${1:-$root/build}")"
 class="${2:-1}"
-vorky="$build/game/vorky"
+vorky="$build/app/vorky"
 [[ -x "$vorky" ]] || { echo "build the program first: make build" >&2; exit 2; }
 source "$root/tests/scripts/sdl_xvfb.bash"
 start_xvfb

@@ -9,8 +9,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath "${1:-$root/build}")"
-vorky="$build/game/vorky"
-measure="$build/platform/sdl/vorky_measure"
+vorky="$build/app/vorky"
+measure="$build/tools/vorky_measure"
 [[ -x "$vorky" && -x "$measure" ]] || {
     echo "build vorky and vorky_measure first: cmake --build $build --target vorky vorky_measure" >&2
     exit 2

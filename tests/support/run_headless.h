@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app.h"
+#include "app/app.h"
 
 namespace vorky_test {
 
@@ -88,7 +88,7 @@ protected:
         RunResult result;
         // What goes straight to the process's stderr counts too.
         testing::internal::CaptureStderr();
-        result.code = game::run_program(args, out, err);
+        result.code = app::run_program(args, out, err);
         result.out = out.str();
         result.err = err.str() + testing::internal::GetCapturedStderr();
         return result;

@@ -1,11 +1,11 @@
-#include "game/app.h"
+#include "app/app.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
-#include "game/options.h"
+#include "app/options.h"
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
 #include "platform/exit.h"
@@ -16,7 +16,7 @@
 #include "platform/sdl/sdl_host.h"
 #endif
 
-namespace game {
+namespace app {
 namespace {
 
 constexpr int EXIT_USAGE = 2;
@@ -27,7 +27,7 @@ constexpr int EXIT_INPUT_EXHAUSTED = 3;
 int play(platform::Host& host, const Options& options, std::ostream& err) {
     platform::Pc pc(host, options.delay_unit_us);  // the surface's state, then the console
     grafiikka::Grafiikka unit(pc);                   // the turtle unit's start-up
-    Vorky vorky(pc, unit);
+    game::Vorky vorky(pc, unit);
     scores::load_list(vorky.list);
 
     int code = 0;
@@ -143,4 +143,4 @@ int run_program(std::span<const std::string> args, std::ostream& out, std::ostre
     return options.headless ? run_headless(options, out, err) : run_window(options, err);
 }
 
-}  // namespace game
+}  // namespace app

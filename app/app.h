@@ -5,10 +5,10 @@
 #include <span>
 #include <string>
 
-namespace game {
+namespace app {
 
 // Runs the program with the given arguments (without the program's name);
 // out and err stand for stdout and stderr. Returns the exit code.
 int run_program(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
-}  // namespace game
+}  // namespace app

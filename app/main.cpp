@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "game/app.h"
+#include "app/app.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return game::run_program(args, std::cout, std::cerr);
+    return app::run_program(args, std::cout, std::cerr);
 }

@@ -1,9 +1,9 @@
-#include "game/options.h"
+#include "app/options.h"
 
 #include <charconv>
 #include <string_view>
 
-namespace game {
+namespace app {
 
 const char* const USAGE =
     "usage: vorky [options]\n"
@@ -86,4 +86,4 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
     return options;
 }
 
-}  // namespace game
+}  // namespace app

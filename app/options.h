@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-namespace game {
+namespace app {
 
 struct Options {
     bool headless = false;
@@ -31,4 +31,4 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
 
 extern const char* const USAGE;
 
-}  // namespace game
+}  // namespace app

@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 
 #include "platform/host.h"
 
@@ -13,6 +14,7 @@ struct Options {
     int scale = 0;  // whole-number scale; 0 picks the largest that fits the desktop
     bool fullscreen = false;
     bool mute = false;
+    std::string title = "Vorky";  // the program's name and mode, as the title bar shows them
 };
 
 // No display could be opened.

@@ -87,7 +87,8 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     : err_(err),
       start_(std::chrono::steady_clock::now()),
       picture_(std::make_unique<Picture>()),
-      next_picture_(std::make_unique<Picture>()) {
+      next_picture_(std::make_unique<Picture>()),
+      title_(options.title) {
     picture_->fill(BLACK);
     trace_first_frame_ = std::getenv("VORKY_TRACE_FIRST_FRAME") != nullptr;
 
@@ -110,7 +111,7 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
         scale = default_scale(usable.w, usable.h);
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow("Vorky", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale, flags);
     if (window_ == nullptr) {
         std::string why = SDL_GetError();
@@ -218,6 +219,11 @@ void WindowHost::pump() {
     if (redraw_) {
         redraw_ = false;
         put_on_window(false);
+    }
+    std::string title = title_.text(clock());
+    if (title != shown_title_) {
+        SDL_SetWindowTitle(window_, title.c_str());
+        shown_title_ = std::move(title);
     }
 }
 

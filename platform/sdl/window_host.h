@@ -14,6 +14,7 @@
 #include <ostream>
 
 #include "platform/host.h"
+#include "platform/title_bar.h"
 #include "platform/sdl/picture.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/tone.h"
@@ -110,6 +111,9 @@ private:
     Frame shown_frame_{};
     bool shown_cursor_ = false;
     bool redraw_ = false;
+    // What the title bar says, and what it was last set to.
+    TitleBar title_;
+    std::string shown_title_;
     bool fresh_needed_ = false;
     bool grabbed_ = false;
     // The window's size before full screen, to go back to.

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/font.h"
-#include "platform/sdl/picture.h"
+#include "platform/picture.h"
 #include "platform/sdl/window_host.h"
 #include "platform/surface.h"
 #include "platform/text_screen.h"
@@ -70,7 +70,7 @@ protected:
     }
     // Every window pixel against the picture at the given scale, black
     // where the picture is not.
-    void expect_window_shows(const platform::sdl::Picture& picture, int scale) {
+    void expect_window_shows(const platform::Picture& picture, int scale) {
         SDL_Surface* s = SDL_GetWindowSurface(host_->window());
         ASSERT_EQ(s->w, 640 * scale);
         ASSERT_EQ(s->h, 480 * scale);
@@ -165,12 +165,12 @@ TEST_F(Window, ShowsTheTextScreenFromTheFontInLightGreyAtItsScale) {
 }
 
 // The picture as it should be, drawn apart from the host.
-std::unique_ptr<platform::sdl::Picture> expected_picture(const Frame& frame) {
-    auto p = std::make_unique<platform::sdl::Picture>();
+std::unique_ptr<platform::Picture> expected_picture(const Frame& frame) {
+    auto p = std::make_unique<platform::Picture>();
     if (frame.graphics != nullptr) {
-        platform::sdl::draw_graphics(*frame.graphics, *p);
+        platform::draw_graphics(*frame.graphics, *p);
     } else {
-        platform::sdl::draw_text(*frame.text, false, *p);
+        platform::draw_text(*frame.text, false, *p);
     }
     return p;
 }

@@ -12,9 +12,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sdl/icon.h"
+#include "platform/icon.h"
 #include "platform/sdl/keymap.h"
-#include "platform/sdl/screenshot_file.h"
+#include "platform/screenshot_file.h"
 
 namespace platform::sdl {
 namespace {

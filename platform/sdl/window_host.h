@@ -15,9 +15,9 @@
 
 #include "platform/host.h"
 #include "platform/title_bar.h"
-#include "platform/sdl/picture.h"
+#include "platform/picture.h"
 #include "platform/sdl/sdl_host.h"
-#include "platform/sdl/tone.h"
+#include "platform/tone.h"
 
 namespace platform::sdl {
 

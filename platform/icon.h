@@ -5,11 +5,11 @@
 #include <array>
 #include <cstdint>
 
-namespace platform::sdl {
+namespace platform {
 
 constexpr int ICON_SIZE = 32;
 using Icon = std::array<std::uint32_t, ICON_SIZE * ICON_SIZE>;  // 0xAARRGGBB
 
 Icon draw_icon();
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-namespace platform::sdl {
+namespace platform {
 
 // Writes the pixels as PREFIX-NNNN.png in folder under the first number from
 // `next` on (1 to 9999) that no file has yet; `next` moves past it. Returns
@@ -17,4 +17,4 @@ std::optional<std::filesystem::path> save_numbered_png(const std::filesystem::pa
                                                        int width, int height,
                                                        std::span<const std::uint32_t> pixels);
 
-}  // namespace platform::sdl
+}  // namespace platform

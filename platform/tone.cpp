@@ -1,9 +1,9 @@
-#include "platform/sdl/tone.h"
+#include "platform/tone.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 // The correction that takes the step out of a naive square wave's edge
@@ -68,4 +68,4 @@ void ToneSynth::render(float* out, int n) {
     }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

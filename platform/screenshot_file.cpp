@@ -1,11 +1,11 @@
-#include "platform/sdl/screenshot_file.h"
+#include "platform/screenshot_file.h"
 
 #include <cstdio>
 #include <system_error>
 
 #include "platform/png_writer.h"
 
-namespace platform::sdl {
+namespace platform {
 
 std::optional<std::filesystem::path> save_numbered_png(const std::filesystem::path& folder,
                                                        const std::string& prefix, int& next,
@@ -28,4 +28,4 @@ std::optional<std::filesystem::path> save_numbered_png(const std::filesystem::pa
     return std::nullopt;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/png_writer.h"
-#include "platform/sdl/screenshot_file.h"
+#include "platform/screenshot_file.h"
 
 namespace fs = std::filesystem;
-using platform::sdl::save_numbered_png;
+using platform::save_numbered_png;
 using platform::write_rgb_png;
 
 namespace {

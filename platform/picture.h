@@ -1,6 +1,7 @@
 #pragma once
-// The picture the window shows, 640x480 in 0xAARRGGBB, and where it sits in
-// the window: at a whole-number scale, centred, black around it.
+// The picture a real-time host shows, 640x480 in 0xAARRGGBB, and where it
+// sits in a window or on a page: at a whole-number scale, centred, black
+// around it.
 
 #include <array>
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include "platform/surface.h"
 #include "platform/text_screen.h"
 
-namespace platform::sdl {
+namespace platform {
 
 constexpr int PICTURE_WIDTH = SCREEN_WIDTH;
 constexpr int PICTURE_HEIGHT = SCREEN_HEIGHT;
@@ -45,4 +46,4 @@ int default_scale(int usable_w, int usable_h);
 // clamped to the surface.
 void window_to_surface(const Rect& placed, int wx, int wy, int& sx, int& sy);
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "platform/font.h"
-#include "platform/sdl/icon.h"
-#include "platform/sdl/picture.h"
+#include "platform/icon.h"
+#include "platform/picture.h"
 
-using namespace platform::sdl;
+using namespace platform;
 
 namespace {
 

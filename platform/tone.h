@@ -1,9 +1,9 @@
 #pragma once
-// The speaker as the sound card plays it: a square wave that starts and stops
+// The speaker as a sound card plays it: a square wave that starts and stops
 // with short ramps (no clicks), band-limited and softened a little so that it
 // is not harsh. Runs inside the audio callback; not thread-safe by itself.
 
-namespace platform::sdl {
+namespace platform {
 
 class ToneSynth {
 public:
@@ -31,4 +31,4 @@ private:
     float smooth_coeff_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform

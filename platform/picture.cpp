@@ -1,10 +1,10 @@
-#include "platform/sdl/picture.h"
+#include "platform/picture.h"
 
 #include <algorithm>
 
 #include "platform/font.h"
 
-namespace platform::sdl {
+namespace platform {
 
 void draw_text(const TextScreen& screen, bool cursor_visible, Picture& picture) {
     const auto& font = font::vga16();
@@ -76,4 +76,4 @@ void window_to_surface(const Rect& placed, int wx, int wy, int& sx, int& sy) {
     sy = scaled(wy - placed.y, PICTURE_HEIGHT, placed.h);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

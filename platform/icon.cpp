@@ -1,6 +1,6 @@
-#include "platform/sdl/icon.h"
+#include "platform/icon.h"
 
-namespace platform::sdl {
+namespace platform {
 namespace {
 
 constexpr std::uint32_t GREEN = 0xFF00AA00;
@@ -28,4 +28,4 @@ Icon draw_icon() {
     return icon;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -8,9 +8,9 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/sdl/tone.h"
+#include "platform/tone.h"
 
-using platform::sdl::ToneSynth;
+using platform::ToneSynth;
 
 namespace {
 

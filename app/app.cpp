@@ -6,12 +6,8 @@
 #include <memory>
 
 #include "app/options.h"
-#include "game/vorky.h"
-#include "grafiikka/grafiikka.h"
-#include "platform/exit.h"
+#include "app/play.h"
 #include "platform/headless/headless_host.h"
-#include "platform/pc.h"
-#include "scores/lista.h"
 #ifdef VORKY_HAVE_SDL
 #include "platform/sdl/sdl_host.h"
 #endif
@@ -20,39 +16,6 @@ namespace app {
 namespace {
 
 constexpr int EXIT_USAGE = 2;
-constexpr int EXIT_INPUT_EXHAUSTED = 3;
-
-// Start-up in its order, the title menu, and the one place where every way
-// out of the game becomes an exit code.
-int play(platform::Host& host, const Options& options, std::ostream& err) {
-    platform::Pc pc(host, options.delay_unit_us);  // the surface's state, then the console
-    grafiikka::Grafiikka unit(pc);                   // the turtle unit's start-up
-    game::Vorky vorky(pc, unit);
-    scores::load_list(vorky.list);
-
-    int code = 0;
-    try {
-        try {
-            code = vorky.title_menu();
-        } catch (const platform::GraphicsNotInitialized&) {
-            code = 1;
-            pc.console.WRITELN("BGI Error: Graphics not initialized (use InitGraph)");
-        }
-    } catch (const platform::QuitRequest&) {
-        // The window was closed: the program ends as the quit key ends it.
-        vorky.save_list();
-        code = 0;
-    } catch (const platform::ProgramExit& exit) {
-        code = exit.code;
-    } catch (const platform::InputExhausted&) {
-        err << "vorky: the input file has no more keys\n";
-        code = EXIT_INPUT_EXHAUSTED;
-    }
-    host.nosound();
-    pc.console.show(platform::ShowReason::Exit);
-    return code;
-}
-
 // An input file is text written by hand or recorded: far below this size.
 constexpr std::size_t INPUT_MAX_BYTES = 64u << 20;
 

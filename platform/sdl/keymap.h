@@ -1,37 +1,18 @@
 #pragma once
-// What a key pressed in the window means to a DOS program: the bytes that
-// READKEY would give for it on a PC, or one of the window's own keys.
+// The window's keys in the terms of the PC's key table (platform/pc_keymap.h).
 
 #include <SDL.h>
 
-#include <cstdint>
-#include <string>
-#include <string_view>
+#include "platform/pc_keymap.h"
 
 namespace platform::sdl {
 
-struct KeyAction {
-    enum class Kind {
-        None,              // nothing of its own; a typed character comes as text
-        Bytes,             // one or two bytes for the key queue
-        Break,             // Ctrl-Break
-        ToggleFullscreen,  // Alt+Enter
-        Screenshot,        // F12
-    };
-    Kind kind = Kind::None;
-    std::uint8_t bytes[2] = {0, 0};
-    int count = 0;
+using platform::KeyAction;
+using platform::text_to_cp437;
 
-    bool operator==(const KeyAction&) const = default;
-};
-
-// The meaning of a key-down. A key that gives Bytes, Break or a window key
-// may also bring a text event (Alt+A brings "a"); that event belongs to the
-// key and must not be queued again.
+// The meaning of a key-down in the window. A key that gives Bytes, Break or
+// a window key may also bring a text event (Alt+A brings "a"); that event
+// belongs to the key and must not be queued again.
 KeyAction translate_key(SDL_Keycode sym, Uint16 mod);
-
-// The code-page-437 bytes of typed text; characters that code page 437
-// lacks, and control characters, are dropped.
-std::string text_to_cp437(std::string_view utf8);
 
 }  // namespace platform::sdl

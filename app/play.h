@@ -1,0 +1,16 @@
+#pragma once
+// One game on a host, from start-up to the exit code: every host's program
+// (the command line's and the browser page's) plays through here.
+
+#include <ostream>
+
+#include "app/options.h"
+#include "platform/host.h"
+
+namespace app {
+
+// Start-up in its order, the title menu, and the one place where every way
+// out of the game becomes an exit code.
+int play(platform::Host& host, const Options& options, std::ostream& err);
+
+}  // namespace app

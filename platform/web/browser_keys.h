@@ -1,0 +1,28 @@
+#pragma once
+// A key-down in the browser, by its KeyboardEvent `key` and `code`, as the
+// PC's key table reads it (platform/pc_keymap.h). Knows no Emscripten, so
+// it is tested natively.
+
+#include <string>
+#include <string_view>
+
+#include "platform/pc_keymap.h"
+
+namespace platform::web {
+
+struct BrowserModifiers {
+    bool ctrl = false;
+    bool alt = false;
+    bool shift = false;
+    bool alt_graph = false;  // AltGr types characters and is neither Ctrl nor Alt
+};
+
+struct BrowserKey {
+    KeyAction action;    // the key's own meaning
+    std::string typed;   // else the code-page-437 bytes it types
+    bool for_browser = false;  // a shortcut the browser keeps (Ctrl+W and the like)
+};
+
+BrowserKey read_browser_key(std::string_view key, std::string_view code, BrowserModifiers mods);
+
+}  // namespace platform::web

@@ -1,0 +1,253 @@
+// The page's half of the browser host (web_host.cpp calls these): the
+// canvas, the page's events, Web Audio, the browser's storage and the few
+// controls beside the canvas. Runs inside the program's module, so the
+// program's exports (_vorky_*) and memory (HEAPU8) are at hand.
+
+var VorkyPage = {
+  STORAGE_PREFIX: 'vorky:',
+  LIST_FILE: 'Lista.lst',
+  LIST_MAX_BYTES: 65536,
+  canvas: null,
+  context: null,
+  channel: null,
+  wakeFn: null,
+  wakeOnInput: false,
+  graphics: false,
+  capture: null,
+  ended: false,
+  skipSave: false,
+  audio: null,
+  shots: 0,
+
+  el: function (id) { return document.getElementById(id); },
+
+  start: function () {
+    var P = VorkyPage;
+    P.canvas = P.el('screen');
+    P.context = P.canvas.getContext('2d', { alpha: false });
+    P.channel = new MessageChannel();
+    P.channel.port1.onmessage = function () { if (P.wakeFn) P.wakeFn(); };
+
+    window.addEventListener('keydown', P.onKeyDown, true);
+    P.canvas.addEventListener('pointerdown', P.onPointerDown);
+    window.addEventListener('pointermove', P.onPointer);
+    window.addEventListener('pointerup', P.onPointer);
+    P.canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    window.addEventListener('blur', function () { _vorky_focus_lost(); });
+    window.addEventListener('resize', P.layout);
+    document.addEventListener('fullscreenchange', P.layout);
+    window.addEventListener('pagehide', P.onPageHide);
+
+    P.el('shot').addEventListener('click', function (e) { e.target.blur(); P.screenshot(); });
+    P.el('full').addEventListener('click', function (e) { e.target.blur(); P.toggleFullscreen(); });
+    P.el('download').addEventListener('click', function (e) { e.preventDefault(); P.downloadList(); });
+    P.el('upload').addEventListener('click', function (e) { e.preventDefault(); P.el('upload-file').click(); });
+    P.el('upload-file').addEventListener('change', P.onUpload);
+    P.el('again').addEventListener('click', function () { location.reload(); });
+    P.el('loading').hidden = true;
+    P.layout();
+  },
+
+  // The whole-number scale that fits, in the screen's own pixels.
+  layout: function () {
+    var P = VorkyPage;
+    var stage = P.el('stage');
+    var ratio = window.devicePixelRatio || 1;
+    var placed = _vorky_place_picture(Math.floor(stage.clientWidth * ratio), Math.floor(stage.clientHeight * ratio));
+    P.canvas.style.width = (HEAP32[(placed >> 2) + 2] / ratio) + 'px';
+    P.canvas.style.height = (HEAP32[(placed >> 2) + 3] / ratio) + 'px';
+  },
+
+  // Unwinds to the browser; back after timeoutMs (none when negative), at
+  // once (bit 1: after the browser's own work), or at the next input (bit 2).
+  wait: function (timeoutMs, wakeOn) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      var P = VorkyPage;
+      var timer = 0;
+      var done = false;
+      P.wakeOnInput = (wakeOn & 2) !== 0;
+      P.wakeFn = function () {
+        if (done) return;
+        done = true;
+        P.wakeFn = null;
+        P.wakeOnInput = false;
+        if (timer) clearTimeout(timer);
+        wakeUp();
+      };
+      if (wakeOn & 1) P.channel.port2.postMessage(0);
+      if (timeoutMs >= 0) timer = setTimeout(P.wakeFn, timeoutMs);
+    });
+  },
+
+  inputCame: function () {
+    var P = VorkyPage;
+    if (P.wakeOnInput) P.channel.port2.postMessage(0);
+  },
+
+  present: function (rows, y0, y1) {
+    var P = VorkyPage;
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, rows + y0 * 640 * 4, (y1 - y0) * 640 * 4);
+    P.context.putImageData(new ImageData(bytes, 640, y1 - y0), 0, y0);
+    if (!window.vorkyFirstFrame) window.vorkyFirstFrame = performance.now();
+  },
+
+  // During a stage the canvas holds the pointer; the text screens let go.
+  setGraphics: function (graphics) {
+    var P = VorkyPage;
+    P.graphics = graphics;
+    P.canvas.classList.toggle('stage', graphics);
+    if (!graphics && P.capture !== null) {
+      try { P.canvas.releasePointerCapture(P.capture); } catch (e) {}
+      P.capture = null;
+    }
+  },
+
+  onKeyDown: function (e) {
+    var P = VorkyPage;
+    P.startAudio();
+    if (P.ended || e.isComposing) return;
+    if (e.target && e.target.tagName === 'INPUT') return;
+    stringToUTF8(e.key || '', _vorky_key_buffer(), 64);
+    stringToUTF8(e.code || '', _vorky_code_buffer(), 64);
+    var altGraph = e.getModifierState ? e.getModifierState('AltGraph') : false;
+    var what = _vorky_key_down(e.ctrlKey ? 1 : 0, e.altKey ? 1 : 0, e.shiftKey ? 1 : 0, altGraph ? 1 : 0);
+    if (what === 0) return;
+    e.preventDefault();
+    e.stopPropagation();
+    if (what === 2 && !e.repeat) P.toggleFullscreen();
+    else if (what === 3 && !e.repeat) P.screenshot();
+    else P.inputCame();
+  },
+
+  onPointer: function (e) {
+    var P = VorkyPage;
+    var r = P.canvas.getBoundingClientRect();
+    _vorky_pointer(Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top),
+                   Math.round(r.width), Math.round(r.height), e.buttons);
+  },
+
+  onPointerDown: function (e) {
+    var P = VorkyPage;
+    P.startAudio();
+    P.onPointer(e);
+    e.preventDefault();
+    if (P.graphics && !P.ended) {
+      try { P.canvas.setPointerCapture(e.pointerId); P.capture = e.pointerId; } catch (err) {}
+    }
+    P.inputCame();
+  },
+
+  // Closing or reloading the tab ends the game as closing the window does:
+  // the game runs to its end (saving the list) before the page goes.
+  onPageHide: function () {
+    var P = VorkyPage;
+    if (P.ended) return;
+    _vorky_page_closing();
+    if (P.wakeFn) P.wakeFn();
+  },
+
+  finish: function (code) {
+    var P = VorkyPage;
+    P.ended = true;
+    P.setGraphics(false);
+    console.log('vorky: the program ended with exit code ' + code);
+    window.vorkyExitCode = code;
+    P.el('code').textContent = String(code);
+    P.el('ended').hidden = false;
+  },
+
+  // Browsers start sound only after a key or a click.
+  startAudio: function () {
+    var P = VorkyPage;
+    if (P.audio) {
+      if (P.audio.state === 'suspended') P.audio.resume();
+      return;
+    }
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    var audio = new Context();
+    var node = audio.createScriptProcessor(1024, 0, 1);
+    node.onaudioprocess = function (e) {
+      var out = e.outputBuffer.getChannelData(0);
+      var n = out.length;
+      var buffer = _vorky_audio_buffer(n);
+      _vorky_render_audio(buffer, n, audio.sampleRate);
+      out.set(HEAPF32.subarray(buffer >> 2, (buffer >> 2) + n));
+    };
+    node.connect(audio.destination);
+    P.audio = audio;
+    P.audioNode = node;
+    var note = function () { P.el('sound-note').hidden = audio.state === 'running'; };
+    audio.onstatechange = note;
+    if (audio.resume) audio.resume().then(note, note);
+  },
+
+  toggleFullscreen: function () {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (VorkyPage.el('stage').requestFullscreen) VorkyPage.el('stage').requestFullscreen().catch(function () {});
+  },
+
+  save: function (blob, name) {
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
+  },
+
+  screenshot: function () {
+    var P = VorkyPage;
+    var n = ++P.shots;
+    P.canvas.toBlob(function (blob) { if (blob) P.save(blob, 'vorky-' + String(n).padStart(4, '0') + '.png'); }, 'image/png');
+  },
+
+  // The stored files, a byte a character.
+  stored: function (name) {
+    try { return localStorage.getItem(VorkyPage.STORAGE_PREFIX + name); } catch (e) { return null; }
+  },
+  storedSize: function (name) {
+    var s = VorkyPage.stored(name);
+    return s === null ? -1 : s.length;
+  },
+  readStored: function (name, out) {
+    var s = VorkyPage.stored(name);
+    for (var i = 0; i < s.length; ++i) HEAPU8[out + i] = s.charCodeAt(i) & 255;
+  },
+  storeBytes: function (name, bytes) {
+    var s = '';
+    for (var i = 0; i < bytes.length; i += 8192) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    try { localStorage.setItem(VorkyPage.STORAGE_PREFIX + name, s); return 1; } catch (e) { return 0; }
+  },
+  writeStored: function (name, bytes, size) {
+    if (VorkyPage.skipSave) return 1;
+    return VorkyPage.storeBytes(name, HEAPU8.subarray(bytes, bytes + size));
+  },
+
+  say: function (text) { VorkyPage.el('status').textContent = text; },
+
+  downloadList: function () {
+    var P = VorkyPage;
+    var s = P.stored(P.LIST_FILE);
+    if (s === null) { P.say('No list yet: it is saved when the program ends.'); return; }
+    var bytes = new Uint8Array(s.length);
+    for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i) & 255;
+    P.save(new Blob([bytes], { type: 'application/octet-stream' }), P.LIST_FILE);
+  },
+
+  // A list from the player's disk replaces the stored one, and the program
+  // starts again with it; the game in progress is not saved over it.
+  onUpload: function (e) {
+    var P = VorkyPage;
+    var file = e.target.files && e.target.files[0];
+    e.target.value = '';
+    if (!file) return;
+    if (file.size > P.LIST_MAX_BYTES) { P.say(file.name + ' is not a list file: it is larger than 64 KiB.'); return; }
+    file.arrayBuffer().then(function (buffer) {
+      if (!P.storeBytes(P.LIST_FILE, new Uint8Array(buffer))) { P.say('The browser would not store the list.'); return; }
+      P.skipSave = true;
+      location.reload();
+    }, function () { P.say('Could not read ' + file.name + '.'); });
+  },
+};

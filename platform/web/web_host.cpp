@@ -1,0 +1,352 @@
+#include "platform/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstring>
+
+
+// The page's half (page.js). vorky_page_wait is the one call that unwinds
+// to the browser and comes back.
+EM_JS(void, vorky_page_start, (), { VorkyPage.start(); });
+EM_JS(void, vorky_page_wait, (double timeout_ms, int wake_on), { return VorkyPage.wait(timeout_ms, wake_on); });
+EM_JS(void, vorky_page_present, (const void* rows, int y0, int y1), { VorkyPage.present(rows, y0, y1); });
+EM_JS(void, vorky_page_mode, (int graphics), { VorkyPage.setGraphics(graphics !== 0); });
+EM_JS(void, vorky_page_finish, (int code), { VorkyPage.finish(code); });
+
+namespace platform::web {
+namespace {
+
+// What the page wakes a wait on, besides its time.
+constexpr int WAKE_AT_ONCE = 1;  // as soon as the browser has done its own work
+constexpr int WAKE_ON_INPUT = 2;
+
+// Timers wake a little late (and nested ones no sooner than 4 ms): a pause
+// sleeps on one only until this long before its end.
+constexpr Micros TIMER_MARGIN_US = 6000;
+// The last moments of a pause are spun: yielding to the browser takes
+// longer than this now and then.
+constexpr Micros SPIN_US = 400;
+// A wait for a key wakes at least this often.
+constexpr Micros KEY_POLL_US = 250000;
+// Keys beyond this many unread are dropped, as a full keyboard buffer does.
+constexpr std::size_t KEY_QUEUE_MAX = 4096;
+// Tone changes the audio has not yet played, at most.
+constexpr std::size_t TONE_QUEUE_MAX = 1024;
+// The audio plays the tone this far behind the game: far enough that every
+// change of a block is known when the block is rendered.
+constexpr Micros AUDIO_LAG_US = 40000;
+
+WebHost* g_host = nullptr;
+
+// The key's name from the page, in UTF-8.
+char g_key_text[64];
+char g_code_text[64];
+
+// 0xAARRGGBB as the canvas's bytes R, G, B, A.
+std::uint32_t to_canvas(std::uint32_t p) { return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16); }
+
+}  // namespace
+
+WebHost::WebHost()
+    : picture_(std::make_unique<Picture>()),
+      next_picture_(std::make_unique<Picture>()),
+      canvas_rows_(std::make_unique<std::uint32_t[]>(PICTURE_WIDTH * PICTURE_HEIGHT)) {
+    g_host = this;
+    start_ = static_cast<Micros>(emscripten_get_now() * 1000.0);
+    picture_->fill(0);  // differs from every colour, so the first frame is drawn whole
+    vorky_page_start();
+}
+
+WebHost::~WebHost() { g_host = nullptr; }
+
+Micros WebHost::clock() const { return static_cast<Micros>(emscripten_get_now() * 1000.0) - start_; }
+
+Micros WebHost::now() { return clock(); }
+
+void WebHost::finish(int code) {
+    // The final screen stays; the page offers to start again.
+    if (pending_) present(pending_frame_);
+    vorky_page_finish(code);
+}
+
+// ---------------------------------------------------------------- keys
+
+void WebHost::push_key(KeyEvent key) {
+    if (keys_.size() >= KEY_QUEUE_MAX && key.kind == KeyEvent::Kind::Byte) return;
+    keys_.push_back(key);
+}
+
+bool WebHost::take_key(const BrowserKey& key) {
+    if (closing_) return true;
+    switch (key.action.kind) {
+        case KeyAction::Kind::Bytes:
+            for (int i = 0; i < key.action.count; ++i) push_key({KeyEvent::Kind::Byte, key.action.bytes[i]});
+            return true;
+        case KeyAction::Kind::Break:
+            push_key({KeyEvent::Kind::Break, 0});
+            return true;
+        default:
+            break;
+    }
+    for (char byte : key.typed) push_key({KeyEvent::Kind::Byte, static_cast<std::uint8_t>(byte)});
+    return !key.typed.empty();
+}
+
+void WebHost::page_closing() {
+    if (closing_) return;
+    closing_ = true;
+    push_key({KeyEvent::Kind::Close, 0});
+}
+
+KeyEvent WebHost::next_key() {
+    for (;;) {
+        if (!keys_.empty()) {
+            KeyEvent key = keys_.front();
+            keys_.pop_front();
+            return key;
+        }
+        const Micros t = clock();
+        note_cursor_blink(t);
+        if (pending_ && t >= next_present_at()) {
+            present(pending_frame_);
+            continue;
+        }
+        Micros wake = t + KEY_POLL_US;
+        if (pending_) wake = std::min(wake, next_present_at());
+        if (shown_frame_.text != nullptr && shown_frame_.graphics == nullptr) {
+            wake = std::min(wake, (t / CURSOR_BLINK_US + 1) * CURSOR_BLINK_US);
+        }
+        // Asleep until a key, a frame or a blink is due.
+        vorky_page_wait(static_cast<double>(std::max<Micros>(wake - t, 1000)) / 1000.0, WAKE_ON_INPUT);
+    }
+}
+
+Interrupt WebHost::poll_interrupt() {
+    for (auto it = keys_.begin(); it != keys_.end(); ++it) {
+        if (it->kind == KeyEvent::Kind::Break) {
+            keys_.erase(it);
+            return Interrupt::Break;
+        }
+        if (it->kind == KeyEvent::Kind::Close) {
+            keys_.erase(it);
+            return Interrupt::Close;
+        }
+    }
+    return Interrupt::None;
+}
+
+// ---------------------------------------------------------------- mouse
+
+void WebHost::pointer(int x, int y, int width, int height, int buttons) {
+    int sx = 0, sy = 0;
+    window_to_surface(Rect{0, 0, std::max(width, 1), std::max(height, 1)}, x, y, sx, sy);
+    mouse_.x = static_cast<std::int16_t>(sx);
+    mouse_.y = static_cast<std::int16_t>(sy);
+    buttons_ = static_cast<std::int16_t>(buttons & 7);
+}
+
+MouseState WebHost::mouse_read() {
+    MouseState state = mouse_;
+    state.buttons = buttons_;
+    return state;
+}
+
+// ---------------------------------------------------------------- screen
+
+void WebHost::present(const Frame& frame) {
+    const Micros t = clock();
+    Picture& next = *next_picture_;
+    if (frame.graphics != nullptr) {
+        draw_graphics(*frame.graphics, next);
+    } else if (frame.text != nullptr) {
+        shown_cursor_ = cursor_phase(t);
+        draw_text(*frame.text, shown_cursor_, next);
+    } else {
+        next.fill(BLACK);
+    }
+    // Only the rows that changed go to the canvas.
+    int y0 = -1, y1 = -1;
+    for (int y = 0; y < PICTURE_HEIGHT; ++y) {
+        if (std::memcmp(picture_->data() + y * PICTURE_WIDTH, next.data() + y * PICTURE_WIDTH, PICTURE_WIDTH * 4) != 0) {
+            if (y0 < 0) y0 = y;
+            y1 = y + 1;
+        }
+    }
+    if (y0 >= 0) {
+        const std::size_t from = static_cast<std::size_t>(y0) * PICTURE_WIDTH;
+        const std::size_t to = static_cast<std::size_t>(y1) * PICTURE_WIDTH;
+        for (std::size_t i = from; i < to; ++i) canvas_rows_[i] = to_canvas(next[i]);
+        std::copy(next.begin() + static_cast<std::ptrdiff_t>(from), next.begin() + static_cast<std::ptrdiff_t>(to),
+                  picture_->begin() + static_cast<std::ptrdiff_t>(from));
+        vorky_page_present(canvas_rows_.get(), y0, y1);
+    }
+    const bool graphics = frame.graphics != nullptr;
+    if (graphics != graphics_shown_ || !first_shown_) {
+        // During a stage the pointer is held by the canvas.
+        vorky_page_mode(graphics ? 1 : 0);
+        graphics_shown_ = graphics;
+        first_shown_ = true;
+    }
+    last_present_ = t;
+    shown_frame_ = frame;
+    pending_ = false;
+}
+
+void WebHost::note_cursor_blink(Micros t) {
+    if (pending_ || shown_frame_.text == nullptr || shown_frame_.graphics != nullptr) return;
+    if (cursor_phase(t) == shown_cursor_) return;
+    pending_ = true;
+    pending_frame_ = shown_frame_;
+}
+
+void WebHost::show(const Frame& frame, ShowReason reason) {
+    pending_ = true;
+    pending_frame_ = frame;
+    const Micros t = clock();
+    if (reason == ShowReason::Exit || reason == ShowReason::CloseGraph || closing_ || t >= next_present_at())
+        present(frame);
+}
+
+// ---------------------------------------------------------------- time
+
+void WebHost::wait_until(Micros when) {
+    for (;;) {
+        // A closing tab runs the game to its end at once.
+        if (closing_) return;
+        const Micros t = clock();
+        if (pending_ && t >= next_present_at()) present(pending_frame_);
+        const Micros left = when - t;
+        if (left <= 0) return;
+        if (left <= SPIN_US) {
+            while (clock() < when) {
+            }
+            return;
+        }
+        if (left > TIMER_MARGIN_US) {
+            Micros sleep = left - TIMER_MARGIN_US;
+            if (pending_) sleep = std::min(sleep, std::max<Micros>(next_present_at() - t, 0));
+            vorky_page_wait(static_cast<double>(sleep) / 1000.0, 0);
+        } else {
+            // The browser paints and reads its events; back at once.
+            vorky_page_wait(-1.0, WAKE_AT_ONCE);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- sound
+
+void WebHost::sound(unsigned hz) {
+    if (!synth_) {
+        hz_ = hz;
+        return;
+    }
+    if (tones_.size() < TONE_QUEUE_MAX) tones_.push_back({clock(), hz});
+}
+
+void WebHost::render_audio(float* out, int n, int rate) {
+    if (!synth_) {
+        synth_.emplace(rate);
+        synth_->set(hz_);
+        audio_cursor_ = clock() - AUDIO_LAG_US;
+    }
+    const Micros block = static_cast<Micros>(n) * 1000000 / rate;
+    const Micros target = clock() - AUDIO_LAG_US;
+    // After the tab slept, or the audio clock drifted: start again from now.
+    if (audio_cursor_ < target - 4 * AUDIO_LAG_US || audio_cursor_ > target + AUDIO_LAG_US) {
+        audio_cursor_ = target;
+    }
+    int done = 0;
+    while (done < n) {
+        int upto = n;
+        if (!tones_.empty()) {
+            const Micros at = tones_.front().at;
+            const Micros offset = (at - audio_cursor_) * rate / 1000000;
+            if (offset < n) {
+                upto = static_cast<int>(std::clamp<Micros>(offset, done, n));
+                synth_->render(out + done, upto - done);
+                done = upto;
+                synth_->set(tones_.front().hz);
+                tones_.pop_front();
+                continue;
+            }
+        }
+        synth_->render(out + done, upto - done);
+        done = upto;
+    }
+    audio_cursor_ += block;
+}
+
+}  // namespace platform::web
+
+// ---------------------------------------------------------------- the page's calls
+
+using platform::web::g_code_text;
+using platform::web::g_host;
+using platform::web::g_key_text;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* vorky_key_buffer() { return g_key_text; }
+EMSCRIPTEN_KEEPALIVE char* vorky_code_buffer() { return g_code_text; }
+
+// A key-down whose key and code are in the buffers above. Returns 0 when
+// the key is the browser's, 1 when the game takes it, 2 for full screen and
+// 3 for a screenshot (the page does those two).
+EMSCRIPTEN_KEEPALIVE int vorky_key_down(int ctrl, int alt, int shift, int alt_graph) {
+    g_key_text[sizeof g_key_text - 1] = 0;
+    g_code_text[sizeof g_code_text - 1] = 0;
+    platform::web::BrowserKey key = platform::web::read_browser_key(
+        g_key_text, g_code_text, {ctrl != 0, alt != 0, shift != 0, alt_graph != 0});
+    if (key.for_browser) return 0;
+    using Kind = platform::KeyAction::Kind;
+    switch (key.action.kind) {
+        case Kind::ToggleFullscreen: return 2;
+        case Kind::Screenshot: return 3;
+        default: break;
+    }
+    if (g_host == nullptr) return key.action.kind == Kind::None && key.typed.empty() ? 0 : 1;
+    return g_host->take_key(key) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void vorky_pointer(int x, int y, int width, int height, int buttons) {
+    if (g_host != nullptr) g_host->pointer(x, y, width, height, buttons);
+}
+
+EMSCRIPTEN_KEEPALIVE void vorky_focus_lost() {
+    if (g_host != nullptr) g_host->focus_lost();
+}
+
+EMSCRIPTEN_KEEPALIVE void vorky_page_closing() {
+    if (g_host != nullptr) g_host->page_closing();
+}
+
+EMSCRIPTEN_KEEPALIVE void vorky_render_audio(float* out, int n, int rate) {
+    if (g_host != nullptr) g_host->render_audio(out, n, rate);
+    else std::fill(out, out + n, 0.0f);
+}
+
+EMSCRIPTEN_KEEPALIVE float* vorky_audio_buffer(int n) {
+    static float* buffer = nullptr;
+    static int size = 0;
+    if (n > size) {
+        delete[] buffer;
+        buffer = new float[static_cast<std::size_t>(n)];
+        size = n;
+    }
+    return buffer;
+}
+
+}  // extern "C"
+
+// Where the picture goes in an area of the given size (in the screen's
+// pixels): x, y, width, height.
+extern "C" EMSCRIPTEN_KEEPALIVE int* vorky_place_picture(int width, int height) {
+    static int placed[4];
+    const platform::Rect r = platform::place_picture(width, height);
+    placed[0] = r.x;
+    placed[1] = r.y;
+    placed[2] = r.w;
+    placed[3] = r.h;
+    return placed;
+}

@@ -3,7 +3,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all setup setup-test configure build run test bench fuzz clean
+WEB_BUILD ?= build-web
+PORT ?= 8000
+
+.PHONY: all setup setup-test setup-web configure build run test bench fuzz clean web serve
 
 all: build
 
@@ -12,6 +15,9 @@ setup:
 
 setup-test:
 	@scripts/setup.sh --test
+
+setup-web:
+	@scripts/setup.sh --web
 
 configure:
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -30,8 +36,16 @@ bench: setup-test configure
 	@cmake --build $(BUILD) -j $(JOBS) --target vorky_bench
 	$(BUILD)/tests/bench/vorky_bench
 
+# The browser's page in $(WEB_BUILD)/site, and a plain static server for it.
+web: setup-web configure
+	@cmake --build $(BUILD) -j $(JOBS) --target vorky_fontgen
+	@scripts/build-web.sh $(WEB_BUILD) $(BUILD)/tools/vorky_fontgen $(JOBS)
+
+serve: web
+	@node tests/web/serve.mjs $(WEB_BUILD)/site $(PORT)
+
 fuzz: setup-test
 	@scripts/fuzz.sh $(or $(SECONDS),60)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)

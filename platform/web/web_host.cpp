@@ -3,7 +3,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 
 // The page's half (page.js). vorky_page_wait is the one call that unwinds
@@ -13,6 +15,13 @@ EM_JS(void, vorky_page_wait, (double timeout_ms, int wake_on), { return VorkyPag
 EM_JS(void, vorky_page_present, (const void* rows, int y0, int y1), { VorkyPage.present(rows, y0, y1); });
 EM_JS(void, vorky_page_mode, (int graphics), { VorkyPage.setGraphics(graphics !== 0); });
 EM_JS(void, vorky_page_finish, (int code), { VorkyPage.finish(code); });
+EM_JS(char*, vorky_page_query, (), {
+    var text = location.search.substring(1);
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
 
 namespace platform::web {
 namespace {
@@ -48,10 +57,25 @@ std::uint32_t to_canvas(std::uint32_t p) { return (p & 0xFF00FF00u) | ((p >> 16)
 
 }  // namespace
 
-WebHost::WebHost()
+std::vector<std::string> page_arguments() {
+    char* query = vorky_page_query();
+    std::vector<std::string> args;
+    std::string_view rest = query;
+    while (!rest.empty()) {
+        const std::size_t amp = rest.find('&');
+        std::string_view part = rest.substr(0, amp);
+        rest = amp == std::string_view::npos ? std::string_view{} : rest.substr(amp + 1);
+        if (!part.empty()) args.push_back("--" + std::string(part));
+    }
+    std::free(query);
+    return args;
+}
+
+WebHost::WebHost(bool mute)
     : picture_(std::make_unique<Picture>()),
       next_picture_(std::make_unique<Picture>()),
-      canvas_rows_(std::make_unique<std::uint32_t[]>(PICTURE_WIDTH * PICTURE_HEIGHT)) {
+      canvas_rows_(std::make_unique<std::uint32_t[]>(PICTURE_WIDTH * PICTURE_HEIGHT)),
+      mute_(mute) {
     g_host = this;
     start_ = static_cast<Micros>(emscripten_get_now() * 1000.0);
     picture_->fill(0);  // differs from every colour, so the first frame is drawn whole
@@ -245,6 +269,10 @@ void WebHost::sound(unsigned hz) {
 }
 
 void WebHost::render_audio(float* out, int n, int rate) {
+    if (mute_) {
+        std::fill(out, out + n, 0.0f);
+        return;
+    }
     if (!synth_) {
         synth_.emplace(rate);
         synth_->set(hz_);

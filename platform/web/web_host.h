@@ -10,6 +10,8 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/picture.h"
@@ -18,9 +20,13 @@
 
 namespace platform::web {
 
+// The page's address as a command line: "?delay-unit=200&mute" gives
+// "--delay-unit=200" and "--mute".
+std::vector<std::string> page_arguments();
+
 class WebHost : public Host {
 public:
-    WebHost();
+    explicit WebHost(bool mute = false);
     ~WebHost() override;
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
@@ -93,6 +99,7 @@ private:
     unsigned hz_ = 0;
     std::optional<ToneSynth> synth_;
     Micros audio_cursor_ = 0;
+    bool mute_ = false;
 };
 
 }  // namespace platform::web

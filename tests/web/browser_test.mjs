@@ -1,0 +1,205 @@
+// The browser's page in Debian's Chromium, played as a player would: the
+// title menu, the processor question, a stage steered with the right mouse
+// button held on the canvas, the result, a name with ä and ö, the list, a
+// reload (which saves the list as closing the window does), the quit key,
+// and Ctrl+Pause. Checks the canvas's pixels and the list's bytes in the
+// browser's storage.
+//
+//   node browser_test.mjs SITE-DIR
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { serve } from './serve.mjs';
+
+const require = createRequire(import.meta.url);
+const puppeteer = require('puppeteer-core');
+
+const site = process.argv[2];
+assert.ok(site && fs.existsSync(path.join(site, 'vorky.wasm')), `no page in ${site}`);
+
+// The title screen's first rows, as the game writes them (ä is one cell).
+const TITLE_ROWS = [
+  '        *** Vorky v. 4.0a ***',
+  '        *********************',
+  '',
+  '',
+  'Pelaa hiirennapeilla. Kun painat oikeaa nappia "auto" menee oikealle ja',
+  'päinvastoin. Vauhtia saat lisää painamalla molempia nappeja samaan aikaan',
+  '',
+  'Valitse toiminto:',
+  '',
+  '   (U)usi peli',
+];
+const GREY = [0xaa, 0xaa, 0xaa];
+const GREEN = [0x00, 0xaa, 0x00];
+const BROWN = [0xaa, 0x55, 0x00];
+const BLUE = [0x00, 0x00, 0xaa];
+// With the right button held from the start, the car turns all the way and
+// reaches the verge in 7 frames; the list's line for it: the name
+// right-aligned in 15 columns, the points, CR LF (ä is 0x84, ö 0x94).
+const LIST_BYTES = [...Buffer.from('          P'), 0x84, ...Buffer.from('iv'), 0x94, ...Buffer.from('7\r\n')];
+
+const server = await serve(site);
+const url = `http://127.0.0.1:${server.address().port}/?delay-unit=250`;
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorky-browser-'));
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  userDataDir: profile,
+  args: ['--no-sandbox', '--disable-gpu', '--mute-audio', '--autoplay-policy=no-user-gesture-required'],
+});
+const failures = [];
+
+try {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error' && !/favicon|404/.test(m.text())) errors.push(m.text()); });
+  await page.setViewport({ width: 800, height: 600 });
+  const cdp = await page.createCDPSession();
+
+  // The canvas's pixels as [r, g, b] by (x, y); the text screen's cells by
+  // whether any of their pixels is lit.
+  const canvas = async () => {
+    const data = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      return Array.from(c.getContext('2d').getImageData(0, 0, 640, 480).data);
+    });
+    return {
+      at: (x, y) => data.slice((y * 640 + x) * 4, (y * 640 + x) * 4 + 3),
+      lit: (column, row) => {
+        for (let y = 40 + row * 16; y < 40 + row * 16 + 16; ++y)
+          for (let x = column * 8; x < column * 8 + 8; ++x) if (data[(y * 640 + x) * 4 + 1] !== 0) return true;
+        return false;
+      },
+    };
+  };
+  const rowsLit = (shot, rows) =>
+    rows.map((_, r) => Array.from({ length: 80 }, (_, c) => (shot.lit(c, r) ? '#' : '.')).join(''));
+  const rowsExpected = (rows) =>
+    rows.map((text) => Array.from({ length: 80 }, (_, c) => (c < [...text].length && [...text][c] !== ' ' ? '#' : '.')).join(''));
+  const storedList = () => page.evaluate(() => {
+    const s = localStorage.getItem('vorky:Lista.lst');
+    return s === null ? null : Array.from(s, (ch) => ch.charCodeAt(0));
+  });
+  // A key as a Finnish keyboard gives it, ä and ö included.
+  const type = async (text) => {
+    for (const ch of text) {
+      if (ch === 'ä' || ch === 'ö') {
+        const code = ch === 'ä' ? 'Quote' : 'Semicolon';
+        await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: ch, code, text: ch, unmodifiedText: ch });
+        await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: ch, code });
+      } else {
+        await page.keyboard.press(ch === '\r' ? 'Enter' : ch === '\x1b' ? 'Escape' : ch);
+      }
+    }
+  };
+  const settle = () => new Promise((r) => setTimeout(r, 150));
+  const check = async (name, body) => {
+    try {
+      await body();
+      console.log(`ok ${name}`);
+    } catch (e) {
+      console.log(`FAILED ${name}: ${e.message}`);
+      failures.push(name);
+    }
+  };
+
+  await page.goto(url);
+  await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+  await settle();
+
+  await check('the title screen is drawn as the window draws it', async () => {
+    const shot = await canvas();
+    assert.deepEqual(rowsLit(shot, TITLE_ROWS), rowsExpected(TITLE_ROWS));
+    let grey = 0;
+    for (let x = 64; x < 64 + 29 * 8; ++x) for (let y = 40; y < 56; ++y) if (shot.at(x, y).join() === GREY.join()) ++grey;
+    assert.ok(grey > 100, `only ${grey} pixels of the title are the text's grey`);
+    assert.deepEqual(shot.at(639, 0), [0, 0, 0]);
+  });
+
+  await check('the processor question follows U', async () => {
+    await type('u');
+    await settle();
+    const shot = await canvas();
+    const rows = ['', '', 'Minkä tehoinen prosessorisi on?', '', '1) 386'];
+    assert.deepEqual(rowsLit(shot, rows), rowsExpected(rows));
+  });
+
+  await check('a stage steered with the right button shows its track and the car', async () => {
+    const box = await (await page.$('#screen')).boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down({ button: 'right' });
+    await type('1');
+    const colours = await page.waitForFunction(() => {
+      const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+      const px = (x, y) => Array.from(d.slice((y * 640 + x) * 4, (y * 640 + x) * 4 + 3));
+      let blue = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 0xaa) ++blue;
+      if (px(300, 225).join() !== '0,170,0' || blue === 0) return false;
+      return { inner: px(300, 225), ring: px(300, 225 + 160), outside: px(630, 470), blue };
+    }, { polling: 'raf', timeout: 20000 }).then((h) => h.jsonValue());
+    assert.deepEqual(colours.inner, GREEN);
+    assert.deepEqual(colours.ring, BROWN);
+    assert.deepEqual(colours.outside, GREEN);
+    assert.ok(colours.blue > 20, `the car has ${colours.blue} blue pixels`);
+    // The stage ends at the verge; the result waits for Esc.
+    await page.waitForFunction(() => {
+      const d = document.getElementById('screen').getContext('2d').getImageData(0, 200, 640, 1).data;
+      return !Array.from(d).some((v, i) => i % 4 === 1 && v === 0xaa && d[i - 1] === 0);
+    }, { polling: 200, timeout: 20000 });
+    await page.mouse.up({ button: 'right' });
+  });
+
+  await check('the result, a name with ä and ö, the list', async () => {
+    await new Promise((r) => setTimeout(r, 600));
+    await type('\x1b');
+    await settle();
+    await type('Päivö\r');
+    await settle();
+    const shot = await canvas();
+    const rows = ['Kymmenen Parasta Kuskia:', '', '1            Päivö  7', '', '    Paina Esc!'];
+    assert.deepEqual(rowsLit(shot, rows), rowsExpected(rows));
+    await type('\x1b');
+    await settle();
+  });
+
+  await check('a reload saves the list, as closing the window does, and the next start reads it', async () => {
+    assert.equal(await storedList(), null, 'the list was stored before the game ended');
+    await page.reload();
+    await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    assert.deepEqual(await storedList(), LIST_BYTES);
+  });
+
+  await check('L ends the program, saves the list it read and says so on the page', async () => {
+    await settle();
+    await type('l');
+    await page.waitForFunction(() => window.vorkyExitCode !== undefined, { timeout: 5000 });
+    assert.equal(await page.evaluate(() => window.vorkyExitCode), 0);
+    assert.equal(await page.evaluate(() => document.getElementById('ended').hidden), false);
+    assert.deepEqual(await storedList(), LIST_BYTES);
+  });
+
+  await check('Ctrl+Pause is Ctrl-Break: exit code 255', async () => {
+    await page.reload();
+    await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    await settle();
+    await page.keyboard.down('Control');
+    await page.keyboard.press('Pause');
+    await page.keyboard.up('Control');
+    await type('u');
+    await page.waitForFunction(() => window.vorkyExitCode !== undefined, { timeout: 5000 });
+    assert.equal(await page.evaluate(() => window.vorkyExitCode), 255);
+  });
+
+  await check('no errors on the page', async () => assert.deepEqual(errors, []));
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
+console.log(`${failures.length === 0 ? 'all passed' : failures.length + ' failed: ' + failures.join(', ')}`);
+process.exit(failures.length === 0 ? 0 : 1);

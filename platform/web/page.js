@@ -84,10 +84,11 @@ var VorkyPage = {
     if (P.wakeOnInput) P.channel.port2.postMessage(0);
   },
 
-  present: function (rows, y0, y1) {
+  // The part (x, y, w, h) of the 640x480 picture at pixels.
+  present: function (pixels, x, y, w, h) {
     var P = VorkyPage;
-    var bytes = new Uint8ClampedArray(HEAPU8.buffer, rows + y0 * 640 * 4, (y1 - y0) * 640 * 4);
-    P.context.putImageData(new ImageData(bytes, 640, y1 - y0), 0, y0);
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels + y * 640 * 4, h * 640 * 4);
+    P.context.putImageData(new ImageData(bytes, 640, h), 0, y, x, 0, w, h);
     if (!window.vorkyFirstFrame) window.vorkyFirstFrame = performance.now();
   },
 
@@ -152,6 +153,7 @@ var VorkyPage = {
     P.setGraphics(false);
     console.log('vorky: the program ended with exit code ' + code);
     window.vorkyExitCode = code;
+    window.vorkyEndedAt = performance.now();
     P.el('code').textContent = String(code);
     P.el('ended').hidden = false;
   },

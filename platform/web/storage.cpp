@@ -2,9 +2,10 @@
 
 #include <emscripten.h>
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <iostream>
-#include <iterator>
 #include <vector>
 
 EM_JS(int, vorky_storage_size, (const char* name), { return VorkyPage.storedSize(UTF8ToString(name)); });
@@ -19,14 +20,20 @@ void restore_file(const std::string& name) {
     if (size < 0) return;
     std::vector<char> bytes(static_cast<std::size_t>(size) + 1);
     vorky_storage_read(name.c_str(), bytes.data());
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), size);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return;
+    const bool whole = ::write(fd, bytes.data(), static_cast<std::size_t>(size)) == size;
+    ::close(fd);
+    if (!whole) std::cerr << "vorky: could not restore " << name << '\n';
 }
 
 void persist_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const int fd = ::open(name.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    std::vector<char> bytes;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.insert(bytes.end(), buffer, buffer + got);
+    ::close(fd);
     if (!vorky_storage_write(name.c_str(), bytes.data(), static_cast<int>(bytes.size())))
         std::cerr << "vorky: the browser would not store " << name << '\n';
 }

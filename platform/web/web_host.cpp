@@ -1,5 +1,7 @@
 #include "platform/web/web_host.h"
 
+#include "platform/picture_changes.h"
+
 #include <emscripten.h>
 
 #include <algorithm>
@@ -12,7 +14,7 @@
 // to the browser and comes back.
 EM_JS(void, vorky_page_start, (), { VorkyPage.start(); });
 EM_JS(void, vorky_page_wait, (double timeout_ms, int wake_on), { return VorkyPage.wait(timeout_ms, wake_on); });
-EM_JS(void, vorky_page_present, (const void* rows, int y0, int y1), { VorkyPage.present(rows, y0, y1); });
+EM_JS(void, vorky_page_present, (const void* pixels, int x, int y, int w, int h), { VorkyPage.present(pixels, x, y, w, h); });
 EM_JS(void, vorky_page_mode, (int graphics), { VorkyPage.setGraphics(graphics !== 0); });
 EM_JS(void, vorky_page_finish, (int code), { VorkyPage.finish(code); });
 EM_JS(char*, vorky_page_query, (), {
@@ -30,16 +32,9 @@ namespace {
 constexpr int WAKE_AT_ONCE = 1;  // as soon as the browser has done its own work
 constexpr int WAKE_ON_INPUT = 2;
 
-// Timers wake a little late (and nested ones no sooner than 4 ms): a pause
-// sleeps on one only until this long before its end.
+// Timers wake a little late, nested ones no sooner than 4 ms: a sleep rides
+// on one only for its part beyond this, and yields for the rest.
 constexpr Micros TIMER_MARGIN_US = 6000;
-// The last moments of a pause are spun: yielding to the browser takes
-// longer than this now and then.
-constexpr Micros SPIN_US = 400;
-// A wait for a key wakes at least this often.
-constexpr Micros KEY_POLL_US = 250000;
-// Keys beyond this many unread are dropped, as a full keyboard buffer does.
-constexpr std::size_t KEY_QUEUE_MAX = 4096;
 // Tone changes the audio has not yet played, at most.
 constexpr std::size_t TONE_QUEUE_MAX = 1024;
 // The audio plays the tone this far behind the game: far enough that every
@@ -48,7 +43,7 @@ constexpr Micros AUDIO_LAG_US = 40000;
 
 WebHost* g_host = nullptr;
 
-// The key's name from the page, in UTF-8.
+// The key's name and code from the page, in UTF-8.
 char g_key_text[64];
 char g_code_text[64];
 
@@ -74,7 +69,7 @@ std::vector<std::string> page_arguments() {
 WebHost::WebHost(bool mute)
     : picture_(std::make_unique<Picture>()),
       next_picture_(std::make_unique<Picture>()),
-      canvas_rows_(std::make_unique<std::uint32_t[]>(PICTURE_WIDTH * PICTURE_HEIGHT)),
+      canvas_pixels_(std::make_unique<std::uint32_t[]>(PICTURE_WIDTH * PICTURE_HEIGHT)),
       mute_(mute) {
     g_host = this;
     start_ = static_cast<Micros>(emscripten_get_now() * 1000.0);
@@ -86,78 +81,37 @@ WebHost::~WebHost() { g_host = nullptr; }
 
 Micros WebHost::clock() const { return static_cast<Micros>(emscripten_get_now() * 1000.0) - start_; }
 
-Micros WebHost::now() { return clock(); }
-
-void WebHost::finish(int code) {
-    // The final screen stays; the page offers to start again.
-    if (pending_) present(pending_frame_);
-    vorky_page_finish(code);
-}
+void WebHost::finish(int code) { vorky_page_finish(code); }
 
 // ---------------------------------------------------------------- keys
-
-void WebHost::push_key(KeyEvent key) {
-    if (keys_.size() >= KEY_QUEUE_MAX && key.kind == KeyEvent::Kind::Byte) return;
-    keys_.push_back(key);
-}
 
 bool WebHost::take_key(const BrowserKey& key) {
     if (closing_) return true;
     switch (key.action.kind) {
         case KeyAction::Kind::Bytes:
-            for (int i = 0; i < key.action.count; ++i) push_key({KeyEvent::Kind::Byte, key.action.bytes[i]});
+            for (int i = 0; i < key.action.count; ++i) keys_.push({KeyEvent::Kind::Byte, key.action.bytes[i]});
             return true;
         case KeyAction::Kind::Break:
-            push_key({KeyEvent::Kind::Break, 0});
+            keys_.push({KeyEvent::Kind::Break, 0});
             return true;
         default:
             break;
     }
-    for (char byte : key.typed) push_key({KeyEvent::Kind::Byte, static_cast<std::uint8_t>(byte)});
+    for (char byte : key.typed) keys_.push({KeyEvent::Kind::Byte, static_cast<std::uint8_t>(byte)});
     return !key.typed.empty();
 }
 
 void WebHost::page_closing() {
     if (closing_) return;
     closing_ = true;
-    push_key({KeyEvent::Kind::Close, 0});
+    keys_.push({KeyEvent::Kind::Close, 0});
 }
 
 KeyEvent WebHost::next_key() {
-    for (;;) {
-        if (!keys_.empty()) {
-            KeyEvent key = keys_.front();
-            keys_.pop_front();
-            return key;
-        }
-        const Micros t = clock();
-        note_cursor_blink(t);
-        if (pending_ && t >= next_present_at()) {
-            present(pending_frame_);
-            continue;
-        }
-        Micros wake = t + KEY_POLL_US;
-        if (pending_) wake = std::min(wake, next_present_at());
-        if (shown_frame_.text != nullptr && shown_frame_.graphics == nullptr) {
-            wake = std::min(wake, (t / CURSOR_BLINK_US + 1) * CURSOR_BLINK_US);
-        }
-        // Asleep until a key, a frame or a blink is due.
-        vorky_page_wait(static_cast<double>(std::max<Micros>(wake - t, 1000)) / 1000.0, WAKE_ON_INPUT);
-    }
-}
-
-Interrupt WebHost::poll_interrupt() {
-    for (auto it = keys_.begin(); it != keys_.end(); ++it) {
-        if (it->kind == KeyEvent::Kind::Break) {
-            keys_.erase(it);
-            return Interrupt::Break;
-        }
-        if (it->kind == KeyEvent::Kind::Close) {
-            keys_.erase(it);
-            return Interrupt::Close;
-        }
-    }
-    return Interrupt::None;
+    // A closing tab waits for nothing: every read after the close is one more.
+    pacer_.wait_for_key([this](Micros) { return closing_ || !keys_.empty(); });
+    if (auto key = keys_.pop()) return *key;
+    return {KeyEvent::Kind::Close, 0};
 }
 
 // ---------------------------------------------------------------- mouse
@@ -178,84 +132,60 @@ MouseState WebHost::mouse_read() {
 
 // ---------------------------------------------------------------- screen
 
-void WebHost::present(const Frame& frame) {
-    const Micros t = clock();
+void WebHost::present(const Frame& frame, bool cursor_on) {
     Picture& next = *next_picture_;
     if (frame.graphics != nullptr) {
         draw_graphics(*frame.graphics, next);
     } else if (frame.text != nullptr) {
-        shown_cursor_ = cursor_phase(t);
-        draw_text(*frame.text, shown_cursor_, next);
+        draw_text(*frame.text, cursor_on, next);
     } else {
         next.fill(BLACK);
     }
-    // Only the rows that changed go to the canvas.
-    int y0 = -1, y1 = -1;
-    for (int y = 0; y < PICTURE_HEIGHT; ++y) {
-        if (std::memcmp(picture_->data() + y * PICTURE_WIDTH, next.data() + y * PICTURE_WIDTH, PICTURE_WIDTH * 4) != 0) {
-            if (y0 < 0) y0 = y;
-            y1 = y + 1;
+    // Only the parts that changed go to the canvas.
+    const PictureChanges changes = take_changes(*picture_, next);
+    for (int i = 0; i < changes.count; ++i) {
+        const Rect& part = changes.parts[static_cast<std::size_t>(i)];
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * PICTURE_WIDTH;
+            for (int x = part.x; x < part.x + part.w; ++x) canvas_pixels_[row + x] = to_canvas(next[row + x]);
         }
+        vorky_page_present(canvas_pixels_.get(), part.x, part.y, part.w, part.h);
     }
-    if (y0 >= 0) {
-        const std::size_t from = static_cast<std::size_t>(y0) * PICTURE_WIDTH;
-        const std::size_t to = static_cast<std::size_t>(y1) * PICTURE_WIDTH;
-        for (std::size_t i = from; i < to; ++i) canvas_rows_[i] = to_canvas(next[i]);
-        std::copy(next.begin() + static_cast<std::ptrdiff_t>(from), next.begin() + static_cast<std::ptrdiff_t>(to),
-                  picture_->begin() + static_cast<std::ptrdiff_t>(from));
-        vorky_page_present(canvas_rows_.get(), y0, y1);
-    }
-    const bool graphics = frame.graphics != nullptr;
-    if (graphics != graphics_shown_ || !first_shown_) {
-        // During a stage the pointer is held by the canvas.
-        vorky_page_mode(graphics ? 1 : 0);
-        graphics_shown_ = graphics;
-        first_shown_ = true;
-    }
-    last_present_ = t;
-    shown_frame_ = frame;
-    pending_ = false;
-}
-
-void WebHost::note_cursor_blink(Micros t) {
-    if (pending_ || shown_frame_.text == nullptr || shown_frame_.graphics != nullptr) return;
-    if (cursor_phase(t) == shown_cursor_) return;
-    pending_ = true;
-    pending_frame_ = shown_frame_;
 }
 
 void WebHost::show(const Frame& frame, ShowReason reason) {
-    pending_ = true;
-    pending_frame_ = frame;
-    const Micros t = clock();
-    if (reason == ShowReason::Exit || reason == ShowReason::CloseGraph || closing_ || t >= next_present_at())
-        present(frame);
+    const bool graphics = frame.graphics != nullptr;
+    if (graphics != graphics_) {
+        // During a stage the canvas holds the pointer; the text screens let go.
+        vorky_page_mode(graphics ? 1 : 0);
+        graphics_ = graphics;
+    }
+    // The last screen is shown whatever the pace: nothing comes after it.
+    if (reason == ShowReason::Exit || closing_) {
+        pacer_.present_now(frame);
+    } else {
+        pacer_.show(frame, reason);
+    }
 }
 
 // ---------------------------------------------------------------- time
 
-void WebHost::wait_until(Micros when) {
-    for (;;) {
-        // A closing tab runs the game to its end at once.
-        if (closing_) return;
-        const Micros t = clock();
-        if (pending_ && t >= next_present_at()) present(pending_frame_);
-        const Micros left = when - t;
-        if (left <= 0) return;
-        if (left <= SPIN_US) {
-            while (clock() < when) {
-            }
-            return;
-        }
-        if (left > TIMER_MARGIN_US) {
-            Micros sleep = left - TIMER_MARGIN_US;
-            if (pending_) sleep = std::min(sleep, std::max<Micros>(next_present_at() - t, 0));
-            vorky_page_wait(static_cast<double>(sleep) / 1000.0, 0);
-        } else {
-            // The browser paints and reads its events; back at once.
-            vorky_page_wait(-1.0, WAKE_AT_ONCE);
-        }
+void WebHost::Clock::sleep(Micros us) {
+    if (us > TIMER_MARGIN_US) {
+        vorky_page_wait(static_cast<double>(us - TIMER_MARGIN_US) / 1000.0, 0);
+    } else {
+        // The browser paints and takes in its events; back at once.
+        vorky_page_wait(-1.0, WAKE_AT_ONCE);
     }
+}
+
+void WebHost::Clock::sleep_for_input(Micros us) {
+    vorky_page_wait(static_cast<double>(us) / 1000.0, WAKE_ON_INPUT);
+}
+
+void WebHost::wait_until(Micros when) {
+    // A closing tab runs the game to its end at once.
+    pacer_.wait_until(when, [this](Micros) { return !closing_ && !keys_.close_waiting(); });
 }
 
 // ---------------------------------------------------------------- sound

@@ -5,7 +5,6 @@
 // ASYNCIFY) and comes back when it is due, so the page stays responsive.
 // The page's half is page.js; only one host exists at a time.
 
-#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -14,9 +13,11 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/key_queue.h"
+#include "platform/pacer.h"
 #include "platform/picture.h"
-#include "platform/web/browser_keys.h"
 #include "platform/tone.h"
+#include "platform/web/browser_keys.h"
 
 namespace platform::web {
 
@@ -33,16 +34,16 @@ public:
 
     void show(const Frame& frame, ShowReason reason) override;
     KeyEvent next_key() override;
-    Interrupt poll_interrupt() override;
+    Interrupt poll_interrupt() override { return keys_.take_interrupt(); }
     bool mouse_reset() override { return true; }
     MouseState mouse_read() override;
-    Micros now() override;
+    Micros now() override { return clock(); }
     void wait_until(Micros when) override;
     void sound(unsigned hz) override;
     void nosound() override { sound(0); }
     bool graphics_available() override { return true; }
 
-    // The page tells the program it has ended, with its exit code.
+    // The page tells the player the program has ended, with its exit code.
     void finish(int code);
 
     // ------------------------------------------------ from the page's events
@@ -54,42 +55,41 @@ public:
     // The tab is closing: the game ends as when the window is closed, and
     // from now on nothing waits.
     void page_closing();
-    // Fills the next n samples of the sound card; the block starts at the
-    // given moment of the host's clock less the audio's lag.
+    // The next n samples for the sound card.
     void render_audio(float* out, int n, int rate);
 
-    static constexpr Micros CURSOR_BLINK_US = 228571;  // 16 frames at 70 Hz
-
 private:
+    // The pacer's clock: the page's clock, and waits that yield to the
+    // browser (a timer for the long part, a message for the short one).
+    class Clock : public PacerClock {
+    public:
+        explicit Clock(WebHost& host) : host_(host) {}
+        Micros now() override { return host_.clock(); }
+        void sleep(Micros us) override;
+        void sleep_for_input(Micros us) override;
+
+    private:
+        WebHost& host_;
+    };
+
     Micros clock() const;
-    void push_key(KeyEvent key);
-    void present(const Frame& frame);
-    void note_cursor_blink(Micros t);
-    bool cursor_phase(Micros t) const { return (t / CURSOR_BLINK_US) % 2 == 0; }
-    Micros next_present_at() const { return last_present_ + present_interval_; }
+    void present(const Frame& frame, bool cursor_on);
 
     Micros start_ = 0;
     std::unique_ptr<Picture> picture_;       // what the canvas shows
     std::unique_ptr<Picture> next_picture_;  // the next one, drawn beside it
-    std::unique_ptr<std::uint32_t[]> canvas_rows_;  // the changed rows, in the canvas's byte order
-
-    std::deque<KeyEvent> keys_;
+    std::unique_ptr<std::uint32_t[]> canvas_pixels_;  // the picture in the canvas's byte order
+    Clock pacer_clock_{*this};
+    FramePacer pacer_{pacer_clock_, [this](const Frame& frame, bool cursor_on) { present(frame, cursor_on); }};
+    KeyQueue keys_;
     bool closing_ = false;
-
-    Micros present_interval_ = 16667 - 1000;
-    Micros last_present_ = -1000000;
-    bool pending_ = false;
-    Frame pending_frame_{};
-    Frame shown_frame_{};
-    bool shown_cursor_ = false;
-    bool graphics_shown_ = false;
-    bool first_shown_ = false;
+    bool graphics_ = false;
 
     MouseState mouse_{};
     std::int16_t buttons_ = 0;
 
     // The tone: each change with the moment it came, played back by the
-    // audio callback with a constant lag, so tones keep their lengths
+    // audio callback with a constant lag, so that tones keep their lengths
     // however the callbacks fall.
     struct ToneChange {
         Micros at;

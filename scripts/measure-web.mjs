@@ -1,0 +1,103 @@
+// Figures for the browser's page, in Debian's Chromium (headless): the
+// page's transfer size, the time from navigation to the title screen, the
+// CPU the idle title screen takes, and the pace of one stage: every key
+// typed ahead (a new game as a 386, Esc for the result, a name, Esc for the
+// list, quit), the mouse buttons up, the wall time from the first key to the
+// end against the same game's time on the headless host's virtual clock
+// (its pauses and tones). Prints figures; passes or fails nothing.
+//
+//   node scripts/measure-web.mjs SITE-DIR VORKY-BINARY
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { createRequire } from 'node:module';
+
+const here = path.dirname(new URL(import.meta.url).pathname);
+const require = createRequire(path.join(here, '../tests/web/'));
+const puppeteer = require('puppeteer-core');
+const { serve } = await import(path.join(here, '../tests/web/serve.mjs'));
+
+const [site, vorky] = process.argv.slice(2).map((p) => p && path.resolve(p));
+if (!site || !vorky || !fs.existsSync(path.join(site, 'vorky.wasm'))) {
+  console.error('usage: measure-web.mjs SITE-DIR VORKY-BINARY (make web builds the site)');
+  process.exit(2);
+}
+
+// The virtual time of the same game on the headless host.
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vorky-measure-'));
+fs.writeFileSync(path.join(work, 'input.txt'), 'keys u1\\ex\\r\\el\n');
+const transcript = execFileSync(vorky, ['--headless', '--input', 'input.txt'], { cwd: work }).toString();
+const virtualMs = Number(/^final screen t=(\d+)/m.exec(transcript)[1]);
+
+let raw = 0;
+let gzipped = 0;
+for (const name of ['index.html', 'vorky.js', 'vorky.wasm']) {
+  const bytes = fs.readFileSync(path.join(site, name));
+  raw += bytes.length;
+  gzipped += zlib.gzipSync(bytes, { level: 9 }).length;
+}
+
+const server = await serve(site);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  userDataDir: path.join(work, 'profile'),
+  args: ['--no-sandbox', '--mute-audio'],
+});
+try {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1024, height: 768 });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+
+  const starts = [];
+  for (let i = 0; i < 5; ++i) {
+    await page.goto(url);
+    await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    starts.push(await page.evaluate(() => window.vorkyFirstFrame));
+  }
+  starts.sort((a, b) => a - b);
+
+  // The idle title screen: the page's main-thread work over five seconds.
+  await new Promise((r) => setTimeout(r, 1000));
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const busy0 = await task();
+  const wall0 = Date.now();
+  await new Promise((r) => setTimeout(r, 5000));
+  const idleCpu = (100 * (await task() - busy0)) / ((Date.now() - wall0) / 1000);
+
+  // One stage, every key typed ahead; the page counts its frames meanwhile.
+  await page.evaluate(() => {
+    window.vorkyFrames = [];
+    const tick = (t) => { window.vorkyFrames.push(t); if (window.vorkyExitCode === undefined) requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  });
+  const began = await page.evaluate(() => performance.now());
+  await page.keyboard.type('u1');
+  await page.keyboard.press('Escape');
+  await page.keyboard.type('x');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Escape');
+  await page.keyboard.type('l');
+  await page.waitForFunction(() => window.vorkyEndedAt, { timeout: virtualMs * 2 + 10000, polling: 500 });
+  const { ended, frames } = await page.evaluate(() => ({ ended: window.vorkyEndedAt, frames: window.vorkyFrames }));
+  const wallMs = ended - began;
+  let gap = 0;
+  for (let i = 1; i < frames.length; ++i) gap = Math.max(gap, frames[i] - frames[i - 1]);
+
+  const kb = (n) => (n / 1024).toFixed(1) + ' KiB';
+  console.log(`transfer size        ${kb(raw)} (gzip -9: ${kb(gzipped)})`);
+  console.log(`navigation to title  ${starts[2].toFixed(0)} ms median of 5 (${starts.map((s) => s.toFixed(0)).join(', ')})`);
+  console.log(`idle title CPU       ${idleCpu.toFixed(1)} % of a core (main thread)`);
+  console.log(`stage: virtual clock ${virtualMs} ms`);
+  console.log(`stage: wall time     ${wallMs.toFixed(0)} ms`);
+  console.log(`stage: difference    ${((100 * (wallMs - virtualMs)) / virtualMs).toFixed(2)} %`);
+  console.log(`page frames          ${(frames.length / (wallMs / 1000)).toFixed(1)} a second, longest gap ${gap.toFixed(1)} ms`);
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(work, { recursive: true, force: true });
+}

@@ -85,6 +85,14 @@ var VorkyPage = {
   },
 
   // The part (x, y, w, h) of the 640x480 picture at pixels.
+  // The program's icon (size x size pixels in the canvas's byte order) as the tab's.
+  setIcon: function (pixels, size) {
+    var c = document.createElement('canvas');
+    c.width = c.height = size;
+    c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, size * size * 4), size, size), 0, 0);
+    VorkyPage.el('icon').href = c.toDataURL('image/png');
+  },
+
   present: function (pixels, x, y, w, h) {
     var P = VorkyPage;
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels + y * 640 * 4, h * 640 * 4);

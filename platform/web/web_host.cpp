@@ -1,5 +1,6 @@
 #include "platform/web/web_host.h"
 
+#include "platform/icon.h"
 #include "platform/picture_changes.h"
 
 #include <emscripten.h>
@@ -15,6 +16,7 @@
 EM_JS(void, vorky_page_start, (), { VorkyPage.start(); });
 EM_JS(void, vorky_page_wait, (double timeout_ms, int wake_on), { return VorkyPage.wait(timeout_ms, wake_on); });
 EM_JS(void, vorky_page_present, (const void* pixels, int x, int y, int w, int h), { VorkyPage.present(pixels, x, y, w, h); });
+EM_JS(void, vorky_page_icon, (const void* pixels, int size), { VorkyPage.setIcon(pixels, size); });
 EM_JS(void, vorky_page_mode, (int graphics), { VorkyPage.setGraphics(graphics !== 0); });
 EM_JS(void, vorky_page_finish, (int code), { VorkyPage.finish(code); });
 EM_JS(char*, vorky_page_query, (), {
@@ -75,6 +77,9 @@ WebHost::WebHost(bool mute)
     start_ = static_cast<Micros>(emscripten_get_now() * 1000.0);
     picture_->fill(0);  // differs from every colour, so the first frame is drawn whole
     vorky_page_start();
+    Icon icon = draw_icon();
+    for (auto& p : icon) p = to_canvas(p);
+    vorky_page_icon(icon.data(), ICON_SIZE);
 }
 
 WebHost::~WebHost() { g_host = nullptr; }

@@ -182,6 +182,24 @@ try {
     assert.deepEqual(await storedList(), LIST_BYTES);
   });
 
+  await check('a list loaded from disk replaces the stored one and the game starts with it', async () => {
+    const file = path.join(profile, 'Lista.lst');
+    const bytes = [...Buffer.from('          Testi99\r\n')];
+    fs.writeFileSync(file, Buffer.from(bytes));
+    // A game runs, with the stored list in it: it must not be saved over the new one.
+    await page.reload();
+    await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    const navigation = page.waitForNavigation();
+    await (await page.$('#upload-file')).uploadFile(file);
+    await navigation;
+    await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    assert.deepEqual(await storedList(), bytes);
+    await settle();
+    await type('l');
+    await page.waitForFunction(() => window.vorkyExitCode !== undefined, { timeout: 5000 });
+    assert.deepEqual(await storedList(), bytes);
+  });
+
   await check('Ctrl+Pause is Ctrl-Break: exit code 255', async () => {
     await page.reload();
     await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });

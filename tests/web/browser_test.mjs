@@ -1,5 +1,5 @@
 // The browser's page in Debian's Chromium, played as a player would: the
-// title menu, the processor question, a stage steered with the right mouse
+// title menu, the processor question, the countdown's tone, a stage steered with the right mouse
 // button held on the canvas, the result, a name with ä and ö, the list, a
 // reload (which saves the list as closing the window does), the quit key,
 // and Ctrl+Pause. Checks the canvas's pixels and the list's bytes in the
@@ -128,11 +128,31 @@ try {
     assert.deepEqual(rowsLit(shot, rows), rowsExpected(rows));
   });
 
-  await check('a stage steered with the right button shows its track and the car', async () => {
+  await check('the countdown sounds its tone; a stage steered with the right button shows its track and the car', async () => {
     const box = await (await page.$('#screen')).boundingBox();
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     await page.mouse.down({ button: 'right' });
     await type('1');
+    // The countdown's first tone, 262 Hz, through the page's Web Audio.
+    const tone = await page.evaluate(async () => {
+      const audio = VorkyPage.audio;
+      const analyser = audio.createAnalyser();
+      analyser.fftSize = 8192;
+      VorkyPage.audioNode.connect(analyser);
+      await new Promise((r) => setTimeout(r, 400));
+      const wave = new Float32Array(analyser.fftSize);
+      analyser.getFloatTimeDomainData(wave);
+      let rms = 0;
+      let crossings = 0;
+      for (let i = 0; i < wave.length; ++i) {
+        rms += wave[i] * wave[i];
+        if (i > 0 && wave[i - 1] < 0 && wave[i] >= 0) ++crossings;
+      }
+      return { state: audio.state, rms: Math.sqrt(rms / wave.length), hz: (crossings * audio.sampleRate) / wave.length };
+    });
+    assert.equal(tone.state, 'running');
+    assert.ok(tone.rms > 0.05, `the tone's level is ${tone.rms}`);
+    assert.ok(Math.abs(tone.hz - 262) < 15, `the tone is ${tone.hz} Hz`);
     const colours = await page.waitForFunction(() => {
       const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
       const px = (x, y) => Array.from(d.slice((y * 640 + x) * 4, (y * 640 + x) * 4 + 3));

@@ -35,6 +35,16 @@ void draw_graphics(const Surface& surface, Picture& picture) {
     for (std::size_t i = 0; i < pixels.size(); ++i) picture[i] = colours[pixels[i] & 15];
 }
 
+void draw_frame(const Frame& frame, bool cursor_visible, Picture& picture) {
+    if (frame.graphics != nullptr) {
+        draw_graphics(*frame.graphics, picture);
+    } else if (frame.text != nullptr) {
+        draw_text(*frame.text, cursor_visible, picture);
+    } else {
+        picture.fill(BLACK);
+    }
+}
+
 Rect place_picture(int out_w, int out_h) {
     int scale = std::min(out_w / PICTURE_WIDTH, out_h / PICTURE_HEIGHT);
     Rect r;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/host.h"
 #include "platform/surface.h"
 #include "platform/text_screen.h"
 
@@ -27,6 +28,9 @@ constexpr int CURSOR_LAST_LINE = 14;
 
 void draw_text(const TextScreen& screen, bool cursor_visible, Picture& picture);
 void draw_graphics(const Surface& surface, Picture& picture);
+// What the frame shows: the graphics surface while graphics mode is on, else
+// the text screen (with the cursor in the given phase).
+void draw_frame(const Frame& frame, bool cursor_visible, Picture& picture);
 
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;

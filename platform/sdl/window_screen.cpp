@@ -96,13 +96,7 @@ void WindowScreen::redraw(bool everything) {
 
 void WindowScreen::show(const Frame& frame, bool cursor_on) {
     Picture& next = *next_picture_;
-    if (frame.graphics != nullptr) {
-        draw_graphics(*frame.graphics, next);
-    } else if (frame.text != nullptr) {
-        draw_text(*frame.text, cursor_on, next);
-    } else {
-        next.fill(BLACK);
-    }
+    draw_frame(frame, cursor_on, next);
 
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     const bool fresh = target != nullptr && surface_is_new(target);

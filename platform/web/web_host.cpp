@@ -139,13 +139,7 @@ MouseState WebHost::mouse_read() {
 
 void WebHost::present(const Frame& frame, bool cursor_on) {
     Picture& next = *next_picture_;
-    if (frame.graphics != nullptr) {
-        draw_graphics(*frame.graphics, next);
-    } else if (frame.text != nullptr) {
-        draw_text(*frame.text, cursor_on, next);
-    } else {
-        next.fill(BLACK);
-    }
+    draw_frame(frame, cursor_on, next);
     // Only the parts that changed go to the canvas.
     const PictureChanges changes = take_changes(*picture_, next);
     for (int i = 0; i < changes.count; ++i) {

@@ -40,6 +40,7 @@ bench: setup-test configure
 web: setup-web configure
 	@cmake --build $(BUILD) -j $(JOBS) --target vorky_fontgen
 	@scripts/build-web.sh $(WEB_BUILD) $(BUILD)/tools/vorky_fontgen $(JOBS)
+	@echo "The page is in $(WEB_BUILD)/site; make serve serves it"
 
 serve: web
 	@node tests/web/serve.mjs $(WEB_BUILD)/site $(PORT)

@@ -46,6 +46,22 @@ var VorkyPage = {
     P.el('again').addEventListener('click', function () { location.reload(); });
     P.el('loading').hidden = true;
     P.layout();
+    P.measureRefresh();
+  },
+
+  // The display's refresh interval, from a few animation frames: the
+  // program shows at most one frame each.
+  measureRefresh: function () {
+    var times = [];
+    var tick = function (t) {
+      times.push(t);
+      if (times.length < 13) { requestAnimationFrame(tick); return; }
+      var gaps = [];
+      for (var i = 1; i < times.length; ++i) gaps.push(times[i] - times[i - 1]);
+      gaps.sort(function (a, b) { return a - b; });
+      _vorky_refresh_interval(Math.round(gaps[gaps.length >> 1] * 1000));
+    };
+    requestAnimationFrame(tick);
   },
 
   // The whole-number scale that fits, in the screen's own pixels.

@@ -270,6 +270,10 @@ EMSCRIPTEN_KEEPALIVE void vorky_pointer(int x, int y, int width, int height, int
     if (g_host != nullptr) g_host->pointer(x, y, width, height, buttons);
 }
 
+EMSCRIPTEN_KEEPALIVE void vorky_refresh_interval(int us) {
+    if (g_host != nullptr) g_host->set_refresh_interval(us);
+}
+
 EMSCRIPTEN_KEEPALIVE void vorky_focus_lost() {
     if (g_host != nullptr) g_host->focus_lost();
 }

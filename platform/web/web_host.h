@@ -5,6 +5,7 @@
 // ASYNCIFY) and comes back when it is due, so the page stays responsive.
 // The page's half is page.js; only one host exists at a time.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -52,6 +53,8 @@ public:
     // The pointer over the canvas of the given size, and the buttons held.
     void pointer(int x, int y, int width, int height, int buttons);
     void focus_lost() { buttons_ = 0; }
+    // The display's refresh interval as the page measured it.
+    void set_refresh_interval(Micros us) { pacer_.set_refresh_interval(std::clamp<Micros>(us, 4000, 50000)); }
     // The tab is closing: the game ends as when the window is closed, and
     // from now on nothing waits.
     void page_closing();

@@ -1,7 +1,8 @@
 // The browser's page in Debian's Chromium, played as a player would: the
 // title menu, the processor question, the countdown's tone, a stage steered with the right mouse
 // button held on the canvas, the result, a name with ä and ö, the list, a
-// reload (which saves the list as closing the window does), the quit key,
+// reload (which saves the list as closing the window does), the screenshot
+// and list downloads, full screen, the quit key, loading a list from disk,
 // and Ctrl+Pause. Checks the canvas's pixels and the list's bytes in the
 // browser's storage.
 //
@@ -191,6 +192,35 @@ try {
     await page.reload();
     await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
     assert.deepEqual(await storedList(), LIST_BYTES);
+  });
+
+  await check('F12 and the link below the canvas download a screenshot and Lista.lst', async () => {
+    const downloads = path.join(profile, 'downloads');
+    fs.mkdirSync(downloads);
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await settle();
+    await page.keyboard.press('F12');
+    await page.click('#download');
+    const saved = (name) => path.join(downloads, name);
+    for (let i = 0; i < 50 && !(fs.existsSync(saved('vorky-0001.png')) && fs.existsSync(saved('Lista.lst'))); ++i)
+      await new Promise((r) => setTimeout(r, 100));
+    const png = fs.readFileSync(saved('vorky-0001.png'));
+    assert.equal(png.subarray(1, 4).toString(), 'PNG');
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [640, 480]);
+    assert.deepEqual([...fs.readFileSync(saved('Lista.lst'))], LIST_BYTES);
+  });
+
+  await check('Alt+Enter toggles full screen and back, the picture unharmed', async () => {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 3000 });
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 3000 });
+    const shot = await canvas();
+    assert.deepEqual(rowsLit(shot, TITLE_ROWS), rowsExpected(TITLE_ROWS));
   });
 
   await check('L ends the program, saves the list it read and says so on the page', async () => {

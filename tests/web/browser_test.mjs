@@ -1,10 +1,10 @@
 // The browser's page in Debian's Chromium, played as a player would: the
-// title menu, the processor question, the countdown's tone, a stage steered with the right mouse
-// button held on the canvas, the result, a name with ä and ö, the list, a
-// reload (which saves the list as closing the window does), the screenshot
-// and list downloads, full screen, the quit key, loading a list from disk,
-// and Ctrl+Pause. Checks the canvas's pixels and the list's bytes in the
-// browser's storage.
+// title menu, the processor question, the countdown's tone, a stage steered
+// with the right mouse button held on the canvas, the result, a name with ä
+// and ö, the list, a reload (which saves the list as closing the window
+// does), the screenshot and list downloads, full screen, the quit key,
+// loading a list from disk, and Ctrl+Pause. Checks the canvas's pixels, the
+// sound and the list's bytes in the browser's storage.
 //
 //   node browser_test.mjs SITE-DIR
 import assert from 'node:assert/strict';

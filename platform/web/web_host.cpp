@@ -1,15 +1,13 @@
 #include "platform/web/web_host.h"
 
-#include "platform/icon.h"
-#include "platform/picture_changes.h"
-
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
+#include "platform/icon.h"
+#include "platform/picture_changes.h"
 
 // The page's half (page.js). vorky_page_wait is the one call that unwinds
 // to the browser and comes back.
@@ -194,7 +192,13 @@ void WebHost::sound(unsigned hz) {
         hz_ = hz;
         return;
     }
-    if (tones_.size() < TONE_QUEUE_MAX) tones_.push_back({clock(), hz});
+    // While the audio does not run (a hidden tab), the oldest changes are
+    // played at once, so that the latest one always stays.
+    if (tones_.size() >= TONE_QUEUE_MAX) {
+        synth_->set(tones_.front().hz);
+        tones_.pop_front();
+    }
+    tones_.push_back({clock(), hz});
 }
 
 void WebHost::render_audio(float* out, int n, int rate) {

@@ -6,7 +6,7 @@
 // end against the same game's time on the headless host's virtual clock
 // (its pauses and tones). Prints figures; passes or fails nothing.
 //
-//   node scripts/measure-web.mjs SITE-DIR VORKY-BINARY
+//   node scripts/measure-web.mjs SITE-DIR VORKY-BINARY [PROCESSOR-KEY]   (default 1)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -19,7 +19,8 @@ const require = createRequire(path.join(here, '../tests/web/'));
 const puppeteer = require('puppeteer-core');
 const { serve } = await import(path.join(here, '../tests/web/serve.mjs'));
 
-const [site, vorky] = process.argv.slice(2).map((p) => p && path.resolve(p));
+const [site, vorky] = process.argv.slice(2, 4).map((p) => p && path.resolve(p));
+const processor = process.argv[4] || '1';
 if (!site || !vorky || !fs.existsSync(path.join(site, 'vorky.wasm'))) {
   console.error('usage: measure-web.mjs SITE-DIR VORKY-BINARY (make web builds the site)');
   process.exit(2);
@@ -27,7 +28,7 @@ if (!site || !vorky || !fs.existsSync(path.join(site, 'vorky.wasm'))) {
 
 // The virtual time of the same game on the headless host.
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vorky-measure-'));
-fs.writeFileSync(path.join(work, 'input.txt'), 'keys u1\\ex\\r\\el\n');
+fs.writeFileSync(path.join(work, 'input.txt'), `keys u${processor}\\ex\\r\\el\n`);
 const transcript = execFileSync(vorky, ['--headless', '--input', 'input.txt'], { cwd: work }).toString();
 const virtualMs = Number(/^final screen t=(\d+)/m.exec(transcript)[1]);
 
@@ -37,6 +38,26 @@ for (const name of ['index.html', 'vorky.js', 'vorky.wasm']) {
   const bytes = fs.readFileSync(path.join(site, name));
   raw += bytes.length;
   gzipped += zlib.gzipSync(bytes, { level: 9 }).length;
+}
+
+// The CPU time (in seconds) of a process and all of its descendants.
+function cpuSeconds(root) {
+  const stats = [];
+  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    try {
+      const text = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
+      stats.push({ pid: Number(pid), ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const family = new Set([root]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const s of stats) if (family.has(s.ppid) && !family.has(s.pid)) { family.add(s.pid); grew = true; }
+  }
+  return stats.filter((s) => family.has(s.pid)).reduce((sum, s) => sum + s.ticks, 0) / 100;
 }
 
 const server = await serve(site);
@@ -65,9 +86,12 @@ try {
   await new Promise((r) => setTimeout(r, 1000));
   const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
   const busy0 = await task();
+  const cpu0 = cpuSeconds(browser.process().pid);
   const wall0 = Date.now();
   await new Promise((r) => setTimeout(r, 5000));
-  const idleCpu = (100 * (await task() - busy0)) / ((Date.now() - wall0) / 1000);
+  const idleSeconds = (Date.now() - wall0) / 1000;
+  const idleCpu = (100 * (await task() - busy0)) / idleSeconds;
+  const idleAll = (100 * (cpuSeconds(browser.process().pid) - cpu0)) / idleSeconds;
 
   // One stage, every key typed ahead; the page counts its frames meanwhile.
   await page.evaluate(() => {
@@ -76,7 +100,7 @@ try {
     requestAnimationFrame(tick);
   });
   const began = await page.evaluate(() => performance.now());
-  await page.keyboard.type('u1');
+  await page.keyboard.type('u' + processor);
   await page.keyboard.press('Escape');
   await page.keyboard.type('x');
   await page.keyboard.press('Enter');
@@ -91,7 +115,7 @@ try {
   const kb = (n) => (n / 1024).toFixed(1) + ' KiB';
   console.log(`transfer size        ${kb(raw)} (gzip -9: ${kb(gzipped)})`);
   console.log(`navigation to title  ${starts[2].toFixed(0)} ms median of 5 (${starts.map((s) => s.toFixed(0)).join(', ')})`);
-  console.log(`idle title CPU       ${idleCpu.toFixed(1)} % of a core (main thread)`);
+  console.log(`idle title CPU       ${idleCpu.toFixed(1)} % of a core on the page's main thread, ${idleAll.toFixed(1)} % for all of Chromium`);
   console.log(`stage: virtual clock ${virtualMs} ms`);
   console.log(`stage: wall time     ${wallMs.toFixed(0)} ms`);
   console.log(`stage: difference    ${((100 * (wallMs - virtualMs)) / virtualMs).toFixed(2)} %`);

@@ -176,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{{"--replay", "bad.txt"}, 2, "vorky: bad.txt:3: "},
                     CommandLineCase{{"--replay", "bad.txt", "--headless", "--input", "bad.txt"}, 2,
                                     "vorky: --replay plays in the window;"},
-                    CommandLineCase{{"--timedemo", "bad.txt", "--headless"}, 2, "vorky: --timedemo runs headless"},
+                    CommandLineCase{{"--timedemo", "bad.txt", "--headless", "--input", "bad.txt"}, 2,
+                                    "vorky: --timedemo runs headless"},
                     CommandLineCase{{"--replay-saves"}, 2, "vorky: --replay-saves works only with"},
                     CommandLineCase{{"--record", "."}, 2, "vorky: cannot write the recording '.'\n"}));
 

@@ -8,6 +8,11 @@
 #include "platform/text_screen.h"
 
 namespace platform::record {
+namespace {
+
+constexpr std::chrono::seconds WRITE_EVERY{1};
+
+}  // namespace
 
 Recorder::Recorder(Host& inner, std::ostream& out, std::string_view header) : HostWrapper(inner), writer_(out) {
     writer_.comment(header);
@@ -84,11 +89,12 @@ MouseState Recorder::mouse_read() {
     checks_ = 0;
     const bool same = run_ && run_->state.buttons == state.buttons && run_->state.x == state.x &&
                       run_->state.y == state.y && run_->count < UINT32_MAX;
-    if (same) {
+    if (same && (run_->count % 64 != 0 || std::chrono::steady_clock::now() - run_began_ < WRITE_EVERY)) {
         ++run_->count;
     } else {
         end_run();
         run_ = headless::MouseRead{state, 1};
+        run_began_ = std::chrono::steady_clock::now();
     }
     return state;
 }

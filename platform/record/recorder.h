@@ -9,6 +9,7 @@
 // entry into graphics mode, the text screen at the first wait for a key
 // after each stage, and the final screen.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -40,6 +41,9 @@ private:
 
     headless::ScriptWriter writer_;
     std::optional<headless::MouseRead> run_;
+    // When the run began, on the real clock: a long run is written a second
+    // at a time, so that a kill loses at most the last second of a stage.
+    std::chrono::steady_clock::time_point run_began_;
     // Checks for interrupts since the last mouse read.
     std::uint32_t checks_ = 0;
     unsigned entries_ = 0;

@@ -144,4 +144,47 @@ TEST_F(Replay, TheViewersKeysAndButtonsReachNothingAndClosingEndsItUnsaved) {
     EXPECT_FALSE(exists("Lista.lst"));
 }
 
+// The rows that follow the line start, up to the first that is not a row;
+// in a recording without their "# ".
+std::vector<std::string> rows_after(const std::string& text, const std::string& start) {
+    std::istringstream in(text);
+    std::string line;
+    std::vector<std::string> rows;
+    bool found = false;
+    while (std::getline(in, line)) {
+        if (found) {
+            if (line.starts_with("# |")) line = line.substr(2);
+            if (!line.starts_with("|")) break;
+            rows.push_back(line);
+        } else {
+            found = line.starts_with(start);
+        }
+    }
+    return rows;
+}
+
+// The game the window test recorded, kept as it was: it plays as it did in
+// the window, with the points and the final screen noted in it then.
+TEST_F(Replay, TheGameRecordedInTheWindowPlaysAsItDidThere) {
+    const std::string recording = example("window-game.txt");
+    ASSERT_FALSE(recording.empty());
+    RunResult r = run(recording);
+    EXPECT_EQ(r.code, 0) << r.err;
+    // Each stage's result screen, the first after its end tone.
+    std::string replayed;
+    bool armed = false;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("tone ")) armed = true;
+        if (armed && line.starts_with("|Pisteesi")) {
+            replayed += line.substr(std::string("|Pisteesi").size()) + "\n";
+            armed = false;
+        }
+    }
+    EXPECT_EQ(replayed, lines_starting(recording, "# |Pisteesi"));
+    EXPECT_EQ(rows_after(r.out, "final screen "), rows_after(recording, "# final screen:"));
+    EXPECT_FALSE(rows_after(recording, "# final screen:").empty());
+    EXPECT_NE(read_file("Lista.lst").find("P\x84ivi"), std::string::npos);
+}
+
 }  // namespace

@@ -85,7 +85,8 @@ start_wm() {
 }
 
 # Starts the program in the work folder with the given options and waits
-# for its window; sets WID, WIN_X, WIN_Y.
+# for its window, whose title matches VORKY_TITLE (default: just "Vorky");
+# sets WID, WIN_X, WIN_Y.
 start_vorky() {
     local vorky="$1"
     shift
@@ -93,12 +94,12 @@ start_vorky() {
     VORKY_PID=$!
     local i
     for i in $(seq 1 100); do
-        WID="$(xdotool search --onlyvisible --name '^Vorky$' 2>/dev/null | head -1 || true)"
+        WID="$(xdotool search --onlyvisible --name "${VORKY_TITLE:-^Vorky\$}" 2>/dev/null | head -1 || true)"
         [[ -n "$WID" ]] && break
         kill -0 "$VORKY_PID" 2>/dev/null || fail "the program ended before its window opened"
         sleep 0.1
     done
-    [[ -n "$WID" ]] || fail "no window named Vorky"
+    [[ -n "$WID" ]] || fail "no window named ${VORKY_TITLE:-Vorky}"
     window_position
     # The pointer rests over the window, as a player's hand would.
     xdotool mousemove $((PIC_X + PIC_W / 2)) $((PIC_Y + PIC_H / 2))

@@ -163,7 +163,10 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
     std::unique_ptr<platform::Host> host;
     try {
         platform::sdl::Options window{options.scale, options.fullscreen, options.mute};
-        if (recording) window.title = "Vorky \u2014 replay";
+        if (recording) {
+            window.title = "Vorky \u2014 replay";
+            window.grab_in_graphics = false;
+        }
         host = platform::sdl::open_window(window, err);
     } catch (const platform::sdl::NoDisplay& e) {
         err << "vorky: no display to open a window on (" << e.what()

@@ -67,7 +67,9 @@ TEST_P(Recording, ReplaysToTheSameScreensTonesListAndEnd) {
     EXPECT_EQ(replayed.code, played.code) << replayed.err;
     EXPECT_EQ(replayed.out, played.out) << recording;
     EXPECT_EQ(exists("Lista.lst"), saved);
-    if (saved) EXPECT_EQ(read_file("Lista.lst"), list);
+    if (saved) {
+        EXPECT_EQ(read_file("Lista.lst"), list);
+    }
 
     // At full speed, the same frames as often as it is played.
     std::filesystem::remove("Lista.lst");
@@ -112,31 +114,39 @@ TEST_F(Replay, TheTranscriptShowsEveryStagesTitleAndCountdown) {
     }
 }
 
+// A game played by the player of recordings in front of a headless host
+// that stands for the viewer's window: its script is what the viewer does.
+struct ReplayedGame {
+    ReplayedGame(const char* viewer, const std::string& recording)
+        : window(platform::headless::parse_script(viewer), seen),
+          replay(window, platform::headless::parse_script(recording)),
+          pc(replay),
+          g(pc),
+          vorky(pc, g) {}
+
+    std::ostringstream seen;
+    platform::headless::HeadlessHost window;
+    platform::record::ReplayHost replay;
+    platform::Pc pc;
+    grafiikka::Grafiikka g;
+    game::Vorky vorky;
+};
+
 // The player of recordings takes keys, mouse and interrupts from the
 // recording alone; the viewer's window only shows, keeps time and ends it.
 TEST_F(Replay, TheViewersKeysAndButtonsReachNothingAndClosingEndsItUnsaved) {
-    std::ostringstream seen;
-    platform::headless::HeadlessHost window(platform::headless::parse_script("keys l\nmouse 3 9 9 x99999\n"), seen);
-    platform::record::ReplayHost replay(window, platform::headless::parse_script(example("five-stages.txt")));
-    platform::Pc pc(replay);
-    grafiikka::Grafiikka g(pc);
-    game::Vorky vorky(pc, g);
-    EXPECT_EQ(vorky.title_menu(), 0);
-    EXPECT_EQ(vorky.SUMMA, 2073);
-    EXPECT_EQ(window.keys_left(), 1u);
-    EXPECT_EQ(window.mouse_reads(), 0u);
+    ReplayedGame watched("keys l\nmouse 3 9 9 x99999\n", example("five-stages.txt"));
+    EXPECT_EQ(watched.vorky.title_menu(), 0);
+    EXPECT_EQ(watched.vorky.SUMMA, 2073);
+    EXPECT_EQ(watched.window.keys_left(), 1u);
+    EXPECT_EQ(watched.window.mouse_reads(), 0u);
     // Each key read held the screen a while on the window's clock.
-    EXPECT_GE(window.now(), 5 * platform::record::ReplayHost::KEY_HOLD_US);
+    EXPECT_GE(watched.window.now(), 5 * platform::record::ReplayHost::KEY_HOLD_US);
 
     std::filesystem::remove("Lista.lst");  // the quit key of the first
-    std::ostringstream closed;
-    platform::headless::HeadlessHost closing(platform::headless::parse_script("mouse close skip 30\n"), closed);
-    platform::record::ReplayHost cut(closing, platform::headless::parse_script(example("five-stages.txt")));
-    platform::Pc pc2(cut);
-    grafiikka::Grafiikka g2(pc2);
-    game::Vorky vorky2(pc2, g2);
+    ReplayedGame closed("mouse close skip 30\n", example("five-stages.txt"));
     try {
-        vorky2.title_menu();
+        closed.vorky.title_menu();
         FAIL() << "the viewer's close did not end the replay";
     } catch (const platform::ProgramExit& exit) {
         EXPECT_EQ(exit.code, 0);

@@ -68,8 +68,8 @@ expect_headless_replay "$vorky" "$rec" "$WORK/headless" 0 "$WORK/window.lst"
 
 # In the window, with the list written: the viewer's keys and buttons
 # change nothing (an L would quit at the title menu, Esc would end a stage's
-# result early, a button would steer).
-VORKY_TITLE='^Vorky.*replay' start_vorky "$vorky" --replay "$rec" --replay-saves --delay-unit 100 --mute
+# result early, a button would steer), Alt+Enter and F12 still work.
+VORKY_TITLE='^Vorky — replay$' start_vorky "$vorky" --replay "$rec" --replay-saves --delay-unit 100 --mute
 xdotool type --delay 50 'lx'
 xdotool key Escape
 wait_graphics 20 replay-stage1 >/dev/null
@@ -77,13 +77,21 @@ xdotool mousedown 3
 sleep 1
 xdotool mouseup 3
 xdotool key Escape
+# Nobody steers: the pointer is free during a stage. F12 still works.
+xdotool mousemove 5 5
+sleep 0.2
+eval "$(xdotool getmouselocation --shell)"
+[[ "$X,$Y" == 5,5 ]] || fail "during a replay's stage the window keeps the pointer (at $X, $Y)"
+xdotool mousemove $((PIC_X + PIC_W / 2)) $((PIC_Y + PIC_H / 2))
+xdotool key F12
 wait_exit 120
 [[ "$RC" == 0 ]] || fail "the replay ended with $RC, expected 0: $(cat "$WORK/stderr.txt")"
 cmp -s "$WORK/window.lst" "$WORK/Lista.lst" || fail "the replay's Lista.lst differs from the recorded game's"
+[[ -f "$WORK/vorky-0001.png" ]] || fail "F12 saved no screenshot during the replay"
 rm "$WORK/Lista.lst"
 
 # Without --replay-saves no list is written.
-VORKY_TITLE='^Vorky.*replay' start_vorky "$vorky" --replay "$rec" --delay-unit 10 --mute
+VORKY_TITLE='^Vorky — replay$' start_vorky "$vorky" --replay "$rec" --delay-unit 10 --mute
 wait_exit 120
 [[ "$RC" == 0 ]] || fail "the second replay ended with $RC, expected 0: $(cat "$WORK/stderr.txt")"
 [[ ! -e "$WORK/Lista.lst" ]] || fail "a replay without --replay-saves wrote Lista.lst"

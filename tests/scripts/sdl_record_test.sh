@@ -43,8 +43,8 @@ columns_match $(row_extent "$passed" 2 | cut -d' ' -f2,3) 0 +31 || fail "stage 1
 xdotool key Escape
 wait_row 10 0 0 12 stage2-title >/dev/null
 xdotool mousedown 3
-wait_graphics 20 stage2 >/dev/null
-wait_row 30 3 0 +30 result2 >/dev/null   # "Aikasi ei kuitenkaan riitä jatkoon. Paina ESC."
+# (The stage is over in a third of a second: too soon to catch on a screenshot.)
+wait_row 40 3 0 +30 result2 >/dev/null   # "Aikasi ei kuitenkaan riitä jatkoon. Paina ESC."
 xdotool mouseup 3
 xdotool key Escape
 wait_row 10 0 0 50 congratulation >/dev/null

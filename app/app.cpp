@@ -210,8 +210,12 @@ int run_program(std::span<const std::string> args, std::ostream& out, std::ostre
         }
     }
     std::ostream* recording = options.record ? &record : nullptr;
-    if (options.timedemo) return run_timedemo(options, recording, err);
-    return options.headless ? run_headless(options, recording, out, err) : run_window(options, recording, err);
+    int code = options.timedemo   ? run_timedemo(options, recording, err)
+               : options.headless ? run_headless(options, recording, out, err)
+                                  : run_window(options, recording, err);
+    if (options.record && !record.flush())
+        err << "vorky: the recording '" << *options.record << "' could not be written in full\n";
+    return code;
 }
 
 }  // namespace app

@@ -104,6 +104,13 @@ TEST_F(Replay, AWindowClosedDuringAStageEndsItAtThatFrame) {
         << read_file("game.rec");
 }
 
+TEST_F(Replay, ARecordingThatCannotBeWrittenSaysSoAndTheGameEndsAsUsual) {
+    RunResult r = run("keys l\n", {"--record", "/dev/full"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "vorky: the recording '/dev/full' could not be written in full\n");
+    EXPECT_TRUE(exists("Lista.lst"));
+}
+
 TEST_F(Replay, TheTranscriptShowsEveryStagesTitleAndCountdown) {
     RunResult r = run(example("five-stages.txt"));
     for (int k = 1; k <= 5; ++k) {

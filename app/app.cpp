@@ -202,6 +202,13 @@ int run_program(std::span<const std::string> args, std::ostream& out, std::ostre
         return 0;
     }
     std::ofstream record;
+    for (const auto* played : {&options.input, &options.replay, &options.timedemo}) {
+        std::error_code error;
+        if (options.record && *played && std::filesystem::equivalent(**played, *options.record, error)) {
+            err << "vorky: --record '" << *options.record << "' would overwrite the file the game plays\n";
+            return EXIT_USAGE;
+        }
+    }
     if (options.record) {
         record.open(*options.record, std::ios::binary | std::ios::trunc);
         if (!record) {

@@ -179,7 +179,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{{"--timedemo", "bad.txt", "--headless", "--input", "bad.txt"}, 2,
                                     "vorky: --timedemo runs headless"},
                     CommandLineCase{{"--replay-saves"}, 2, "vorky: --replay-saves works only with"},
-                    CommandLineCase{{"--record", "."}, 2, "vorky: cannot write the recording '.'\n"}));
+                    CommandLineCase{{"--record", "."}, 2, "vorky: cannot write the recording '.'\n"},
+                    CommandLineCase{{"--timedemo", "bad.txt", "--record", "./bad.txt"}, 2,
+                                    "vorky: --record './bad.txt' would overwrite the file the game plays\n"}));
 
 TEST_F(Menu, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
     ::unsetenv("DISPLAY");

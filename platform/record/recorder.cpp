@@ -89,7 +89,7 @@ MouseState Recorder::mouse_read() {
     checks_ = 0;
     const bool same = run_ && run_->state.buttons == state.buttons && run_->state.x == state.x &&
                       run_->state.y == state.y && run_->count < UINT32_MAX;
-    if (same && (run_->count % 64 != 0 || std::chrono::steady_clock::now() - run_began_ < WRITE_EVERY)) {
+    if (same && (run_->count % 8 != 0 || std::chrono::steady_clock::now() - run_began_ < WRITE_EVERY)) {
         ++run_->count;
     } else {
         end_run();

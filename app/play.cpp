@@ -13,10 +13,12 @@ constexpr int EXIT_INPUT_EXHAUSTED = 3;
 
 }  // namespace
 
-int play(platform::Host& host, const Options& options, std::ostream& err) {
+int play_game(platform::Host& host, const Options& options, std::ostream& err) {
     platform::Pc pc(host, options.delay_unit_us);  // the surface's state, then the console
     grafiikka::Grafiikka unit(pc);                   // the turtle unit's start-up
     game::Vorky vorky(pc, unit);
+    // A replay leaves the player's list as it was, unless told otherwise.
+    vorky.saves_list = (!options.replay && !options.timedemo) || options.replay_saves;
     scores::load_list(vorky.list);
 
     int code = 0;

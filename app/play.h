@@ -11,6 +11,6 @@ namespace app {
 
 // Start-up in its order, the title menu, and the one place where every way
 // out of the game becomes an exit code.
-int play(platform::Host& host, const Options& options, std::ostream& err);
+int play_game(platform::Host& host, const Options& options, std::ostream& err);
 
 }  // namespace app

@@ -3,6 +3,8 @@
 // options as a command line would: ?delay-unit=200&mute.
 
 #include <iostream>
+#include <string>
+#include <vector>
 #include <variant>
 
 #include "app/options.h"
@@ -18,14 +20,15 @@ constexpr int EXIT_USAGE = 2;
 }  // namespace
 
 int main() {
-    auto parsed = app::parse_options(platform::web::page_arguments());
+    const std::vector<std::string> args = platform::web::page_arguments();
     std::string problem;
-    if (auto* error = std::get_if<app::UsageError>(&parsed)) {
-        problem = error->message;
-    } else {
-        const app::Options& o = std::get<app::Options>(parsed);
-        if (o.headless || o.help || o.version || o.scale != 0 || o.fullscreen)
+    for (const std::string& arg : args) {
+        if (arg != "--mute" && !arg.starts_with("--delay-unit="))
             problem = "only delay-unit and mute work in the page's address";
+    }
+    auto parsed = app::parse_options(args);
+    if (auto* error = std::get_if<app::UsageError>(&parsed); error != nullptr && problem.empty()) {
+        problem = error->message;
     }
     platform::web::restore_file(scores::LIST_FILE);
     const app::Options options = problem.empty() ? std::get<app::Options>(parsed) : app::Options{};
@@ -35,7 +38,7 @@ int main() {
         host.finish(EXIT_USAGE);
         return EXIT_USAGE;
     }
-    const int code = app::play(host, options, std::cerr);
+    const int code = app::play_game(host, options, std::cerr);
     platform::web::persist_file(scores::LIST_FILE);
     host.finish(code);
     return code;

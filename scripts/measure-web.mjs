@@ -99,6 +99,7 @@ try {
     const tick = (t) => { window.vorkyFrames.push(t); if (window.vorkyExitCode === undefined) requestAnimationFrame(tick); };
     requestAnimationFrame(tick);
   });
+  const stageBusy0 = await task();
   const began = await page.evaluate(() => performance.now());
   await page.keyboard.type('u' + processor);
   await page.keyboard.press('Escape');
@@ -109,6 +110,7 @@ try {
   await page.waitForFunction(() => window.vorkyEndedAt, { timeout: virtualMs * 2 + 10000, polling: 500 });
   const { ended, frames } = await page.evaluate(() => ({ ended: window.vorkyEndedAt, frames: window.vorkyFrames }));
   const wallMs = ended - began;
+  const stageCpu = (100 * (await task() - stageBusy0)) / (wallMs / 1000);
   let gap = 0;
   for (let i = 1; i < frames.length; ++i) gap = Math.max(gap, frames[i] - frames[i - 1]);
 
@@ -119,6 +121,7 @@ try {
   console.log(`stage: virtual clock ${virtualMs} ms`);
   console.log(`stage: wall time     ${wallMs.toFixed(0)} ms`);
   console.log(`stage: difference    ${((100 * (wallMs - virtualMs)) / virtualMs).toFixed(2)} %`);
+  console.log(`stage: main thread   ${stageCpu.toFixed(0)} % busy from the first key to the end`);
   console.log(`page frames          ${(frames.length / (wallMs / 1000)).toFixed(1)} a second, longest gap ${gap.toFixed(1)} ms`);
 } finally {
   await browser.close();

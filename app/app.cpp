@@ -13,7 +13,7 @@
 #include "platform/pc.h"
 #include "scores/lista.h"
 #ifdef VORKY_HAVE_SDL
-#include "platform/sdl/sdl_host.h"
+#include "app/window_loader.h"
 #endif
 
 namespace app {
@@ -107,14 +107,8 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
 
 int run_window(const Options& options, std::ostream& err) {
 #ifdef VORKY_HAVE_SDL
-    std::unique_ptr<platform::Host> host;
-    try {
-        host = platform::sdl::open_window({options.scale, options.fullscreen, options.mute}, err);
-    } catch (const platform::sdl::NoDisplay& e) {
-        err << "vorky: no display to open a window on (" << e.what()
-            << "); --headless runs without one\n";
-        return EXIT_USAGE;
-    }
+    std::unique_ptr<platform::Host> host = load_window({options.scale, options.fullscreen, options.mute}, err);
+    if (!host) return EXIT_USAGE;
     return play(*host, options, err);
 #else
     (void)options;

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_INPUT_EXHAUSTED = 3;
+constexpr int EXIT_SOFTWARE = 70;  // as sysexits.h has it: a fault of the program's own
 
 // Start-up in its order, the title menu, and the one place where every way
 // out of the game becomes an exit code.
@@ -117,9 +118,7 @@ int run_window(const Options& options, std::ostream& err) {
 #endif
 }
 
-}  // namespace
-
-int run_program(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     auto parsed = parse_options(args);
     if (auto* error = std::get_if<UsageError>(&parsed)) {
         err << "vorky: " << error->message << '\n' << USAGE;
@@ -135,6 +134,20 @@ int run_program(std::span<const std::string> args, std::ostream& out, std::ostre
         return 0;
     }
     return options.headless ? run_headless(options, out, err) : run_window(options, err);
+}
+
+}  // namespace
+
+int run_program(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    // What no one foresaw ends the program in one line, not in a core dump.
+    try {
+        return run(args, out, err);
+    } catch (const std::exception& e) {
+        err << "vorky: internal error: " << e.what() << '\n';
+    } catch (...) {
+        err << "vorky: internal error\n";
+    }
+    return EXIT_SOFTWARE;
 }
 
 }  // namespace app

@@ -185,6 +185,23 @@ TEST_F(Menu, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
     EXPECT_FALSE(exists("Lista.lst"));
 }
 
+// A surprise from deep inside (here the transcript's stream failing as it is
+// written) is one line and exit code 70, not a crash.
+TEST_F(Menu, AnErrorNoOneForesawIsOneLineAndExitCode70) {
+    struct Refusing : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+    } refusing;
+    std::ostream out(&refusing);
+    out.exceptions(std::ios::badbit);
+    std::ofstream("input.txt") << "keys l\n";
+    std::ostringstream err;
+    const std::vector<std::string> args{"--headless", "--input", "input.txt"};
+    EXPECT_EQ(app::run_program(args, out, err), 70);
+    const std::string said = err.str();
+    EXPECT_TRUE(said.starts_with("vorky: internal error: ")) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
 TEST_F(Menu, HelpAndVersionGoToStdout) {
     RunResult help = run_args({"--help"});
     EXPECT_EQ(help.code, 0);

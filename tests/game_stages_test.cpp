@@ -518,6 +518,19 @@ TEST(OffScreen, ACarThatLeavesTheScreenEndsItsStage) {
     EXPECT_LT(r.g._KONNAY, 0);
 }
 
+// The same in the last stage's loop, which tests the pixel down and to the
+// right of the car.
+TEST(OffScreen, ACarThatLeavesTheScreenEndsTheLastStageToo) {
+    Rig r("keys \\e\n");
+    r.g.GRAFIIKKATILAAN();
+    r.v.draw_stage(1);
+    r.g.PAIKKAAN(300, 5);
+    r.g.SUUNTAAN(90);
+    r.v.PELI5();
+    EXPECT_EQ(r.v.LASKURI, 1);
+    EXPECT_LT(r.g._KONNAY + 1, 0);
+}
+
 // The example input of the documentation, played by the whole program.
 class Example : public vorky_test::InTempDir {};
 

@@ -590,7 +590,7 @@ TEST(Clipping, BarOffTheSurfacePaintsOnlyWhatIsOnIt) {
     }
 }
 
-TEST(Clipping, PixelsOffTheSurfaceReadAsGreen) {
+TEST(Clipping, PixelsOffTheSurfaceReadAsTheBackgroundIndex) {
     auto s = entered_surface();
     s->SETFILLSTYLE(SOLIDFILL, 5);
     s->BAR(0, 0, W - 1, H - 1);
@@ -598,7 +598,7 @@ TEST(Clipping, PixelsOffTheSurfaceReadAsGreen) {
              {-1, 0}, {W, 0}, {0, -1}, {0, H}, {W, H - 1}, {-1, 1}, {INT_MIN, INT_MAX}, {INT_MAX, 0}}) {
         EXPECT_EQ(s->GETPIXEL(x, y), platform::OFF_SURFACE_PIXEL) << x << "," << y;
     }
-    EXPECT_EQ(platform::OFF_SURFACE_PIXEL, 2);
+    EXPECT_EQ(platform::OFF_SURFACE_PIXEL, 0);
     EXPECT_EQ(s->GETPIXEL(W - 1, H - 1), 5);
 }
 

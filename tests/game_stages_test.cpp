@@ -294,6 +294,7 @@ TEST(TriangleTrack, CornersSitWhereTheTurtleTurnedAndTheHeadingEndsAtSevenHundre
         {300, 195, GREEN}, {300, 193, 0}, {300, 198, GREEN}, // inner apex
         {225, 325, GREEN}, {224, 325, 0}, {227, 324, GREEN}, // inner bottom left
         {375, 325, GREEN}, {376, 325, 0}, {373, 324, GREEN}, // inner bottom right
+        {137, 387, 0},                                       // no line from the outer start to the inner one
     };
     for (const Probe& p : probes) EXPECT_EQ(r.pc.surface.GETPIXEL(p.x, p.y), p.want) << "(" << p.x << ", " << p.y << ")";
     EXPECT_NEAR(r.g._KONNAK, 4 * std::numbers::pi, 1e-9);

@@ -179,7 +179,11 @@ TEST_F(Menu, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     RunResult r = run_args({});
     EXPECT_EQ(r.code, 2);
+#ifdef VORKY_HAVE_SDL
     EXPECT_TRUE(r.err.starts_with("vorky: no display")) << r.err;
+#else
+    EXPECT_TRUE(r.err.starts_with("vorky: this build has no window")) << r.err;
+#endif
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     EXPECT_FALSE(exists("Lista.lst"));

@@ -2,6 +2,7 @@
 // the browser's storage between visits. The page's address may carry
 // options as a command line would: ?delay-unit=200&mute.
 
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_SOFTWARE = 70;  // a fault of the program's own
 
 }  // namespace
 
@@ -38,7 +40,15 @@ int main() {
         host.finish(EXIT_USAGE);
         return EXIT_USAGE;
     }
-    const int code = app::play_game(host, options, std::cerr);
+    int code = EXIT_SOFTWARE;
+    // What no one foresaw ends the program in one line, with the page told.
+    try {
+        code = app::play_game(host, options, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "vorky: internal error: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "vorky: internal error\n";
+    }
     platform::web::persist_file(scores::LIST_FILE);
     host.finish(code);
     return code;

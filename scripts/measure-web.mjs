@@ -4,7 +4,8 @@
 // typed ahead (a new game as a 386, Esc for the result, a name, Esc for the
 // list, quit), the mouse buttons up, the wall time from the first key to the
 // end against the same game's time on the headless host's virtual clock
-// (its pauses and tones). Prints figures; passes or fails nothing.
+// (its pauses and tones), and the same for the stage's time in graphics mode
+// alone, where the pauses are short. Prints figures; passes or fails nothing.
 //
 //   node scripts/measure-web.mjs SITE-DIR VORKY-BINARY [PROCESSOR-KEY]   (default 1)
 import { execFileSync } from 'node:child_process';
@@ -31,6 +32,13 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vorky-measure-'));
 fs.writeFileSync(path.join(work, 'input.txt'), `keys u${processor}\\ex\\r\\el\n`);
 const transcript = execFileSync(vorky, ['--headless', '--input', 'input.txt'], { cwd: work }).toString();
 const virtualMs = Number(/^final screen t=(\d+)/m.exec(transcript)[1]);
+// The stage in graphics mode: from the screen shown as it begins to the end
+// of the tone that ends it (the last tone of the run).
+const lines = transcript.split('\n');
+const lastTone = lines.map((l) => /^tone \d+ Hz (\d+) units t=(\d+)/.exec(l)).filter(Boolean).pop();
+const graphicsEnd = Number(lastTone[2]) + Number(lastTone[1]);
+const graphicsBegin = Math.max(...lines.map((l) => /^screen t=(\d+)/.exec(l)).filter((m) => m && Number(m[1]) < Number(lastTone[2])).map((m) => Number(m[1])));
+const virtualDriveMs = graphicsEnd - graphicsBegin;
 
 let raw = 0;
 let gzipped = 0;
@@ -108,7 +116,10 @@ try {
   await page.keyboard.press('Escape');
   await page.keyboard.type('l');
   await page.waitForFunction(() => window.vorkyEndedAt, { timeout: virtualMs * 2 + 10000, polling: 500 });
-  const { ended, frames } = await page.evaluate(() => ({ ended: window.vorkyEndedAt, frames: window.vorkyFrames }));
+  const { ended, frames, modes } = await page.evaluate(() => ({
+    ended: window.vorkyEndedAt, frames: window.vorkyFrames, modes: window.vorkyModeChanges }));
+  const into = modes.findIndex(([, graphics]) => graphics);
+  const driveMs = modes[into + 1][0] - modes[into][0];
   const wallMs = ended - began;
   const stageCpu = (100 * (await task() - stageBusy0)) / (wallMs / 1000);
   let gap = 0;
@@ -121,6 +132,9 @@ try {
   console.log(`stage: virtual clock ${virtualMs} ms`);
   console.log(`stage: wall time     ${wallMs.toFixed(0)} ms`);
   console.log(`stage: difference    ${((100 * (wallMs - virtualMs)) / virtualMs).toFixed(2)} %`);
+  console.log(`graphics: virtual    ${virtualDriveMs} ms (the drive and its closing tone)`);
+  console.log(`graphics: wall time  ${driveMs.toFixed(0)} ms`);
+  console.log(`graphics: difference ${((100 * (driveMs - virtualDriveMs)) / virtualDriveMs).toFixed(2)} %`);
   console.log(`stage: main thread   ${stageCpu.toFixed(0)} % busy from the first key to the end`);
   console.log(`page frames          ${(frames.length / (wallMs / 1000)).toFixed(1)} a second, longest gap ${gap.toFixed(1)} ms`);
 } finally {

@@ -120,6 +120,7 @@ var VorkyPage = {
   setGraphics: function (graphics) {
     var P = VorkyPage;
     P.graphics = graphics;
+    (window.vorkyModeChanges = window.vorkyModeChanges || []).push([performance.now(), graphics]);
     P.canvas.classList.toggle('stage', graphics);
     if (!graphics && P.capture !== null) {
       try { P.canvas.releasePointerCapture(P.capture); } catch (e) {}

@@ -35,11 +35,6 @@ constexpr int WAKE_ON_INPUT = 2;
 // Timers wake a little late, nested ones no sooner than 4 ms: a sleep rides
 // on one only for its part beyond this, and yields for the rest.
 constexpr Micros TIMER_MARGIN_US = 6000;
-// Tone changes the audio has not yet played, at most.
-constexpr std::size_t TONE_QUEUE_MAX = 1024;
-// The audio plays the tone this far behind the game: far enough that every
-// change of a block is known when the block is rendered.
-constexpr Micros AUDIO_LAG_US = 40000;
 
 WebHost* g_host = nullptr;
 
@@ -187,55 +182,14 @@ void WebHost::wait_until(Micros when) {
 
 // ---------------------------------------------------------------- sound
 
-void WebHost::sound(unsigned hz) {
-    if (!synth_) {
-        hz_ = hz;
-        return;
-    }
-    // While the audio does not run (a hidden tab), the oldest changes are
-    // played at once, so that the latest one always stays.
-    if (tones_.size() >= TONE_QUEUE_MAX) {
-        synth_->set(tones_.front().hz);
-        tones_.pop_front();
-    }
-    tones_.push_back({clock(), hz});
-}
+void WebHost::sound(unsigned hz) { tone_.change(clock(), hz); }
 
 void WebHost::render_audio(float* out, int n, int rate) {
     if (mute_) {
         std::fill(out, out + n, 0.0f);
         return;
     }
-    if (!synth_) {
-        synth_.emplace(rate);
-        synth_->set(hz_);
-        audio_cursor_ = clock() - AUDIO_LAG_US;
-    }
-    const Micros block = static_cast<Micros>(n) * 1000000 / rate;
-    const Micros target = clock() - AUDIO_LAG_US;
-    // After the tab slept, or the audio clock drifted: start again from now.
-    if (audio_cursor_ < target - 4 * AUDIO_LAG_US || audio_cursor_ > target + AUDIO_LAG_US) {
-        audio_cursor_ = target;
-    }
-    int done = 0;
-    while (done < n) {
-        int upto = n;
-        if (!tones_.empty()) {
-            const Micros at = tones_.front().at;
-            const Micros offset = (at - audio_cursor_) * rate / 1000000;
-            if (offset < n) {
-                upto = static_cast<int>(std::clamp<Micros>(offset, done, n));
-                synth_->render(out + done, upto - done);
-                done = upto;
-                synth_->set(tones_.front().hz);
-                tones_.pop_front();
-                continue;
-            }
-        }
-        synth_->render(out + done, upto - done);
-        done = upto;
-    }
-    audio_cursor_ += block;
+    tone_.render(out, n, rate, clock());
 }
 
 }  // namespace platform::web

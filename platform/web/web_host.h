@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +15,8 @@
 #include "platform/key_queue.h"
 #include "platform/pacer.h"
 #include "platform/picture.h"
-#include "platform/tone.h"
 #include "platform/web/browser_keys.h"
+#include "platform/web/timed_tone.h"
 
 namespace platform::web {
 
@@ -91,17 +89,7 @@ private:
     MouseState mouse_{};
     std::int16_t buttons_ = 0;
 
-    // The tone: each change with the moment it came, played back by the
-    // audio callback with a constant lag, so that tones keep their lengths
-    // however the callbacks fall.
-    struct ToneChange {
-        Micros at;
-        unsigned hz;
-    };
-    std::deque<ToneChange> tones_;
-    unsigned hz_ = 0;
-    std::optional<ToneSynth> synth_;
-    Micros audio_cursor_ = 0;
+    TimedTone tone_;
     bool mute_ = false;
 };
 

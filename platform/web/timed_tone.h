@@ -36,10 +36,10 @@ private:
     unsigned hz_ = 0;  // the tone before any rendering
     std::optional<ToneSynth> synth_;
     int rate_ = 0;
-    // The moment of the next sample to render, on the host's clock.
-    Micros cursor_ = 0;
-    long long samples_ = 0;  // rendered since the cursor was last set
+    // The moment of the first sample rendered since the last resync, and how
+    // many samples have been rendered since.
     Micros cursor_base_ = 0;
+    long long samples_ = 0;
 };
 
 }  // namespace platform::web

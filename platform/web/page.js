@@ -14,6 +14,8 @@ var VorkyPage = {
   wakeOnInput: false,
   graphics: false,
   capture: null,
+  pointer: null,  // the last pointer event's id and buttons
+  buttons: 0,
   ended: false,
   skipSave: false,
   audio: null,
@@ -122,6 +124,7 @@ var VorkyPage = {
     P.graphics = graphics;
     (window.vorkyModeChanges = window.vorkyModeChanges || []).push([performance.now(), graphics]);
     P.canvas.classList.toggle('stage', graphics);
+    if (graphics && P.buttons !== 0) P.holdPointer(P.pointer);
     if (!graphics && P.capture !== null) {
       try { P.canvas.releasePointerCapture(P.capture); } catch (e) {}
       P.capture = null;
@@ -147,6 +150,8 @@ var VorkyPage = {
 
   onPointer: function (e) {
     var P = VorkyPage;
+    P.pointer = e.pointerId;
+    P.buttons = e.buttons;
     var r = P.canvas.getBoundingClientRect();
     _vorky_pointer(Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top),
                    Math.round(r.width), Math.round(r.height), e.buttons);
@@ -157,10 +162,14 @@ var VorkyPage = {
     P.startAudio();
     P.onPointer(e);
     e.preventDefault();
-    if (P.graphics && !P.ended) {
-      try { P.canvas.setPointerCapture(e.pointerId); P.capture = e.pointerId; } catch (err) {}
-    }
+    if (P.graphics && !P.ended) P.holdPointer(e.pointerId);
     P.inputCame();
+  },
+
+  // The canvas keeps a pressed pointer until it is let go, wherever it goes.
+  holdPointer: function (id) {
+    var P = VorkyPage;
+    try { P.canvas.setPointerCapture(id); P.capture = id; } catch (err) {}
   },
 
   // Closing or reloading the tab ends the game as closing the window does:

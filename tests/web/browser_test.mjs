@@ -166,12 +166,22 @@ try {
     assert.deepEqual(colours.ring, BROWN);
     assert.deepEqual(colours.outside, GREEN);
     assert.ok(colours.blue > 20, `the car has ${colours.blue} blue pixels`);
+    // The canvas holds the pointer during the stage, and hides it.
+    assert.deepEqual(await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      return [VorkyPage.capture !== null && c.hasPointerCapture(VorkyPage.capture), getComputedStyle(c).cursor];
+    }), [true, 'none']);
     // The stage ends at the verge; the result waits for Esc.
     await page.waitForFunction(() => {
       const d = document.getElementById('screen').getContext('2d').getImageData(0, 200, 640, 1).data;
       return !Array.from(d).some((v, i) => i % 4 === 1 && v === 0xaa && d[i - 1] === 0);
     }, { polling: 200, timeout: 20000 });
     await page.mouse.up({ button: 'right' });
+    await settle();
+    assert.deepEqual(await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      return [VorkyPage.capture, getComputedStyle(c).cursor];
+    }), [null, 'auto']);
   });
 
   await check('the result, a name with ä and ö, the list', async () => {

@@ -28,7 +28,8 @@ int play(platform::Host& host, const Options& options, std::ostream& err) {
     platform::Pc pc(host, options.delay_unit_us);  // the surface's state, then the console
     grafiikka::Grafiikka unit(pc);                   // the turtle unit's start-up
     game::Vorky vorky(pc, unit);
-    scores::load_list(vorky.list);
+    if (options.dir) vorky.list_file = std::filesystem::path(*options.dir) / scores::LIST_FILE;
+    scores::load_list(vorky.list, vorky.list_file);
 
     int code = 0;
     try {
@@ -109,7 +110,9 @@ int run_window(const Options& options, std::ostream& err) {
 #ifdef VORKY_HAVE_SDL
     std::unique_ptr<platform::Host> host;
     try {
-        host = platform::sdl::open_window({options.scale, options.fullscreen, options.mute}, err);
+        platform::sdl::Options window{options.scale, options.fullscreen, options.mute};
+        if (options.dir) window.screenshot_folder = *options.dir;
+        host = platform::sdl::open_window(window, err);
     } catch (const platform::sdl::NoDisplay& e) {
         err << "vorky: no display to open a window on (" << e.what()
             << "); --headless runs without one\n";
@@ -123,6 +126,24 @@ int run_window(const Options& options, std::ostream& err) {
 #endif
 }
 
+// The folder of --dir, made when missing. Says why in one line when it
+// cannot be used.
+bool prepare_dir(const std::string& dir, std::ostream& err) {
+    std::error_code error;
+    if (std::filesystem::is_directory(dir, error)) return true;
+    if (std::filesystem::exists(dir, error)) {
+        err << "vorky: cannot use '" << dir << "' for the list and screenshots: it is not a folder\n";
+        return false;
+    }
+    std::filesystem::create_directories(dir, error);
+    if (error || !std::filesystem::is_directory(dir, error)) {
+        err << "vorky: cannot make the folder '" << dir << "': "
+            << (error ? error.message() : std::string("it is not a folder")) << '\n';
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int run_program(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -133,13 +154,16 @@ int run_program(std::span<const std::string> args, std::ostream& out, std::ostre
     }
     const Options& options = std::get<Options>(parsed);
     if (options.help) {
-        out << USAGE;
+        out << HELP;
         return 0;
     }
     if (options.version) {
-        out << "vorky " << VORKY_VERSION << '\n';
+        out << "vorky " << VORKY_VERSION << "\n"
+            << "The game inside is \"Vorky v. 4.0a\", as its title screen says;\n"
+            << VORKY_VERSION << " is the version of this program around it.\n";
         return 0;
     }
+    if (options.dir && !prepare_dir(*options.dir, err)) return EXIT_USAGE;
     return options.headless ? run_headless(options, out, err) : run_window(options, err);
 }
 

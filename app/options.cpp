@@ -5,18 +5,40 @@
 
 namespace app {
 
-const char* const USAGE =
+#define VORKY_OPTIONS                                                                             \
+    "  --dir DIR            keep Lista.lst and write screenshots in DIR (made if missing)\n"        \
+    "  --scale N            window scale, a whole number 1-16 (default: the largest that fits)\n"   \
+    "  --fullscreen         start in full screen (Alt+Enter toggles it)\n"                          \
+    "  --mute               no sound\n"                                                             \
+    "  --delay-unit US      length of one delay unit in microseconds (default 1000)\n"              \
+    "  --headless           no window and no sound: keys and mouse from --input,\n"                 \
+    "                       a transcript of the screens and tones on stdout\n"                      \
+    "  --input FILE         the input file of --headless ('-' reads standard input)\n"              \
+    "  --png PREFIX         with --headless, write the graphics screen as PREFIX-0001.png, ...\n"   \
+    "  --help               this text\n"                                                            \
+    "  --version            the program's version\n"
+
+const char* const USAGE = "usage: vorky [options]\n" VORKY_OPTIONS;
+
+const char* const HELP =
     "usage: vorky [options]\n"
-    "  --scale N            window scale, a whole number 1-16 (default: the largest that fits)\n"
-    "  --fullscreen         start in full screen (Alt+Enter toggles it)\n"
-    "  --mute               no sound\n"
-    "  --delay-unit US      length of one delay unit in microseconds (default 1000)\n"
-    "  --headless           no window and no sound: keys and mouse from --input,\n"
-    "                       a transcript of the screens and tones on stdout\n"
-    "  --input FILE         the input file of --headless ('-' reads standard input)\n"
-    "  --png PREFIX         with --headless, write the graphics screen as PREFIX-0001.png, ...\n"
-    "  --help               this text\n"
-    "  --version            the program's version\n";
+    "Drive the blue car round five special stages with the two mouse buttons.\n"
+    "\n" VORKY_OPTIONS
+    "\n"
+    "Keys: U new game, T the ten best, L quit; 1, 2, 3 the processor class;\n"
+    "  left/right mouse button turn, both together speed up; Esc leaves the result\n"
+    "  and the list; Alt+Enter full screen; F12 a screenshot (vorky-0001.png, ...);\n"
+    "  Ctrl+Pause is Ctrl-Break (ends at once, the list is not written).\n"
+    "\n"
+    "Files: Lista.lst, the ten best, and the screenshots: in the current directory,\n"
+    "  or in DIR; the menu entry gives $XDG_DATA_HOME/vorky (~/.local/share/vorky).\n"
+    "\n"
+    "Exit status: 0 quit or window closed; 1 graphics mode failed; 2 bad command\n"
+    "  line, input file or --dir, or no display; 3 the --headless input ran out of\n"
+    "  keys; 255 Ctrl-Break.\n"
+    "More in the manual page vorky(6) and the guide share/doc/vorky/playing.md.\n";
+
+#undef VORKY_OPTIONS
 
 namespace {
 
@@ -59,10 +81,10 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
             error = flag(options.fullscreen);
         } else if (name == "--mute") {
             error = flag(options.mute);
-        } else if (name == "--input" || name == "--png") {
+        } else if (name == "--input" || name == "--png" || name == "--dir") {
             auto v = value();
             if (!v || v->empty()) return UsageError{"option " + std::string(name) + " needs a value"};
-            (name == "--input" ? options.input : options.png_prefix) = *v;
+            (name == "--input" ? options.input : name == "--png" ? options.png_prefix : options.dir) = *v;
         } else if (name == "--scale") {
             auto v = value();
             if (!v) return UsageError{"option --scale needs a value"};

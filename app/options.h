@@ -14,6 +14,7 @@ struct Options {
     bool headless = false;
     std::optional<std::string> input;       // --input FILE ("-" is standard input)
     std::optional<std::string> png_prefix;  // --png PREFIX
+    std::optional<std::string> dir;         // --dir DIR: the folder of the list and the screenshots
     std::int64_t delay_unit_us = 1000;      // --delay-unit MICROSECONDS
     int scale = 0;                          // --scale N, 0 for the largest that fits
     bool fullscreen = false;
@@ -29,6 +30,8 @@ struct UsageError {
 
 std::variant<Options, UsageError> parse_options(std::span<const std::string> args);
 
+// The short usage shown after a bad command line, and the whole --help.
 extern const char* const USAGE;
+extern const char* const HELP;
 
 }  // namespace app

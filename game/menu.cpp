@@ -89,6 +89,6 @@ void Vorky::processor_question() {
     } while (PROSESSORI <= 0);
 }
 
-void Vorky::save_list() { scores::save_list(list); }
+void Vorky::save_list() { scores::save_list(list, list_file); }
 
 }  // namespace game

@@ -88,7 +88,8 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
       start_(std::chrono::steady_clock::now()),
       picture_(std::make_unique<Picture>()),
       next_picture_(std::make_unique<Picture>()),
-      title_(options.title) {
+      title_(options.title),
+      screenshot_folder_(options.screenshot_folder) {
     picture_->fill(BLACK);
     trace_first_frame_ = std::getenv("VORKY_TRACE_FIRST_FRAME") != nullptr;
 
@@ -345,11 +346,20 @@ void WindowHost::toggle_fullscreen() {
 }
 
 void WindowHost::save_screenshot() {
-    auto saved = save_numbered_png(".", "vorky", screenshot_next_, PICTURE_WIDTH, PICTURE_HEIGHT, *picture_);
-    if (!saved && !told_screenshot_failure_) {
-        err_ << "vorky: could not save a screenshot in the current folder\n";
-        told_screenshot_failure_ = true;
+    std::error_code why;
+    auto saved = save_numbered_png(screenshot_folder_, "vorky", screenshot_next_, PICTURE_WIDTH, PICTURE_HEIGHT,
+                                   *picture_, &why);
+    if (saved) {
+        title_.note(saved->filename().string() + " saved", clock());
+        return;
     }
+    const std::string folder =
+        screenshot_folder_ == "." ? std::string("the current folder") : "'" + screenshot_folder_.string() + "'";
+    err_ << "vorky: could not save a screenshot in " << folder << ": "
+         << (why == std::errc::file_exists ? std::string("vorky-0001.png to vorky-9999.png are all taken")
+                                           : why.message())
+         << '\n';
+    title_.note("screenshot not saved", clock());
 }
 
 // ---------------------------------------------------------------- screen

@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +94,9 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     picture_->fill(BLACK);
     trace_first_frame_ = std::getenv("VORKY_TRACE_FIRST_FRAME") != nullptr;
 
+    // The title is UTF-8 ("Vorky — vorky-0001.png saved"); under the C
+    // locale the window system would get it mangled, or not at all.
+    std::setlocale(LC_CTYPE, "C.UTF-8");
     // Ctrl-C is Ctrl-Break here, not a request to quit.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window's own pixels in shared memory rather than a texture: a

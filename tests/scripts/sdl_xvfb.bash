@@ -93,7 +93,8 @@ start_vorky() {
     VORKY_PID=$!
     local i
     for i in $(seq 1 100); do
-        WID="$(xdotool search --onlyvisible --name '^Vorky$' 2>/dev/null | head -1 || true)"
+        # By its class: xdotool's search cannot read the UTF-8 title.
+        WID="$(xdotool search --onlyvisible --classname '^vorky$' 2>/dev/null | head -1 || true)"
         [[ -n "$WID" ]] && break
         kill -0 "$VORKY_PID" 2>/dev/null || fail "the program ended before its window opened"
         sleep 0.1

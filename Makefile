@@ -34,7 +34,7 @@ run: build
 
 test: setup-test configure
 	@$(STEP) $(LOGS)/build.log "Building the program, the tests and the benchmarks" cmake --build $(BUILD) -j $(JOBS)
-	@$(STEP) --tail 3 $(LOGS)/test.log "Running the tests (ctest -j $(JOBS))" \
+	@$(STEP) --show 'tests passed|Total Test time|Skipped|Not Run' $(LOGS)/test.log "Running the tests (ctest -j $(JOBS))" \
 	  sh -c 'cd $(BUILD) && exec ctest --output-on-failure -j $(JOBS)'
 
 bench: setup-test configure
@@ -59,7 +59,7 @@ uninstall:
 # The Debian package, vorky_VERSION_ARCH.deb, in $(BUILD)/.
 deb: setup setup-deb configure
 	@$(STEP) $(LOGS)/build.log "Building what is installed" cmake --build $(BUILD) -j $(JOBS) --target vorky_installed
-	@$(STEP) --tail 1 $(LOGS)/deb.log "Making the Debian package" sh -c 'cd $(BUILD) && exec cpack -G DEB'
+	@$(STEP) --show 'package: ' $(LOGS)/deb.log "Making the Debian package" sh -c 'cd $(BUILD) && exec cpack -G DEB'
 
 clean:
 	rm -rf $(BUILD)

@@ -3,11 +3,12 @@
 # step's whole output goes to a log file, shown in part and named when the
 # step fails.
 #
-#   scripts/step.sh [--tail N] LOG "What is being done" COMMAND...
-# --tail N also shows the log's last N lines when the step succeeds.
+#   scripts/step.sh [--show REGEX] LOG "What is being done" COMMAND...
+# --show also shows the log's lines that match REGEX (grep -E) when the step
+# succeeds.
 set -uo pipefail
-tail_ok=0
-if [[ "${1:-}" == "--tail" ]]; then tail_ok="$2"; shift 2; fi
+show=""
+if [[ "${1:-}" == "--show" ]]; then show="$2"; shift 2; fi
 log="$1" what="$2"
 shift 2
 mkdir -p "$(dirname "$log")"
@@ -15,7 +16,7 @@ echo "$what"
 "$@" >"$log" 2>&1
 rc=$?
 if [[ $rc -eq 0 ]]; then
-    [[ $tail_ok -gt 0 ]] && grep -v '^$' "$log" | tail -n "$tail_ok" | sed 's/^/  /'
+    if [[ -n "$show" ]]; then grep -E -- "$show" "$log" | sed 's/^[[:space:]]*/  /'; fi
     exit 0
 fi
 tail -n 40 "$log" | sed 's/^/  /' >&2

@@ -34,7 +34,7 @@ run: build
 
 test: setup-test configure
 	@$(STEP) $(LOGS)/build.log "Building the program, the tests and the benchmarks" cmake --build $(BUILD) -j $(JOBS)
-	@$(STEP) --show 'tests passed|Total Test time|Skipped|Not Run' $(LOGS)/test.log "Running the tests (ctest -j $(JOBS))" \
+	@$(STEP) --show 'tests passed|Total Test time|\((Skipped|Not Run|Disabled)\)$$' $(LOGS)/test.log "Running the tests (ctest -j $(JOBS))" \
 	  sh -c 'cd $(BUILD) && exec ctest --output-on-failure -j $(JOBS)'
 
 bench: setup-test configure

@@ -67,16 +67,20 @@ out="$(appstreamcli validate --no-net --explain "$root/share/metainfo/io.github.
     fail "appstreamcli validate: $out"
 
 # The menu entry's command, unquoted as a desktop unquotes it, run with a
-# stand-in vorky that shows its arguments: the desktop's data folder.
+# stand-in for the installed program that shows its arguments: the program
+# by its installed name, given the desktop's data folder.
+grep -qx "TryExec=$prefix/bin/vorky" "$desktop" || fail "the menu entry's TryExec is not $prefix/bin/vorky"
 exec_line="$(sed -n 's/^Exec=//p' "$desktop")"
 exec_line="${exec_line//\\\\/\\}"   # the string escape \\ comes first, then the quoting
 eval "set -- $exec_line"
-mkdir -p "$WORK/stand-in"
-printf '#!/bin/sh\nfor a; do echo "$a"; done\n' >"$WORK/stand-in/vorky"
-chmod +x "$WORK/stand-in/vorky"
-got="$(env -u XDG_DATA_HOME HOME=/home/player PATH="$WORK/stand-in:$PATH" "$@" | tr '\n' ' ')"
+[[ $# -eq 3 && "$1" == sh && "$2" == -c && "$3" == "exec $prefix/bin/vorky "* ]] ||
+    fail "the menu entry does not run $prefix/bin/vorky: $*"
+printf '#!/bin/sh\nfor a; do echo "$a"; done\n' >"$WORK/stand-in"
+chmod +x "$WORK/stand-in"
+command="${3/$prefix\/bin\/vorky/$WORK/stand-in}"
+got="$(env -u XDG_DATA_HOME HOME=/home/player sh -c "$command" | tr '\n' ' ')"
 [[ "$got" == "--dir /home/player/.local/share/vorky " ]] || fail "the menu entry runs vorky $got"
-got="$(env XDG_DATA_HOME='/data/my files' HOME=/home/player PATH="$WORK/stand-in:$PATH" "$@" | tr '\n' ' ')"
+got="$(env XDG_DATA_HOME='/data/my files' HOME=/home/player sh -c "$command" | tr '\n' ' ')"
 [[ "$got" == "--dir /data/my files/vorky " ]] || fail "with XDG_DATA_HOME the menu entry runs vorky $got"
 
 # The manual page, in its sections, without a warning from groff or man.
@@ -118,6 +122,11 @@ sed -e 's|^bin/|games/|' -e 's|^|/usr/|' "$WORK/expected" | sort >"$WORK/expecte
 grep -v '/$' "$WORK/contents" | sort >"$WORK/files-deb"
 diff -u "$WORK/expected-deb" "$WORK/files-deb" >"$WORK/diff" || fail "the package's files differ:
 $(cat "$WORK/diff")"
+dpkg-deb -x "$deb" "$WORK/unpacked"
+grep -qx 'TryExec=/usr/games/vorky' "$WORK/unpacked/usr/share/applications/vorky.desktop" ||
+    fail "the package's menu entry does not name /usr/games/vorky"
+out="$(desktop-file-validate "$WORK/unpacked/usr/share/applications/vorky.desktop" 2>&1)" ||
+    fail "the package's menu entry: $out"
 [[ "$(dpkg-deb -f "$deb" Package)" == vorky ]] || fail "the package is not called vorky"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"

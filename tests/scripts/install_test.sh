@@ -47,6 +47,9 @@ expected=(bin/vorky
           share/doc/vorky/copyright share/doc/vorky/changelog.gz)
 for size in 16 32 48 64 128 256; do expected+=("share/icons/hicolor/${size}x$size/apps/vorky.png"); done
 for example in "$source_dir"/docs/examples/*; do expected+=("share/doc/vorky/examples/$(basename "$example")"); done
+# The window host, a module the program loads when it opens a window.
+libdir="$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")"
+[[ -f "$build/app/vorky-window.so" ]] && expected+=("$libdir/vorky/vorky-window.so")
 printf '%s\n' "${expected[@]}" | sort >"$WORK/expected"
 (cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$WORK/installed"
 diff -u "$WORK/expected" "$WORK/installed" >"$WORK/diff" || fail "installed files differ from those expected:
@@ -56,6 +59,15 @@ $(cat "$WORK/diff")"
 # The installed program runs and says which game it holds.
 version="$("$root/bin/vorky" --version)" || fail "the installed vorky --version failed"
 [[ "$version" == "vorky "[0-9]* && "$version" == *'"Vorky v. 4.0a"'* ]] || fail "--version says: $version"
+
+# It finds its window host: without a display it says there is none (not
+# that the host is missing).
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$root/bin/vorky" >/dev/null 2>"$WORK/window.err"
+rc=$?
+set -e
+[[ $rc -eq 2 && "$(cat "$WORK/window.err")" == "vorky: no display to open a window on"* ]] ||
+    fail "the installed program without a display: exit code $rc, $(cat "$WORK/window.err")"
 
 # The menu entry and the metainfo.
 desktop="$root/share/applications/vorky.desktop"

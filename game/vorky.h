@@ -33,7 +33,8 @@ public:
     // One frame of PELI's loop, and one of stage 5's.
     void drive_frame(std::uint16_t VARI);
     void drive_frame5();
-    // Writes the list back to list_file, as the quit key does.
+    // Writes the list back to list_file, as the quit key does (unless
+    // saves_list is off, as it is for a replay).
     void save_list();
 
     // The main module's variables.
@@ -49,6 +50,7 @@ public:
     scores::Lista list;
     // Where the list is read from and written to.
     std::filesystem::path list_file = scores::LIST_FILE;
+    bool saves_list = true;
 
 private:
     void start_drive();

@@ -17,6 +17,9 @@ struct Options {
     bool mute = false;
     std::string title = "Vorky";  // the program's name and mode, as the title bar shows them
     std::filesystem::path screenshot_folder = ".";  // where F12 writes vorky-0001.png, ...
+    // In graphics mode the window keeps the pointer, which steers; a replay,
+    // where nobody steers, leaves it free.
+    bool grab_in_graphics = true;
 };
 
 // No display could be opened.

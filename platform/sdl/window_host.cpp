@@ -1,5 +1,6 @@
 #include "platform/sdl/window_host.h"
 
+#include <langinfo.h>
 #include <sys/prctl.h>
 #include <time.h>
 
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/icon.h"
 #include "platform/sdl/keymap.h"
@@ -32,12 +34,10 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     : err_(err),
       start_(std::chrono::steady_clock::now()),
       title_(options.title),
+      grab_in_graphics_(options.grab_in_graphics),
       screenshot_folder_(options.screenshot_folder) {
     trace_first_frame_ = std::getenv("VORKY_TRACE_FIRST_FRAME") != nullptr;
 
-    // The title is UTF-8 ("Vorky — vorky-0001.png saved"); under the C
-    // locale the window system would get it mangled, or not at all.
-    std::setlocale(LC_CTYPE, "C.UTF-8");
     // Ctrl-C is Ctrl-Break here, not a request to quit.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window's own pixels in shared memory rather than a texture (see
@@ -48,6 +48,11 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
+    // The desktop's character set, so that SDL can give the window manager
+    // a title in UTF-8 ("Vorky — replay"); in the C locale it cannot, so
+    // where the desktop's is not UTF-8 the C library's own UTF-8 serves.
+    std::setlocale(LC_CTYPE, "");
+    if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
 
     int scale = options.scale;
@@ -277,7 +282,7 @@ void WindowHost::present(const Frame& frame, bool cursor_on) {
 
 void WindowHost::show(const Frame& frame, ShowReason reason) {
     pump();
-    const bool graphics = frame.graphics != nullptr;
+    const bool graphics = frame.graphics != nullptr && grab_in_graphics_;
     if (graphics != grabbed_) {
         // In graphics mode the mouse steers, and a click must not fall on
         // another window.

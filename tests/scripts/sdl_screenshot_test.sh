@@ -12,7 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/sdl_xvfb.bash"
 wait_title() {
     local seconds="$1" text="$2" deadline=$((SECONDS + $1)) title=""
     while :; do
-        title="$(xdotool getwindowname "$WID" 2>/dev/null || true)"
+        title="$(window_title)"
         [[ "$title" == "$text" ]] && return 0
         [[ $SECONDS -lt $deadline ]] || fail "the title bar says '$title', expected '$text'"
         sleep 0.1

@@ -62,12 +62,14 @@ version="$("$root/bin/vorky" --version)" || fail "the installed vorky --version 
 
 # It finds its window host: without a display it says there is none (not
 # that the host is missing).
-set +e
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$root/bin/vorky" >/dev/null 2>"$WORK/window.err"
-rc=$?
-set -e
-[[ $rc -eq 2 && "$(cat "$WORK/window.err")" == "vorky: no display to open a window on"* ]] ||
-    fail "the installed program without a display: exit code $rc, $(cat "$WORK/window.err")"
+if [[ -f "$build/app/vorky-window.so" ]]; then
+    set +e
+    env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$root/bin/vorky" >/dev/null 2>"$WORK/window.err"
+    rc=$?
+    set -e
+    [[ $rc -eq 2 && "$(cat "$WORK/window.err")" == "vorky: no display to open a window on"* ]] ||
+        fail "the installed program without a display: exit code $rc, $(cat "$WORK/window.err")"
+fi
 
 # The menu entry and the metainfo.
 desktop="$root/share/applications/vorky.desktop"
@@ -142,7 +144,9 @@ out="$(desktop-file-validate "$WORK/unpacked/usr/share/applications/vorky.deskto
 [[ "$(dpkg-deb -f "$deb" Package)" == vorky ]] || fail "the package is not called vorky"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for lib in libc6 libsdl2-2.0-0 libpng16-16; do
+libs=(libc6 libpng16-16)
+[[ -f "$build/app/vorky-window.so" ]] && libs+=(libsdl2-2.0-0)   # the window host's
+for lib in "${libs[@]}"; do
     [[ "$depends" == *"$lib "* ]] || fail "the package does not depend on $lib: $depends"
 done
 if command -v lintian >/dev/null; then

@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
+#include "platform/autopilot/autopilot_host.h"
 #include "platform/exit.h"
 #include "platform/headless/headless_host.h"
 #include "platform/pc.h"
@@ -100,7 +101,10 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
     }
     platform::headless::HeadlessHost host(std::move(script), out,
                                           {options.delay_unit_us, options.png_prefix});
-    int code = play(host, options, err);
+    // The input file's mouse lines are for games played by hand: with the
+    // driver at the mouse they are not read in a stage.
+    platform::autopilot::AutopilotHost autopilot(host, {.hand_over = false, .driver = {}});
+    int code = play(options.autopilot ? static_cast<platform::Host&>(autopilot) : host, options, err);
     host.finish(code);
     return code;
 }
@@ -109,11 +113,16 @@ int run_window(const Options& options, std::ostream& err) {
 #ifdef VORKY_HAVE_SDL
     std::unique_ptr<platform::Host> host;
     try {
-        host = platform::sdl::open_window({options.scale, options.fullscreen, options.mute}, err);
+        host = platform::sdl::open_window(
+            {options.scale, options.fullscreen, options.mute, options.autopilot ? "Vorky — autopilot" : "Vorky"}, err);
     } catch (const platform::sdl::NoDisplay& e) {
         err << "vorky: no display to open a window on (" << e.what()
             << "); --headless runs without one\n";
         return EXIT_USAGE;
+    }
+    if (options.autopilot) {
+        platform::autopilot::AutopilotHost autopilot(*host);
+        return play(autopilot, options, err);
     }
     return play(*host, options, err);
 #else

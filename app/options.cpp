@@ -11,6 +11,7 @@ const char* const USAGE =
     "  --fullscreen         start in full screen (Alt+Enter toggles it)\n"
     "  --mute               no sound\n"
     "  --delay-unit US      length of one delay unit in microseconds (default 1000)\n"
+    "  --autopilot          the driver steers in every stage; a mouse button takes over\n"
     "  --headless           no window and no sound: keys and mouse from --input,\n"
     "                       a transcript of the screens and tones on stdout\n"
     "  --input FILE         the input file of --headless ('-' reads standard input)\n"
@@ -59,6 +60,8 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
             error = flag(options.fullscreen);
         } else if (name == "--mute") {
             error = flag(options.mute);
+        } else if (name == "--autopilot") {
+            error = flag(options.autopilot);
         } else if (name == "--input" || name == "--png") {
             auto v = value();
             if (!v || v->empty()) return UsageError{"option " + std::string(name) + " needs a value"};

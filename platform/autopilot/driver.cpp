@@ -56,7 +56,7 @@ long pixel_of(double v) { return std::lround(v); }
 Driver::Driver(DriverOptions options)
     : options_(options),
       seen_(static_cast<std::size_t>(W * H)),
-      clear_(static_cast<std::size_t>(W * H)),
+      clear_(static_cast<std::size_t>((W + 2) * (H + 2))),
       visited_(VISITED) {
     candidates_.reserve(1024);
     beam_.reserve(BEAM * 4);
@@ -71,6 +71,7 @@ void Driver::begin() {
     turns_ = 0;
     candidates_.clear();
     last_buttons_ = NO_BUTTON;
+    planned_.reset();
     mapped_ = false;
 }
 
@@ -121,7 +122,12 @@ void Driver::see(const Picture& picture) {
     if (auto s = state()) hint = std::array<int, 2>{static_cast<int>(pixel_of(s->p.x)), static_cast<int>(pixel_of(s->p.y))};
     auto car = find_car(picture, hint);
     if (!car && hint) car = find_car(picture);
-    if (car) observe(*car);
+    if (!car) return;
+    observe(*car);
+    // The thinking happens during the pause, on the track as it will be once
+    // the car is erased; the read only checks that nothing new came.
+    update_map(picture, car);
+    planned_ = choose(picture, frames_ + 1);
 }
 
 // ---- Knowing where it is ---------------------------------------------------
@@ -221,66 +227,87 @@ void Driver::account(std::int16_t buttons) {
 
 // ---- The clearance map -----------------------------------------------------
 
-void Driver::relax(int x0, int y0, int x1, int y1) {
-    auto at = [&](int x, int y) -> int {
-        if (x < 0 || y < 0 || x >= W || y >= H) return 0;  // off the screen: green
-        return clear_[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)];
-    };
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            std::uint8_t& d = clear_[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)];
-            if (d == 0) continue;
-            int v = std::min({int{d}, at(x - 1, y) + ACROSS, at(x - 1, y - 1) + DIAGONAL, at(x, y - 1) + ACROSS,
-                              at(x + 1, y - 1) + DIAGONAL});
-            d = static_cast<std::uint8_t>(std::min(v, FAR));
-        }
-    for (int y = y1; y >= y0; --y)
-        for (int x = x1; x >= x0; --x) {
-            std::uint8_t& d = clear_[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)];
-            if (d == 0) continue;
-            int v = std::min({int{d}, at(x + 1, y) + ACROSS, at(x + 1, y + 1) + DIAGONAL, at(x, y + 1) + ACROSS,
-                              at(x - 1, y + 1) + DIAGONAL});
-            d = static_cast<std::uint8_t>(std::min(v, FAR));
-        }
+// The map has a border of one pixel all round that stays 0: off the screen
+// the pixel test reads green.
+constexpr int MW = W + 2;
+
+std::uint8_t& Driver::clear_at(int x, int y) {
+    return clear_[static_cast<std::size_t>(y + 1) * MW + static_cast<std::size_t>(x + 1)];
 }
 
-void Driver::update_map(const Picture& picture) {
+void Driver::relax(int x0, int y0, int x1, int y1) {
+    for (int y = y0; y <= y1; ++y) {
+        std::uint8_t* d = &clear_at(x0, y);
+        for (int x = x0; x <= x1; ++x, ++d) {
+            if (*d == 0) continue;
+            int v = std::min({int{*d}, d[-1] + ACROSS, d[-MW - 1] + DIAGONAL, d[-MW] + ACROSS, d[-MW + 1] + DIAGONAL});
+            *d = static_cast<std::uint8_t>(std::min(v, FAR));
+        }
+    }
+    for (int y = y1; y >= y0; --y) {
+        std::uint8_t* d = &clear_at(x1, y);
+        for (int x = x1; x >= x0; --x, --d) {
+            if (*d == 0) continue;
+            int v = std::min({int{*d}, d[1] + ACROSS, d[MW + 1] + DIAGONAL, d[MW] + ACROSS, d[MW - 1] + DIAGONAL});
+            *d = static_cast<std::uint8_t>(std::min(v, FAR));
+        }
+    }
+}
+
+bool Driver::update_map(const Picture& picture, std::optional<std::array<int, 2>> car) {
+    // The car's disc is erased in the track's colour before the pixel test:
+    // it is track, whatever it covers.
+    auto blocks = [&](std::uint8_t c, int x, int y) {
+        if (!blocked(c)) return false;
+        if (c != CAR || !car) return true;
+        const int dx = x - (*car)[0], dy = y - (*car)[1];
+        return dx * dx + dy * dy > 8 * 8;
+    };
     if (!mapped_) {
         std::copy(picture.begin(), picture.end(), seen_.begin());
-        for (std::size_t i = 0; i < clear_.size(); ++i) clear_[i] = blocked(picture[i]) ? 0 : FAR;
+        std::fill(clear_.begin(), clear_.end(), std::uint8_t{0});
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                clear_at(x, y) = blocks(picture[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)], x, y) ? 0 : FAR;
         relax(0, 0, W - 1, H - 1);
         mapped_ = true;
-        return;
+        return true;
     }
-    // Only what became green (or the count) since the last read matters: the
+    // Only what became green (or the count) since the last look matters: the
     // track that the car's erasing wears into the verge is left out, which
     // costs a little room and never safety.
     int x0 = W, y0 = H, x1 = -1, y1 = -1;
     for (int y = 0; y < H; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * W;
         if (std::memcmp(seen_.data() + row, picture.data() + row, W) == 0) continue;
-        for (int x = 0; x < W; ++x) {
-            const std::size_t i = row + static_cast<std::size_t>(x);
-            if (seen_[i] == picture[i]) continue;
-            seen_[i] = picture[i];
-            if (blocked(picture[i]) && clear_[i] != 0) {
-                clear_[i] = 0;
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
+        constexpr int CHUNK = 32;
+        for (int cx = 0; cx < W; cx += CHUNK) {
+            const std::size_t chunk = row + static_cast<std::size_t>(cx);
+            if (std::memcmp(seen_.data() + chunk, picture.data() + chunk, CHUNK) == 0) continue;
+            for (int x = cx; x < cx + CHUNK; ++x) {
+                const std::size_t i = row + static_cast<std::size_t>(x);
+                if (seen_[i] == picture[i]) continue;
+                seen_[i] = picture[i];
+                if (blocks(picture[i], x, y) && clear_at(x, y) != 0) {
+                    clear_at(x, y) = 0;
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
             }
         }
     }
-    if (x1 < 0) return;
+    if (x1 < 0) return false;
     constexpr int REACH = FAR / ACROSS + 1;
     relax(std::max(0, x0 - REACH), std::max(0, y0 - REACH), std::min(W - 1, x1 + REACH), std::min(H - 1, y1 + REACH));
+    return true;
 }
 
 int Driver::clearance(Point p) const {
     const long x = pixel_of(p.x), y = pixel_of(p.y);
     if (x < 0 || y < 0 || x >= W || y >= H) return 0;
-    return clear_[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)];
+    return clear_[static_cast<std::size_t>(y + 1) * MW + static_cast<std::size_t>(x + 1)];
 }
 
 bool Driver::safe(Point p) const { return clearance(p) >= MARGIN; }
@@ -355,15 +382,15 @@ std::int16_t Driver::drive(const State& s) {
             }
         }
         if (next_.empty()) break;
-        const Node* goal = nullptr;
-        for (const Node& n : next_)
-            if ((goal == nullptr || n.score > goal->score) && could_circle(n.s)) goal = &n;
-        if (goal != nullptr) return static_cast<std::int16_t>(goal->first);
         if (next_.size() > BEAM) {
             std::nth_element(next_.begin(), next_.begin() + BEAM, next_.end(),
                              [](const Node& a, const Node& b) { return a.score > b.score; });
             next_.resize(BEAM);
         }
+        const Node* goal = nullptr;
+        for (const Node& n : next_)
+            if ((goal == nullptr || n.score > goal->score) && could_circle(n.s)) goal = &n;
+        if (goal != nullptr) return static_cast<std::int16_t>(goal->first);
         best_first = std::max_element(next_.begin(), next_.end(), [](const Node& a, const Node& b) {
                          return a.score < b.score;
                      })->first;
@@ -410,13 +437,20 @@ std::int16_t Driver::leave(const State& s, const Picture& picture) const {
     return BOTH_BUTTONS;
 }
 
+std::optional<std::int16_t> Driver::choose(const Picture& picture, int frame) {
+    auto s = state();
+    if (!s) return std::nullopt;
+    return frame >= options_.leave_at ? leave(*s, picture) : drive(*s);
+}
+
 std::int16_t Driver::decide(const Picture& picture) {
     ++frames_;
-    update_map(picture);
-    std::int16_t buttons = NO_BUTTON;
-    if (auto s = state()) buttons = frames_ >= options_.leave_at ? leave(*s, picture) : drive(*s);
-    account(buttons);
-    return buttons;
+    const bool changed = update_map(picture, std::nullopt);
+    std::optional<std::int16_t> buttons = planned_;
+    planned_.reset();
+    if (!buttons || changed) buttons = choose(picture, frames_);
+    account(buttons.value_or(NO_BUTTON));
+    return buttons.value_or(NO_BUTTON);
 }
 
 }  // namespace platform::autopilot

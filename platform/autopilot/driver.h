@@ -81,14 +81,18 @@ private:
 
     // The map of clearance: for each pixel its distance to the nearest pixel
     // the car must not end a frame on, in thirds of a pixel, up to 255.
-    void update_map(const Picture& picture);
+    // Brings the map up to the picture, the car's disc (when given) taken as
+    // track; whether anything new blocks the way.
+    bool update_map(const Picture& picture, std::optional<std::array<int, 2>> car);
     void relax(int x0, int y0, int x1, int y1);
+    std::uint8_t& clear_at(int x, int y);
     int clearance(Point p) const;
     bool safe(Point p) const;
     bool circle_safe(const State& s, int turn) const;
 
     std::int16_t drive(const State& s);
     std::int16_t leave(const State& s, const Picture& picture) const;
+    std::optional<std::int16_t> choose(const Picture& picture, int frame);
     void account(std::int16_t buttons);
 
     DriverOptions options_;
@@ -102,11 +106,12 @@ private:
     int turns_ = 0;
     std::vector<Candidate> candidates_;
     std::int16_t last_buttons_ = NO_BUTTON;
+    std::optional<std::int16_t> planned_;  // chosen during the pause
     // The steps of the 18 headings, once the heading is known.
     std::array<Point, 18> steps_{};
 
     std::vector<std::uint8_t> seen_;   // the picture as last mapped
-    std::vector<std::uint8_t> clear_;  // the clearance map
+    std::vector<std::uint8_t> clear_;  // the clearance map, with a border
     bool mapped_ = false;
 
     // Work space of the search, kept between reads.

@@ -34,11 +34,14 @@ TEST_F(Autopilot, PassesAllFiveStagesAndTheListGetsTheTotal) {
 }
 
 // The input file's mouse lines are not read in a stage: buttons that would
-// drive the car into the verge at once change nothing.
+// drive the car into the verge at once change nothing, and neither does a
+// missing mouse, since the driver is one.
 TEST_F(Autopilot, IgnoresTheInputFilesMouseInAStage) {
-    auto r = run("keys u1\\e\\e\\e\\e\\eX\\r\\el\nmouse 3 0 0 x100000\n", {"--autopilot"});
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.lines_starting("|Pisteesi: ").size(), 5u);
+    for (const char* mouse : {"mouse 3 0 0 x100000\n", "mouse none\n"}) {
+        auto r = run(std::string("keys u1\\e\\e\\e\\e\\eX\\r\\el\n") + mouse, {"--autopilot"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.lines_starting("|Pisteesi: ").size(), 5u) << mouse;
+    }
 }
 
 // Tracks of other shapes and sizes in the same colours, some too narrow for

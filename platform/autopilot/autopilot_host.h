@@ -22,6 +22,11 @@ public:
     AutopilotHost(Host& inner, Options options = {});
 
     void show(const Frame& frame, ShowReason reason) override;
+    // The driver is a mouse, whether or not the host behind has one.
+    bool mouse_reset() override {
+        inner().mouse_reset();
+        return true;
+    }
     MouseState mouse_read() override;
 
     // Whether the player has taken this stage over.

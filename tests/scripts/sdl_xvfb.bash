@@ -84,6 +84,9 @@ start_wm() {
     fail "the window manager did not start: $(cat "$WORK/openbox.txt")"
 }
 
+# The title of the window to wait for, as a regular expression.
+VORKY_TITLE='^Vorky$'
+
 # Starts the program in the work folder with the given options and waits
 # for its window; sets WID, WIN_X, WIN_Y.
 start_vorky() {
@@ -93,12 +96,12 @@ start_vorky() {
     VORKY_PID=$!
     local i
     for i in $(seq 1 100); do
-        WID="$(xdotool search --onlyvisible --name '^Vorky$' 2>/dev/null | head -1 || true)"
+        WID="$(xdotool search --onlyvisible --name "$VORKY_TITLE" 2>/dev/null | head -1 || true)"
         [[ -n "$WID" ]] && break
         kill -0 "$VORKY_PID" 2>/dev/null || fail "the program ended before its window opened"
         sleep 0.1
     done
-    [[ -n "$WID" ]] || fail "no window named Vorky"
+    [[ -n "$WID" ]] || fail "no window named $VORKY_TITLE"
     window_position
     # The pointer rests over the window, as a player's hand would.
     xdotool mousemove $((PIC_X + PIC_W / 2)) $((PIC_Y + PIC_H / 2))

@@ -125,15 +125,26 @@ TEST(Driver, LearnsWhereTheCarIsAndWhichWayItPoints) {
 
 // A real button pressed in a stage gives the player the mouse for the rest
 // of it: here one press to the right, then nothing, and the car runs into
-// the verge. The next stage is the driver's again. The mouse's position is
-// passed through throughout.
-TEST(AutopilotHost, AButtonPressedHandsTheStageToThePlayer) {
-    Rig r("keys \\e\\e\nmouse 0 123 45 x50\nmouse 2 7 8\n", true);
+// the verge. Where the host's buttons are not the player's they change
+// nothing. Either way the next stage is the driver's, and the mouse's
+// position is passed through throughout.
+struct HandOverCase {
+    const char* name;
+    bool hand_over;
+    bool player;     // whether the player drove stage 1
+    int least, most;  // its points
+};
+
+class HandOver : public testing::TestWithParam<HandOverCase> {};
+
+TEST_P(HandOver, AButtonPressedHandsTheStageToThePlayer) {
+    const HandOverCase& c = GetParam();
+    Rig r("keys \\e\\e\nmouse 0 123 45 x50\nmouse 2 7 8\n", c.hand_over);
     r.stage(1);
     r.v.PELI(6);
-    EXPECT_TRUE(r.autopilot.player_driving());
-    EXPECT_GE(r.v.LASKURI, 52);
-    EXPECT_LT(r.v.LASKURI, 100);
+    EXPECT_EQ(r.autopilot.player_driving(), c.player);
+    EXPECT_GE(r.v.LASKURI, c.least);
+    EXPECT_LE(r.v.LASKURI, c.most);
     EXPECT_EQ(r.v.X, 7);
     EXPECT_EQ(r.v.Y, 8);
 
@@ -143,12 +154,9 @@ TEST(AutopilotHost, AButtonPressedHandsTheStageToThePlayer) {
     EXPECT_GE(r.v.LASKURI, 500);
 }
 
-TEST(AutopilotHost, WithoutHandingOverThePlayersButtonsAreIgnored) {
-    Rig r("keys \\e\nmouse 0 123 45 x50\nmouse 2 7 8 x1000\n", false);
-    r.stage(1);
-    r.v.PELI(6);
-    EXPECT_FALSE(r.autopilot.player_driving());
-    EXPECT_GE(r.v.LASKURI, 500);
-}
+INSTANTIATE_TEST_SUITE_P(AutopilotHost, HandOver,
+                         testing::Values(HandOverCase{"HandsOver", true, true, 52, 100},
+                                         HandOverCase{"IgnoresTheHostsButtons", false, false, 500, 600}),
+                         [](const testing::TestParamInfo<HandOverCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

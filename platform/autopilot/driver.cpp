@@ -30,6 +30,10 @@ constexpr int FAR = 255;
 // doubt about where the car is and for the pixel beside it being the one
 // tested.
 constexpr int MARGIN = 3 * ACROSS;
+// A circle is only begun with more room than that: the heading is known
+// better with every frame, and a circle that only just fitted may turn out
+// not to.
+constexpr int CIRCLE_MARGIN = 6 * ACROSS;
 // Clearance beyond this earns nothing more in the search.
 constexpr int ENOUGH = 15 * ACROSS;
 
@@ -37,6 +41,8 @@ constexpr int ENOUGH = 15 * ACROSS;
 constexpr int LOOK_AHEAD = 24;
 constexpr int BEAM = 32;
 constexpr std::size_t VISITED = 4096;  // a power of two
+// States closer than this (in pixels) with the same heading count as one.
+constexpr long CELL = 4;
 
 // Leaving: frames looked ahead for a move that ends on solid green.
 constexpr int LEAVE_LOOK_AHEAD = 3;
@@ -59,8 +65,9 @@ Driver::Driver(DriverOptions options)
       clear_(static_cast<std::size_t>((W + 2) * (H + 2))),
       visited_(VISITED) {
     candidates_.reserve(1024);
-    beam_.reserve(BEAM * 4);
+    tree_.reserve(1 + LOOK_AHEAD * BEAM);
     next_.reserve(BEAM * 4);
+    plan_.reserve(LOOK_AHEAD);
 }
 
 void Driver::begin() {
@@ -72,6 +79,7 @@ void Driver::begin() {
     candidates_.clear();
     last_buttons_ = NO_BUTTON;
     planned_.reset();
+    plan_.clear();
     mapped_ = false;
 }
 
@@ -223,6 +231,10 @@ void Driver::account(std::int16_t buttons) {
     if (buttons == RIGHT_BUTTON) --turns_;
     if (buttons == BOTH_BUTTONS) forward();
     last_buttons_ = buttons;
+    if (!plan_.empty() && plan_.front() == buttons)
+        plan_.erase(plan_.begin());
+    else
+        plan_.clear();
 }
 
 // ---- The clearance map -----------------------------------------------------
@@ -310,19 +322,19 @@ int Driver::clearance(Point p) const {
     return clear_[static_cast<std::size_t>(y + 1) * MW + static_cast<std::size_t>(x + 1)];
 }
 
-bool Driver::safe(Point p) const { return clearance(p) >= MARGIN; }
+bool Driver::safe(Point p, int margin) const { return clearance(p) >= margin; }
 
 // Whether holding one button from this state keeps every frame's end safe:
 // after 18 frames the car is back where it started, so it can circle for
 // as long as it likes.
-bool Driver::circle_safe(const State& s, int turn) const {
+bool Driver::circle_safe(const State& s, int turn, int margin) const {
     Point q = s.p;
     int k = s.k;
     for (int i = 0; i < HEADINGS; ++i) {
         Point d = step(k);
         q = {q.x + d.x, q.y + d.y};
         k += turn;
-        if (!safe(q)) return false;
+        if (!safe(q, margin)) return false;
     }
     return true;
 }
@@ -331,11 +343,15 @@ bool Driver::circle_safe(const State& s, int turn) const {
 
 std::int16_t Driver::drive(const State& s) {
     // Circling already, or a circle that fits from here: hold the button.
+    auto hold = [&](std::int16_t button) {
+        plan_.clear();
+        return button;
+    };
     if ((last_buttons_ == LEFT_BUTTON || last_buttons_ == RIGHT_BUTTON) &&
-        circle_safe(s, last_buttons_ == LEFT_BUTTON ? 1 : -1))
-        return last_buttons_;
-    if (circle_safe(s, 1)) return LEFT_BUTTON;
-    if (circle_safe(s, -1)) return RIGHT_BUTTON;
+        circle_safe(s, last_buttons_ == LEFT_BUTTON ? 1 : -1, MARGIN))
+        return hold(last_buttons_);
+    if (circle_safe(s, 1, CIRCLE_MARGIN)) return hold(LEFT_BUTTON);
+    if (circle_safe(s, -1, CIRCLE_MARGIN)) return hold(RIGHT_BUTTON);
 
     // A search over the next frames' buttons, keeping the states that stay
     // clearest of the verge: the first that can start a circle wins; with
@@ -346,27 +362,29 @@ std::int16_t Driver::drive(const State& s) {
             // The circle's centre lies 80 degrees to the side of the heading.
             Point d = step(n.k + 4 * turn);
             Point centre{n.p.x + d.x * CIRCLE_RADIUS / STEP, n.p.y + d.y * CIRCLE_RADIUS / STEP};
-            if (clearance(centre) >= circle_clear && circle_safe(n, turn)) return true;
+            if (clearance(centre) >= circle_clear && circle_safe(n, turn, CIRCLE_MARGIN)) return true;
         }
         return false;
     };
 
-    beam_.clear();
-    beam_.push_back({s, -1, 0});
-    int best_first = NO_BUTTON;
-    for (int depth = 1; depth <= LOOK_AHEAD; ++depth) {
+    // Every state kept, with the one it came from: the way to the best is
+    // the plan, which the next frames keep to for as long as the search
+    // finds no way as long.
+    tree_.clear();
+    tree_.push_back({s, -1, -1, 0});
+    std::size_t level = 0, level_end = 1;
+    int depth = 0;
+    for (; depth < LOOK_AHEAD; ++depth) {
         next_.clear();
         ++visit_mark_;
-        for (const Node& node : beam_) {
+        for (std::size_t i = level; i < level_end; ++i) {
             for (int a = 0; a < 4; ++a) {
-                Point d = step(node.s.k, a == BOTH_BUTTONS ? 2 : 1);
-                State child{{node.s.p.x + d.x, node.s.p.y + d.y},
-                            node.s.k + (a == LEFT_BUTTON ? 1 : 0) - (a == RIGHT_BUTTON ? 1 : 0)};
+                State child = move(tree_[i].s, a);
                 const int c = clearance(child.p);
                 if (c < MARGIN) continue;
-                // One state per pixel and heading at each depth.
+                // One state per small square and heading at each depth.
                 const std::uint32_t key = static_cast<std::uint32_t>(
-                    (pixel_of(child.p.y) * W + pixel_of(child.p.x)) * HEADINGS + wrap(child.k));
+                    (pixel_of(child.p.y) / CELL * W + pixel_of(child.p.x) / CELL) * HEADINGS + wrap(child.k));
                 std::size_t slot = (key * 2654435761u) & (VISITED - 1);
                 bool dup = false;
                 while (visited_[slot].mark == visit_mark_) {
@@ -378,7 +396,7 @@ std::int16_t Driver::drive(const State& s) {
                 }
                 if (dup) continue;
                 visited_[slot] = {visit_mark_, key};
-                next_.push_back({child, depth == 1 ? a : node.first, node.score + std::min(c, ENOUGH)});
+                next_.push_back({child, static_cast<int>(i), a, tree_[i].score + std::min(c, ENOUGH)});
             }
         }
         if (next_.empty()) break;
@@ -387,16 +405,50 @@ std::int16_t Driver::drive(const State& s) {
                              [](const Node& a, const Node& b) { return a.score > b.score; });
             next_.resize(BEAM);
         }
+        level = tree_.size();
+        tree_.insert(tree_.end(), next_.begin(), next_.end());
+        level_end = tree_.size();
         const Node* goal = nullptr;
-        for (const Node& n : next_)
-            if ((goal == nullptr || n.score > goal->score) && could_circle(n.s)) goal = &n;
-        if (goal != nullptr) return static_cast<std::int16_t>(goal->first);
-        best_first = std::max_element(next_.begin(), next_.end(), [](const Node& a, const Node& b) {
-                         return a.score < b.score;
-                     })->first;
-        beam_.swap(next_);
+        for (std::size_t i = level; i < level_end; ++i)
+            if ((goal == nullptr || tree_[i].score > goal->score) && could_circle(tree_[i].s)) goal = &tree_[i];
+        if (goal != nullptr) {
+            make_plan(static_cast<std::size_t>(goal - tree_.data()));
+            return plan_.front();
+        }
     }
-    return static_cast<std::int16_t>(best_first);
+    // Kept to the plan of the frames before while it leads further.
+    if (depth < LOOK_AHEAD && !plan_.empty()) {
+        State n = s;
+        int safe_for = 0;
+        for (std::int16_t a : plan_) {
+            n = move(n, a);
+            if (!safe(n.p, MARGIN)) break;
+            ++safe_for;
+        }
+        if (safe_for > depth) return plan_.front();
+    }
+    if (depth == 0) {
+        plan_.clear();
+        return NO_BUTTON;
+    }
+    std::size_t best = level;
+    for (std::size_t i = level; i < level_end; ++i)
+        if (tree_[i].score > tree_[best].score) best = i;
+    make_plan(best);
+    return plan_.front();
+}
+
+void Driver::make_plan(std::size_t node) {
+    plan_.clear();
+    for (int i = static_cast<int>(node); tree_[static_cast<std::size_t>(i)].parent >= 0;
+         i = tree_[static_cast<std::size_t>(i)].parent)
+        plan_.push_back(static_cast<std::int16_t>(tree_[static_cast<std::size_t>(i)].action));
+    std::reverse(plan_.begin(), plan_.end());
+}
+
+Driver::State Driver::move(const State& s, int buttons) const {
+    Point d = step(s.k, buttons == BOTH_BUTTONS ? 2 : 1);
+    return {{s.p.x + d.x, s.p.y + d.y}, s.k + (buttons == LEFT_BUTTON ? 1 : 0) - (buttons == RIGHT_BUTTON ? 1 : 0)};
 }
 
 std::int16_t Driver::leave(const State& s, const Picture& picture) const {
@@ -417,8 +469,7 @@ std::int16_t Driver::leave(const State& s, const Picture& picture) const {
         int found = -1;
         auto search = [&](auto& self, State n, int left, int first) -> bool {
             for (int a : ORDER) {
-                Point d = step(n.k, a == BOTH_BUTTONS ? 2 : 1);
-                State child{{n.p.x + d.x, n.p.y + d.y}, n.k + (a == LEFT_BUTTON ? 1 : 0) - (a == RIGHT_BUTTON ? 1 : 0)};
+                State child = move(n, a);
                 int f = first < 0 ? a : first;
                 if (left == 1) {
                     if (green(child.p)) {

@@ -87,10 +87,12 @@ private:
     void relax(int x0, int y0, int x1, int y1);
     std::uint8_t& clear_at(int x, int y);
     int clearance(Point p) const;
-    bool safe(Point p) const;
-    bool circle_safe(const State& s, int turn) const;
+    bool safe(Point p, int margin) const;
+    bool circle_safe(const State& s, int turn, int margin) const;
 
+    State move(const State& s, int buttons) const;
     std::int16_t drive(const State& s);
+    void make_plan(std::size_t node);
     std::int16_t leave(const State& s, const Picture& picture) const;
     std::optional<std::int16_t> choose(const Picture& picture, int frame);
     void account(std::int16_t buttons);
@@ -117,10 +119,13 @@ private:
     // Work space of the search, kept between reads.
     struct Node {
         State s;
-        int first;
+        int parent;  // in tree_, -1 for the state searched from
+        int action;  // the buttons that led here from it
         int score;
     };
-    std::vector<Node> beam_, next_;
+    std::vector<Node> tree_, next_;
+    // The buttons of the frames ahead as last planned.
+    std::vector<std::int16_t> plan_;
     struct Visit {
         std::uint32_t mark, key;
     };

@@ -1,7 +1,8 @@
 #pragma once
 // Ten tracks that are not the game's own, drawn the way the game draws its
 // stages (green outlines and fills, the track in the background colour) but
-// of other shapes and sizes, some too narrow to circle on; and a stage
+// of other shapes and sizes, some too narrow to circle on, one with the
+// count's bar on the track; and a stage
 // driven on one of them by the game's own drive loop with the autopilot at
 // the mouse.
 
@@ -33,7 +34,7 @@ inline constexpr std::array<OtherTrack, 10> OTHER_TRACKS{{
     {"narrow_ring_40", 6, 535, 240, 270, false},
     {"ellipse", 6, 320, 410, 0, false},
     {"narrow_ellipse_60", 8, 320, 390, 180, true},
-    {"wide_rectangle", 6, 95, 240, 270, false},
+    {"screen_rectangle_64", 6, 32, 240, 95, false},
     {"rectangle_60", 8, 120, 240, 90, true},
     {"big_triangle", 6, 320, 414, 0, false},
     {"small_triangle", 8, 320, 400, 0, false},
@@ -76,7 +77,11 @@ inline void draw_other_track(int i, platform::Surface& s, grafiikka::Grafiikka& 
         case 2: ring(circle(235), circle(195), 320, 240); break;
         case 3: ring(ellipse(300, 220), ellipse(200, 120), 320, 240); break;
         case 4: ring(ellipse(250, 180), ellipse(190, 120), 320, 240); break;
-        case 5: ring(rectangle(20, 20, 620, 460), rectangle(170, 150, 470, 330), 320, 240); break;
+        case 5:
+            // Along the screen's edges, the car heading for the corner where
+            // the count is drawn on the track.
+            ring(rectangle(0, 0, 639, 479), rectangle(64, 64, 575, 415), 320, 240);
+            break;
         case 6: ring(rectangle(90, 60, 550, 420), rectangle(150, 120, 490, 360), 320, 240); break;
         case 7: ring(triangle(60, 460, 520), triangle(220, 368, 200), 320, 300); break;
         case 8: ring(triangle(120, 440, 400), triangle(260, 359, 120), 320, 320); break;

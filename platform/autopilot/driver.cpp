@@ -22,6 +22,10 @@ constexpr int HEADINGS = 18;  // 360 degrees in turns of 20
 // this radius: 10 / (2 sin 10 degrees).
 const double CIRCLE_RADIUS = STEP / (2 * std::sin(TURN / 2));
 
+// A first move of 10 pixels seen to the nearest pixel at both ends gives its
+// heading to within this.
+constexpr double SPREAD = 10 * std::numbers::pi / 180;
+
 // Clearances are in thirds of a pixel: 3 a step across, 4 a step diagonally.
 constexpr int ACROSS = 3;
 constexpr int DIAGONAL = 4;
@@ -166,18 +170,17 @@ void Driver::observe(std::array<int, 2> car) {
         // The first move gives the heading to within a few degrees.
         const double ox = car[0] - (*origin_)[0], oy = car[1] - (*origin_)[1];
         if (std::hypot(ox, oy) < 5 || std::hypot(travelled_.x, travelled_.y) < 5) return;
-        start_candidates(std::atan2(-oy, ox) - std::atan2(-travelled_.y, travelled_.x), 9 * std::numbers::pi / 180);
+        start_candidates(std::atan2(-oy, ox) - std::atan2(-travelled_.y, travelled_.x), SPREAD);
     }
     const Candidate before = candidates_[candidates_.size() / 2];
     constexpr double EPS = 1e-7;
     auto alive = candidates_.begin();
     for (Candidate c : candidates_) {
-        const double dx = c.cos_h * travelled_.x + c.sin_h * travelled_.y;
-        const double dy = -c.sin_h * travelled_.x + c.cos_h * travelled_.y;
-        c.xlo = std::max(c.xlo, car[0] - 0.5 - dx - EPS);
-        c.xhi = std::min(c.xhi, car[0] + 0.5 - dx + EPS);
-        c.ylo = std::max(c.ylo, car[1] - 0.5 - dy - EPS);
-        c.yhi = std::min(c.yhi, car[1] + 0.5 - dy + EPS);
+        const Point d = travelled(c);
+        c.xlo = std::max(c.xlo, car[0] - 0.5 - d.x - EPS);
+        c.xhi = std::min(c.xhi, car[0] + 0.5 - d.x + EPS);
+        c.ylo = std::max(c.ylo, car[1] - 0.5 - d.y - EPS);
+        c.yhi = std::min(c.yhi, car[1] + 0.5 - d.y + EPS);
         if (c.xlo <= c.xhi && c.ylo <= c.yhi) *alive++ = c;
     }
     candidates_.erase(alive, candidates_.end());
@@ -188,7 +191,7 @@ void Driver::observe(std::array<int, 2> car) {
         origin_ = car;
         travelled_ = {};
         turns_ = 0;
-        start_candidates(now, 9 * std::numbers::pi / 180);
+        start_candidates(now, SPREAD);
     }
     const Candidate& mid = candidates_[candidates_.size() / 2];
     const double h0 = std::atan2(mid.sin_h, mid.cos_h);
@@ -199,9 +202,14 @@ void Driver::observe(std::array<int, 2> car) {
 std::optional<Driver::State> Driver::state() const {
     if (candidates_.empty()) return std::nullopt;
     const Candidate& c = candidates_[candidates_.size() / 2];
-    const double dx = c.cos_h * travelled_.x + c.sin_h * travelled_.y;
-    const double dy = -c.sin_h * travelled_.x + c.cos_h * travelled_.y;
-    return State{{(c.xlo + c.xhi) / 2 + dx, (c.ylo + c.yhi) / 2 + dy}, turns_};
+    const Point d = travelled(c);
+    return State{{(c.xlo + c.xhi) / 2 + d.x, (c.ylo + c.yhi) / 2 + d.y}, turns_};
+}
+
+// The way from the origin as it is if the car started in the candidate's
+// heading: the way as if it had started east, turned by that heading.
+Point Driver::travelled(const Candidate& c) const {
+    return {c.cos_h * travelled_.x + c.sin_h * travelled_.y, -c.sin_h * travelled_.x + c.cos_h * travelled_.y};
 }
 
 std::optional<Point> Driver::position() const {

@@ -77,6 +77,7 @@ private:
     void observe(std::array<int, 2> car);
     void start_candidates(double around, double spread);
     std::optional<State> state() const;
+    Point travelled(const Candidate& c) const;
     Point step(int k, int steps = 1) const;
 
     // The map of clearance: for each pixel its distance to the nearest pixel

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numeric>
 #include <regex>
 
@@ -31,6 +32,20 @@ TEST_F(Autopilot, PassesAllFiveStagesAndTheListGetsTheTotal) {
     for (int p : points) EXPECT_GE(p, 500);
     int total = std::accumulate(points.begin(), points.end(), 0);
     EXPECT_EQ(read_file("Lista.lst"), "    Autopilotti" + std::to_string(total) + "\r\n");
+}
+
+// Recorded, the driver's game is a game like any other: played back from
+// the recording without the driver it comes out the same.
+TEST_F(Autopilot, ARecordingOfItsGamePlaysBackTheSame) {
+    auto recorded = run("keys u1\\e\\e\\e\\e\\eAutopilotti\\r\\el\n", {"--autopilot", "--record", "game.txt"});
+    ASSERT_EQ(recorded.code, 0) << recorded.err;
+    const std::string list = read_file("Lista.lst");
+    std::filesystem::remove("Lista.lst");
+    auto played = run_args({"--headless", "--input", "game.txt"});
+    ASSERT_EQ(played.code, 0) << played.err;
+    EXPECT_EQ(played.lines_starting("|Pisteesi: "), recorded.lines_starting("|Pisteesi: "));
+    EXPECT_EQ(played.lines_starting("|Pisteesi: ").size(), 5u);
+    EXPECT_EQ(read_file("Lista.lst"), list);
 }
 
 // The input file's mouse lines are not read in a stage: buttons that would

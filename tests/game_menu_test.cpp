@@ -164,6 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{{"--scale"}, 2, "vorky: option --scale needs a value"},
                     CommandLineCase{{"--headless"}, 2, "vorky: --headless needs --input FILE"},
                     CommandLineCase{{"--mute=yes"}, 2, "vorky: option --mute takes no value"},
+                    CommandLineCase{{"--autopilot", "--replay", "bad.txt"}, 2, "vorky: --autopilot drives by itself"},
                     CommandLineCase{{"--headless", "--input", "missing.txt"}, 2,
                                     "vorky: cannot read input file 'missing.txt'\n"},
                     CommandLineCase{{"--headless", "--input", "."}, 2,
@@ -171,7 +172,17 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{{"--headless", "--input", "/dev/zero"}, 2,
                                     "vorky: input file '/dev/zero' is larger than 64 MiB\n"},
                     CommandLineCase{{"--headless", "--input", "bad.txt"}, 2,
-                                    "vorky: bad.txt:3: 'mouse' needs buttons, x and y (or 'none')\n"}));
+                                    "vorky: bad.txt:3: 'mouse' needs buttons, x and y (or 'none')\n"},
+                    CommandLineCase{{"--timedemo", "bad.txt"}, 2, "vorky: bad.txt:3: "},
+                    CommandLineCase{{"--replay", "bad.txt"}, 2, "vorky: bad.txt:3: "},
+                    CommandLineCase{{"--replay", "bad.txt", "--headless", "--input", "bad.txt"}, 2,
+                                    "vorky: --replay plays in the window;"},
+                    CommandLineCase{{"--timedemo", "bad.txt", "--headless", "--input", "bad.txt"}, 2,
+                                    "vorky: --timedemo runs headless"},
+                    CommandLineCase{{"--replay-saves"}, 2, "vorky: --replay-saves works only with"},
+                    CommandLineCase{{"--record", "."}, 2, "vorky: cannot write the recording '.'\n"},
+                    CommandLineCase{{"--timedemo", "bad.txt", "--record", "./bad.txt"}, 2,
+                                    "vorky: --record './bad.txt' would overwrite the file the game plays\n"}));
 
 TEST_F(Menu, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
     ::unsetenv("DISPLAY");

@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -30,7 +31,8 @@ bool is_printable(SDL_Keycode sym) { return sym >= 32 && sym < 127; }
 WindowHost::WindowHost(const Options& options, std::ostream& err)
     : err_(err),
       start_(std::chrono::steady_clock::now()),
-      title_(options.title) {
+      title_(options.title),
+      grab_in_graphics_(options.grab_in_graphics) {
     trace_first_frame_ = std::getenv("VORKY_TRACE_FIRST_FRAME") != nullptr;
 
     // Ctrl-C is Ctrl-Break here, not a request to quit.
@@ -43,6 +45,9 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
+    // The desktop's character set, so that SDL can give the window manager
+    // a title in UTF-8 ("Vorky — replay"); in the C locale it cannot.
+    std::setlocale(LC_CTYPE, "");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
 
     int scale = options.scale;
@@ -263,7 +268,7 @@ void WindowHost::present(const Frame& frame, bool cursor_on) {
 
 void WindowHost::show(const Frame& frame, ShowReason reason) {
     pump();
-    const bool graphics = frame.graphics != nullptr;
+    const bool graphics = frame.graphics != nullptr && grab_in_graphics_;
     if (graphics != grabbed_) {
         // In graphics mode the mouse steers, and a click must not fall on
         // another window.

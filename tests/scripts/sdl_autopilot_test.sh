@@ -12,7 +12,7 @@ vorky="$(realpath "$1")"
 source "$(dirname "${BASH_SOURCE[0]}")/sdl_xvfb.bash"
 
 start_xvfb
-VORKY_TITLE='^Vorky .* autopilot$'
+VORKY_TITLE='^Vorky — autopilot$'
 start_vorky "$vorky" --autopilot --mute --delay-unit 50
 
 wait_row 10 0 8 28 title >/dev/null

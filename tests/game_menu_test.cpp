@@ -190,10 +190,31 @@ TEST_F(Menu, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     RunResult r = run_args({});
     EXPECT_EQ(r.code, 2);
+#ifdef VORKY_HAVE_SDL
     EXPECT_TRUE(r.err.starts_with("vorky: no display")) << r.err;
+#else
+    EXPECT_TRUE(r.err.starts_with("vorky: this build has no window")) << r.err;
+#endif
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     EXPECT_FALSE(exists("Lista.lst"));
+}
+
+// A surprise from deep inside (here the transcript's stream failing as it is
+// written) is one line and exit code 70, not a crash.
+TEST_F(Menu, AnErrorNoOneForesawIsOneLineAndExitCode70) {
+    struct Refusing : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+    } refusing;
+    std::ostream out(&refusing);
+    out.exceptions(std::ios::badbit);
+    std::ofstream("input.txt") << "keys l\n";
+    std::ostringstream err;
+    const std::vector<std::string> args{"--headless", "--input", "input.txt"};
+    EXPECT_EQ(app::run_program(args, out, err), 70);
+    const std::string said = err.str();
+    EXPECT_TRUE(said.starts_with("vorky: internal error: ")) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST_F(Menu, HelpAndVersionGoToStdout) {

@@ -5,7 +5,7 @@
 #
 #   scripts/step.sh [--show REGEX] LOG "What is being done" COMMAND...
 # --show also shows the log's lines that match REGEX (grep -E) when the step
-# succeeds.
+# succeeds, unindented (a test runner's closing line stays as it printed it).
 set -uo pipefail
 show=""
 if [[ "${1:-}" == "--show" ]]; then show="$2"; shift 2; fi
@@ -16,7 +16,7 @@ echo "$what"
 "$@" >"$log" 2>&1
 rc=$?
 if [[ $rc -eq 0 ]]; then
-    if [[ -n "$show" ]]; then grep -E -- "$show" "$log" | sed 's/^[[:space:]]*/  /'; fi
+    if [[ -n "$show" ]]; then grep -E -- "$show" "$log" | sed 's/^[[:space:]]*//'; fi
     exit 0
 fi
 tail -n 40 "$log" | sed 's/^/  /' >&2

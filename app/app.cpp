@@ -10,6 +10,7 @@
 
 #include "app/options.h"
 #include "app/play.h"
+#include "platform/autopilot/autopilot_host.h"
 #include "platform/headless/headless_host.h"
 #include "platform/record/recorder.h"
 #include "platform/record/replay_host.h"
@@ -35,11 +36,17 @@ std::string recording_header(const Options& options) {
            "  vorky --timedemo FILE            at full speed, timed";
 }
 
-// The game on the given host; with --record, the recorder stands in front
-// of it, outermost, and writes what the game consumed.
+// The game on the given host; with --autopilot the driver holds the mouse
+// in front of it, and with --record the recorder stands outermost and writes
+// what the game consumed, the driver's buttons included.
 int play(platform::Host& host, const Options& options, std::ostream* record, std::ostream& err) {
-    if (record == nullptr) return play_game(host, options, err);
-    platform::record::Recorder recorder(host, *record, recording_header(options));
+    // An input file's mouse lines are for games played by hand: with the
+    // driver at the mouse they are not read in a stage.
+    std::optional<platform::autopilot::AutopilotHost> autopilot;
+    platform::Host& game_host =
+        options.autopilot ? autopilot.emplace(host, platform::autopilot::Options{!options.headless, {}}) : host;
+    if (record == nullptr) return play_game(game_host, options, err);
+    platform::record::Recorder recorder(game_host, *record, recording_header(options));
     return play_game(recorder, options, err);
 }
 
@@ -124,10 +131,12 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
         if (!recording) return EXIT_USAGE;
     }
     platform::sdl::Options window{options.scale, options.fullscreen, options.mute};
+    if (options.dir) window.screenshot_folder = *options.dir;
     if (recording) {
         window.title = "Vorky \u2014 replay";
         window.grab_in_graphics = false;
     }
+    if (options.autopilot) window.title = "Vorky \u2014 autopilot";
     std::unique_ptr<platform::Host> host = load_window(window, err);
     if (!host) return EXIT_USAGE;
     if (!recording) return play(*host, options, record, err);
@@ -141,6 +150,24 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
 #endif
 }
 
+// The folder of --dir, made when missing. Says why in one line when it
+// cannot be used.
+bool prepare_dir(const std::string& dir, std::ostream& err) {
+    std::error_code error;
+    if (std::filesystem::is_directory(dir, error)) return true;
+    if (std::filesystem::exists(dir, error)) {
+        err << "vorky: cannot use '" << dir << "' for the list and screenshots: it is not a folder\n";
+        return false;
+    }
+    std::filesystem::create_directories(dir, error);
+    if (error || !std::filesystem::is_directory(dir, error)) {
+        err << "vorky: cannot make the folder '" << dir << "': "
+            << (error ? error.message() : std::string("it is not a folder")) << '\n';
+        return false;
+    }
+    return true;
+}
+
 int run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     auto parsed = parse_options(args);
     if (auto* error = std::get_if<UsageError>(&parsed)) {
@@ -149,13 +176,16 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
     }
     const Options& options = std::get<Options>(parsed);
     if (options.help) {
-        out << USAGE;
+        out << HELP;
         return 0;
     }
     if (options.version) {
-        out << "vorky " << VORKY_VERSION << '\n';
+        out << "vorky " << VORKY_VERSION << "\n"
+            << "The game inside is \"Vorky v. 4.0a\", as its title screen says;\n"
+            << VORKY_VERSION << " is the version of this program around it.\n";
         return 0;
     }
+    if (options.dir && !prepare_dir(*options.dir, err)) return EXIT_USAGE;
     std::ofstream record;
     for (const auto* played : {&options.input, &options.replay, &options.timedemo}) {
         std::error_code error;

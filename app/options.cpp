@@ -5,22 +5,45 @@
 
 namespace app {
 
-const char* const USAGE =
+#define VORKY_OPTIONS                                                                             \
+    "  --dir DIR            keep Lista.lst and write screenshots in DIR (made if missing)\n"        \
+    "  --scale N            window scale, a whole number 1-16 (default: the largest that fits)\n"   \
+    "  --fullscreen         start in full screen (Alt+Enter toggles it)\n"                          \
+    "  --mute               no sound\n"                                                             \
+    "  --delay-unit US      length of one delay unit in microseconds (default 1000)\n"              \
+    "  --autopilot          the driver steers in every stage; a mouse button takes over\n"          \
+    "  --headless           no window and no sound: keys and mouse from --input,\n"                 \
+    "                       a transcript of the screens and tones on stdout\n"                      \
+    "  --input FILE         the input file of --headless ('-' reads standard input)\n"              \
+    "  --png PREFIX         with --headless, write the graphics screen as PREFIX-0001.png, ...\n"   \
+    "  --record FILE        write the keys and mouse reads of the game to FILE, as an input file\n" \
+    "  --replay FILE        play a recording back in the window at its real pace\n"                 \
+    "  --replay-saves       let --replay or --timedemo write the list file\n"                       \
+    "  --timedemo FILE      play a recording headless at full speed and tell its frames/s\n"        \
+    "  --help               this text\n"                                                            \
+    "  --version            the program's version\n"
+
+const char* const USAGE = "usage: vorky [options]\n" VORKY_OPTIONS;
+
+const char* const HELP =
     "usage: vorky [options]\n"
-    "  --scale N            window scale, a whole number 1-16 (default: the largest that fits)\n"
-    "  --fullscreen         start in full screen (Alt+Enter toggles it)\n"
-    "  --mute               no sound\n"
-    "  --delay-unit US      length of one delay unit in microseconds (default 1000)\n"
-    "  --headless           no window and no sound: keys and mouse from --input,\n"
-    "                       a transcript of the screens and tones on stdout\n"
-    "  --input FILE         the input file of --headless ('-' reads standard input)\n"
-    "  --png PREFIX         with --headless, write the graphics screen as PREFIX-0001.png, ...\n"
-    "  --record FILE        write the keys and mouse reads of the game to FILE, as an input file\n"
-    "  --replay FILE        play a recording back in the window at its real pace\n"
-    "  --replay-saves       let --replay or --timedemo write the list file\n"
-    "  --timedemo FILE      play a recording headless at full speed and tell its frames/s\n"
-    "  --help               this text\n"
-    "  --version            the program's version\n";
+    "Drive the blue car round five special stages with the two mouse buttons.\n"
+    "\n" VORKY_OPTIONS
+    "\n"
+    "Keys: U new game, T the ten best, L quit; 1, 2, 3 the processor class;\n"
+    "  left/right mouse button turn, both together speed up; Esc leaves the result\n"
+    "  and the list; Alt+Enter full screen; F12 a screenshot (vorky-0001.png, ...);\n"
+    "  Ctrl+Pause is Ctrl-Break (ends at once, the list is not written).\n"
+    "\n"
+    "Files: Lista.lst, the ten best, and the screenshots: in the current directory,\n"
+    "  or in DIR; the menu entry gives $XDG_DATA_HOME/vorky (~/.local/share/vorky).\n"
+    "\n"
+    "Exit status: 0 quit or window closed; 1 graphics mode failed; 2 bad command\n"
+    "  line, input file, --dir or --record file, or no display; 3 the --headless\n"
+    "  input ran out of keys; 70 an internal error; 255 Ctrl-Break.\n"
+    "More in the manual page vorky(6) and the guide share/doc/vorky/playing.md.\n";
+
+#undef VORKY_OPTIONS
 
 namespace {
 
@@ -63,10 +86,13 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
             error = flag(options.fullscreen);
         } else if (name == "--mute") {
             error = flag(options.mute);
+        } else if (name == "--autopilot") {
+            error = flag(options.autopilot);
         } else if (name == "--replay-saves") {
             error = flag(options.replay_saves);
         } else if (auto* target = name == "--input"      ? &options.input
                                   : name == "--png"      ? &options.png_prefix
+                                  : name == "--dir"      ? &options.dir
                                   : name == "--record"   ? &options.record
                                   : name == "--replay"   ? &options.replay
                                   : name == "--timedemo" ? &options.timedemo
@@ -97,6 +123,8 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
     if (options.replay && (options.headless || options.timedemo))
         return UsageError{"--replay plays in the window; --headless --input FILE or --timedemo FILE play without one"};
     if (options.timedemo && options.headless) return UsageError{"--timedemo runs headless by itself: drop --headless"};
+    if (options.autopilot && (options.replay || options.timedemo))
+        return UsageError{"--autopilot drives by itself; a recording played with --replay or --timedemo has its own mouse"};
     if (options.replay_saves && !options.replay && !options.timedemo)
         return UsageError{"--replay-saves works only with --replay or --timedemo"};
     return options;

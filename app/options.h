@@ -14,6 +14,7 @@ struct Options {
     bool headless = false;
     std::optional<std::string> input;       // --input FILE ("-" is standard input)
     std::optional<std::string> png_prefix;  // --png PREFIX
+    std::optional<std::string> dir;         // --dir DIR: the folder of the list and the screenshots
     std::optional<std::string> record;      // --record FILE
     std::optional<std::string> replay;      // --replay FILE, in the window
     std::optional<std::string> timedemo;    // --timedemo FILE, headless at full speed
@@ -22,6 +23,7 @@ struct Options {
     int scale = 0;                          // --scale N, 0 for the largest that fits
     bool fullscreen = false;
     bool mute = false;
+    bool autopilot = false;  // --autopilot: the driver steers in every stage
     bool help = false;
     bool version = false;
 };
@@ -33,6 +35,8 @@ struct UsageError {
 
 std::variant<Options, UsageError> parse_options(std::span<const std::string> args);
 
+// The short usage shown after a bad command line, and the whole --help.
 extern const char* const USAGE;
+extern const char* const HELP;
 
 }  // namespace app

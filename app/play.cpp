@@ -1,5 +1,7 @@
 #include "app/play.h"
 
+#include <filesystem>
+
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
 #include "platform/exit.h"
@@ -19,7 +21,8 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
     game::Vorky vorky(pc, unit);
     // A replay leaves the player's list as it was, unless told otherwise.
     vorky.saves_list = (!options.replay && !options.timedemo) || options.replay_saves;
-    scores::load_list(vorky.list);
+    if (options.dir) vorky.list_file = std::filesystem::path(*options.dir) / scores::LIST_FILE;
+    scores::load_list(vorky.list, vorky.list_file);
 
     int code = 0;
     try {

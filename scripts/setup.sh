@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (with --web, what the browser's
-# page needs; with --test, what the tests need too), only those that are
-# missing. Uses sudo when not root.
+# Installs the Debian packages the build needs (and, with --test, what the
+# tests need too; with --deb, what makes the Debian package; with --web, what
+# builds the browser's page), only those that are missing, and with --test
+# the browser test's puppeteer-core from npm. Uses sudo when not root. Prints
+# one line; the package manager's output goes to $VORKY_LOG_DIR/setup.log
+# (build/logs/), named when it fails.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config zlib1g-dev libpng-dev
@@ -10,8 +13,17 @@ web=(emscripten node-acorn chromium nodejs npm)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
              xvfb xauth xdotool imagemagick openbox wmctrl x11-utils "${web[@]}")
-elif [[ "${1:-}" == "--web" ]]; then
+fi
+if [[ "${1:-}" == "--web" ]]; then
   packages+=("${web[@]}")
+fi
+# The install test checks the menu entry, the metainfo, the manual page and
+# the package.
+if [[ "${1:-}" == "--test" ]]; then
+  packages+=(desktop-file-utils appstream groff man-db lintian)
+fi
+if [[ "${1:-}" == "--test" || "${1:-}" == "--deb" ]]; then
+  packages+=(dpkg-dev file)
 fi
 
 missing=()
@@ -22,20 +34,34 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+log="${VORKY_LOG_DIR:-build/logs}/setup.log"
 if [[ ${#missing[@]} -gt 0 ]]; then
-  echo "Installing: ${missing[*]}"
-  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+  mkdir -p "$(dirname "$log")"
+  echo "Installing Debian packages: ${missing[*]}"
+  if ! { "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq &&
+         DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+           --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+    tail -n 20 "$log" | sed 's/^/  /' >&2
+    echo "FAILED: installing the Debian packages; the whole output is in $log" >&2
+    exit 1
+  fi
 fi
 
 # The browser test's driver, puppeteer-core, from npm at the version the lock
 # file pins; it drives Debian's Chromium and downloads no browser of its own.
 if [[ "${1:-}" == "--test" ]]; then
   web_tests="$(cd "$(dirname "${BASH_SOURCE[0]}")/../tests/web" && pwd)"
-  if [[ ! -f "$web_tests/node_modules/.package-lock.json" || "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]]; then
-    echo "Installing puppeteer-core in tests/web"
-    (cd "$web_tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+  if [[ ! -f "$web_tests/node_modules/.package-lock.json" ||
+        "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]]; then
+    mkdir -p "$(dirname "$log")"
+    echo "Installing puppeteer-core from npm into tests/web"
+    if ! (cd "$web_tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund) >"$log" 2>&1; then
+      tail -n 20 "$log" | sed 's/^/  /' >&2
+      echo "FAILED: installing puppeteer-core; the whole output is in $log" >&2
+      exit 1
+    fi
   fi
 fi

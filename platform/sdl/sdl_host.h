@@ -1,6 +1,7 @@
 #pragma once
 // The window host: a real SDL2 window, keyboard, mouse and sound card.
 
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -15,6 +16,7 @@ struct Options {
     bool fullscreen = false;
     bool mute = false;
     std::string title = "Vorky";  // the program's name and mode, as the title bar shows them
+    std::filesystem::path screenshot_folder = ".";  // where F12 writes vorky-0001.png, ...
     // In graphics mode the window keeps the pointer, which steers; a replay,
     // where nobody steers, leaves it free.
     bool grab_in_graphics = true;

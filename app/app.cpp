@@ -28,7 +28,11 @@ int play(platform::Host& host, const Options& options, std::ostream& err) {
     platform::Pc pc(host, options.delay_unit_us);  // the surface's state, then the console
     grafiikka::Grafiikka unit(pc);                   // the turtle unit's start-up
     game::Vorky vorky(pc, unit);
-    scores::load_list(vorky.list);
+    const scores::LoadResult loaded = scores::load_list(vorky.list);
+    if (loaded.unreadable) {
+        err << "vorky: " << loaded.problem << '\n';
+        vorky.list_unreadable = true;
+    }
 
     int code = 0;
     try {
@@ -48,6 +52,7 @@ int play(platform::Host& host, const Options& options, std::ostream& err) {
         err << "vorky: the input file has no more keys\n";
         code = EXIT_INPUT_EXHAUSTED;
     }
+    if (!vorky.save_problem.empty()) err << "vorky: " << vorky.save_problem << '\n';
     host.nosound();
     pc.console.show(platform::ShowReason::Exit);
     return code;

@@ -89,6 +89,13 @@ void Vorky::processor_question() {
     } while (PROSESSORI <= 0);
 }
 
-void Vorky::save_list() { scores::save_list(list); }
+void Vorky::save_list() {
+    if (list_unreadable) {
+        save_problem = "could not save " + std::string(scores::LIST_FILE) +
+                       ": it could not be read at start, so it was left as it was";
+        return;
+    }
+    save_problem = scores::save_list(list).problem;
+}
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "platform/exit.h"
 #include "platform/headless/headless_host.h"
 #include "platform/pc.h"
+#include "platform/quote.h"
 #include "scores/lista.h"
 #ifdef VORKY_HAVE_SDL
 #include "platform/sdl/sdl_host.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_INPUT_EXHAUSTED = 3;
+// A file name repeated in a message is cut after this many characters.
+constexpr std::size_t FILE_NAME_CHARS = 255;
 
 // Start-up in its order, the title menu, and the one place where every way
 // out of the game becomes an exit code.
@@ -62,17 +65,18 @@ int play(platform::Host& host, const Options& options, std::ostream& err) {
 constexpr std::size_t INPUT_MAX_BYTES = 64u << 20;
 
 std::optional<std::string> read_input(const std::string& name, std::ostream& err) {
+    const std::string shown = platform::quoted(name, FILE_NAME_CHARS);
     std::ifstream file;
     std::istream* in = &std::cin;
     if (name != "-") {
         std::error_code error;
         if (std::filesystem::is_directory(name, error)) {
-            err << "vorky: cannot read input file '" << name << "': it is a directory\n";
+            err << "vorky: cannot read input file " << shown << ": it is a directory\n";
             return std::nullopt;
         }
         file.open(name, std::ios::binary);
         if (!file) {
-            err << "vorky: cannot read input file '" << name << "'\n";
+            err << "vorky: cannot read input file " << shown << "\n";
             return std::nullopt;
         }
         in = &file;
@@ -82,12 +86,12 @@ std::optional<std::string> read_input(const std::string& name, std::ostream& err
     while (in->read(buffer, sizeof buffer) || in->gcount() > 0) {
         text.append(buffer, static_cast<std::size_t>(in->gcount()));
         if (text.size() > INPUT_MAX_BYTES) {
-            err << "vorky: input file '" << name << "' is larger than " << (INPUT_MAX_BYTES >> 20) << " MiB\n";
+            err << "vorky: input file " << shown << " is larger than " << (INPUT_MAX_BYTES >> 20) << " MiB\n";
             return std::nullopt;
         }
     }
     if (in->bad()) {
-        err << "vorky: cannot read input file '" << name << "'\n";
+        err << "vorky: cannot read input file " << shown << "\n";
         return std::nullopt;
     }
     return text;
@@ -100,7 +104,8 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
     try {
         script = platform::headless::parse_script(*text);
     } catch (const platform::headless::ScriptError& e) {
-        err << "vorky: " << *options.input << ":" << e.line << ": " << e.what() << '\n';
+        err << "vorky: " << platform::escaped(*options.input, FILE_NAME_CHARS) << ":" << e.line << ": " << e.what()
+            << '\n';
         return EXIT_USAGE;
     }
     platform::headless::HeadlessHost host(std::move(script), out,

@@ -171,7 +171,17 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{{"--headless", "--input", "/dev/zero"}, 2,
                                     "vorky: input file '/dev/zero' is larger than 64 MiB\n"},
                     CommandLineCase{{"--headless", "--input", "bad.txt"}, 2,
-                                    "vorky: bad.txt:3: 'mouse' needs buttons, x and y (or 'none')\n"}));
+                                    "vorky: bad.txt:3: 'mouse' needs buttons, x and y (or 'none')\n"},
+                    CommandLineCase{{"--headless", "--input", "no\x1b[2Jsuch"}, 2,
+                                    "vorky: cannot read input file 'no\\x1b[2Jsuch'\n"}));
+
+// An input file made to attack the terminal it is reported on.
+TEST_F(Menu, ABadInputFileIsQuotedSafelyInOneLine) {
+    RunResult r = run("keys l\n\x1b]0;pwned\x07\x1b[2J\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "vorky: input.txt:2: unknown directive '\\x1b]0;pwned\\x07\\x1b[2J'\n");
+    EXPECT_EQ(r.out, "");
+}
 
 TEST_F(Menu, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
     ::unsetenv("DISPLAY");

@@ -85,6 +85,36 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"mouse 1 2 40000\n", 1}, BadLine{"graphics ok\n", 1},
                     BadLine{"break now\n", 1}, BadLine{"\n\n\nclose 1\n", 4}));
 
+// What a message repeats of the input: escaped, cut short, never cut off at
+// a NUL.
+struct QuotedLine {
+    std::string text;
+    std::string message;
+};
+
+class ScriptErrorQuotes : public testing::TestWithParam<QuotedLine> {};
+
+TEST_P(ScriptErrorQuotes, RepeatOnlyPrintableText) {
+    try {
+        parse_script(GetParam().text);
+        FAIL() << "no error";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(e.what(), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptErrorQuotes,
+    testing::Values(QuotedLine{"\x1b]0;pwned\x07\x1b[2J\n", "unknown directive '\\x1b]0;pwned\\x07\\x1b[2J'"},
+                    QuotedLine{"ke\0ys l\n"s, "unknown directive 'ke\\x00ys'"},
+                    QuotedLine{std::string(100000, 'w') + "\n", "unknown directive '" + std::string(60, 'w') + "...'"},
+                    QuotedLine{"break now\n", "'break' takes no argument, not 'now'"},
+                    QuotedLine{"close \x7f\n", "'close' takes no argument, not '\\x7f'"},
+                    QuotedLine{"key f1 \xFF\n", "unknown key name '\\xff'"},
+                    QuotedLine{"keys \\\xC3\xA4\n", "unknown escape '\\\xC3\xA4'"},
+                    QuotedLine{"mouse 1 2 \x1b\n", "bad mouse y '\\x1b'"},
+                    QuotedLine{"mouse 1 2 3 x\x9b\n", "bad repeat count 'x\\x9b' (write x5 for five reads)"}));
+
 TEST(HeadlessMouse, RepeatsReadsThenReleasesTheButtonsWhereItStopped) {
     std::ostringstream transcript;
     HeadlessHost host(parse_script("mouse 1 10 20 x2\nmouse 2 30 40\n"), transcript);

@@ -1,5 +1,8 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-BUILD ?= build
+SANITIZE ?=
+# SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer, in
+# a folder of its own.
+BUILD ?= $(if $(SANITIZE),build-asan,build)
 JOBS ?= $(shell nproc)
 ARGS ?=
 
@@ -14,7 +17,8 @@ setup-test:
 	@scripts/setup.sh --test
 
 configure:
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVORKY_SANITIZE=$(if $(SANITIZE),ON,OFF) >/dev/null
 
 build: setup configure
 	@cmake --build $(BUILD) -j $(JOBS) --target vorky

@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_INPUT_EXHAUSTED = 3;
+constexpr int EXIT_TRANSCRIPT_LOST = 74;  // EX_IOERR
 // A file name repeated in a message is cut after this many characters.
 constexpr std::size_t FILE_NAME_CHARS = 255;
 
@@ -112,6 +114,12 @@ int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
                                           {options.delay_unit_us, options.png_prefix});
     int code = play(host, options, err);
     host.finish(code);
+    if (host.transcript_lost()) {
+        err << "vorky: cannot write the transcript";
+        if (host.transcript_error() != 0) err << ": " << std::strerror(host.transcript_error());
+        err << '\n';
+        return EXIT_TRANSCRIPT_LOST;
+    }
     return code;
 }
 

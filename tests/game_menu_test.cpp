@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <streambuf>
 
 #include "tests/support/run_headless.h"
 
@@ -193,6 +197,51 @@ TEST_F(Menu, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     EXPECT_FALSE(exists("Lista.lst"));
+}
+
+// A transcript that ends up nowhere is not a success: one line, exit code 74.
+// The stream takes `room` bytes, then refuses the rest as a full disk does.
+class FullDisk : public std::streambuf {
+public:
+    explicit FullDisk(std::size_t room) : room_(room) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (room_ == 0) {
+            errno = ENOSPC;
+            return traits_type::eof();
+        }
+        --room_;
+        return traits_type::not_eof(c);
+    }
+
+private:
+    std::size_t room_;
+};
+
+class LostTranscript : public InTempDir, public testing::WithParamInterface<std::size_t> {};
+
+TEST_P(LostTranscript, IsOneLineAndExitCode74) {
+    std::ofstream("input.txt") << "keys t\\e\nkeys l\n";
+    FullDisk disk(GetParam());
+    std::ostream out(&disk);
+    std::ostringstream err;
+    const std::vector<std::string> args{"--headless", "--input", "input.txt"};
+    EXPECT_EQ(app::run_program(args, out, err), 74);
+    EXPECT_EQ(err.str(), std::string("vorky: cannot write the transcript: ") + std::strerror(ENOSPC) + "\n");
+    EXPECT_TRUE(exists("Lista.lst")) << "the game itself ran to its end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, LostTranscript, testing::Values(0, 100, 1545),  // 1545: only the last line is lost
+                         [](const auto& info) { return "Room" + std::to_string(info.param); });
+
+TEST_F(Menu, ATranscriptToAFullDeviceIsAnError) {
+    std::ofstream("input.txt") << "keys l\n";
+    const std::string command = std::string(VORKY_BINARY) + " --headless --input input.txt >/dev/full 2>err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 74);
+    EXPECT_EQ(read_file("err.txt"), std::string("vorky: cannot write the transcript: ") + std::strerror(ENOSPC) + "\n");
 }
 
 TEST_F(Menu, HelpAndVersionGoToStdout) {

@@ -47,6 +47,10 @@ public:
 
     // Ends the transcript with the final screen and the exit code.
     void finish(int exit_code);
+    // Whether some of the transcript could not be written, and the errno
+    // value of the write that failed first (0 when not known).
+    bool transcript_lost() const { return lost_; }
+    int transcript_error() const { return write_error_; }
 
     const std::vector<Tone>& tones() const { return tones_; }
     std::size_t keys_left() const { return script_.keys.size() - next_key_; }
@@ -57,6 +61,8 @@ private:
     void write_png(const Surface& surface);
     // Time in delay units, as the transcript gives it.
     std::string units(Micros t) const;
+    // Notes the first write to the transcript that failed.
+    void check_written();
 
     Script script_;
     std::ostream& out_;
@@ -74,6 +80,8 @@ private:
     std::optional<TextScreen> final_screen_;
     unsigned shown_entry_ = 0;
     std::size_t png_count_ = 0;
+    bool lost_ = false;
+    int write_error_ = 0;
 };
 
 }  // namespace platform::headless

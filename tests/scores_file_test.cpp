@@ -10,15 +10,13 @@
 #include <string>
 #include <vector>
 
-#include <functional>
-
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "scores/lista_file.h"
 #include "tests/support/list_entries.h"
+#include "tests/support/ordinary_user.h"
 
 namespace fs = std::filesystem;
 using scores::Lista;
@@ -368,19 +366,6 @@ TEST_F(TempDir, DeathBeforeTheRenameKeepsTheOldFile) {
 }
 
 // ---- Files that are there but not ours to replace ----------------------------
-
-// Runs check in a child process as an ordinary user (nobody, when the tests
-// run as root, who may read and write any file); returns its exit code.
-int as_ordinary_user(const std::function<int()>& check) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
-        _exit(check());
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 bool one_line_naming(const std::string& problem, const std::string& words) {
     return problem.find('\n') == std::string::npos && problem.find(words) != std::string::npos;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <sstream>
+#include <utility>
 #include <string>
 
 #include "platform/headless/headless_host.h"
@@ -132,6 +135,41 @@ TEST(HeadlessKeys, RunOutAsEndOfInput) {
     HeadlessHost host(parse_script("keys a\n"), transcript);
     EXPECT_EQ(host.next_key().byte, 'a');
     EXPECT_EQ(host.next_key().kind, KeyEvent::Kind::EndOfInput);
+}
+
+// Signals from outside while a headless run goes on: SIGINT is Ctrl-Break,
+// SIGTERM and SIGHUP close the window; once each, and only while the host
+// lives.
+TEST(HeadlessSignals, AreCtrlBreakAndAClosedWindow) {
+    std::ostringstream transcript;
+    {
+        HeadlessHost host(parse_script("keys a\n"), transcript);
+        EXPECT_EQ(host.poll_interrupt(), platform::Interrupt::None);
+        const std::pair<int, platform::Interrupt> cases[] = {{SIGINT, platform::Interrupt::Break},
+                                                             {SIGTERM, platform::Interrupt::Close},
+                                                             {SIGHUP, platform::Interrupt::Close}};
+        for (const auto& [signal, taken] : cases) {
+            ASSERT_EQ(raise(signal), 0);
+            EXPECT_EQ(host.poll_interrupt(), taken) << strsignal(signal);
+            EXPECT_EQ(host.poll_interrupt(), platform::Interrupt::None) << strsignal(signal);
+        }
+    }
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << strsignal(signal) << ": the old action is not back";
+    }
+}
+
+TEST(HeadlessSignals, AnIgnoredSignalStaysIgnored) {
+    std::signal(SIGHUP, SIG_IGN);  // as nohup starts the program
+    {
+        std::ostringstream transcript;
+        HeadlessHost host(parse_script("keys a\n"), transcript);
+        ASSERT_EQ(raise(SIGHUP), 0);
+        EXPECT_EQ(host.poll_interrupt(), platform::Interrupt::None);
+    }
+    std::signal(SIGHUP, SIG_DFL);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/headless/script.h"
 #include "platform/host.h"
+#include "platform/session_signals.h"
 #include "platform/text_screen.h"
 
 namespace platform::headless {
@@ -36,7 +37,8 @@ public:
 
     void show(const Frame& frame, ShowReason reason) override;
     KeyEvent next_key() override;
-    Interrupt poll_interrupt() override { return Interrupt::None; }
+    // SIGINT, SIGTERM and SIGHUP, while the host lives (see session_signals.h).
+    Interrupt poll_interrupt() override { return SessionSignals::take(); }
     bool mouse_reset() override { return script_.mouse_present; }
     MouseState mouse_read() override;
     Micros now() override { return clock_; }
@@ -64,6 +66,7 @@ private:
     // Notes the first write to the transcript that failed.
     void check_written();
 
+    SessionSignals signals_;
     Script script_;
     std::ostream& out_;
     Options options_;

@@ -187,10 +187,17 @@ TEST_F(Menu, ABadInputFileIsQuotedSafelyInOneLine) {
     EXPECT_EQ(r.out, "");
 }
 
-TEST_F(Menu, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
+// With no display SDL falls back to a driver that shows nothing, unless it
+// was asked for by name (x11 below); either way the same one line.
+class NoDisplay : public InTempDir, public testing::WithParamInterface<const char*> {};
+
+TEST_P(NoDisplay, TheWindowSaysSoAndPointsToHeadless) {
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (*GetParam() != '\0')
+        ::setenv("SDL_VIDEODRIVER", GetParam(), 1);
+    else
+        ::unsetenv("SDL_VIDEODRIVER");
     RunResult r = run_args({});
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.starts_with("vorky: no display")) << r.err;
@@ -198,6 +205,9 @@ TEST_F(Menu, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     EXPECT_FALSE(exists("Lista.lst"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, NoDisplay, testing::Values("", "x11"),
+                         [](const auto& info) { return std::string(*info.param ? info.param : "NoneAskedFor"); });
 
 // A transcript that ends up nowhere is not a success: one line, exit code 74.
 // The stream takes `room` bytes, then refuses the rest as a full disk does.

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/icon.h"
 #include "platform/sdl/keymap.h"
@@ -24,6 +25,23 @@ extern "C" void on_sigint(int) { g_sigint = 1; }
 struct sigaction g_previous_sigint {};
 
 bool is_printable(SDL_Keycode sym) { return sym >= 32 && sym < 127; }
+
+// With no display to find, SDL falls back to a video driver that shows
+// nothing; the game would then wait unseen for keys that cannot come. Such a
+// driver is used only when SDL_VIDEODRIVER names it.
+bool shows_nothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+bool asked_for(std::string_view driver) {
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    if (wanted == nullptr) return false;
+    std::string_view list = wanted;
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        if (list.substr(0, comma) == driver) return true;
+        list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -43,7 +61,18 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
+    // Without its runtime folder no Wayland compositor can be reached, and
+    // trying only puts a complaint of the library's on stderr.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+        std::getenv("XDG_RUNTIME_DIR") == nullptr)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && shows_nothing(driver) && !asked_for(driver)) {
+        const std::string why = std::string("neither DISPLAY nor WAYLAND_DISPLAY leads to one; SDL's ") + driver +
+                                " driver would show nothing";
+        SDL_Quit();
+        throw NoDisplay(why);
+    }
 
     int scale = options.scale;
     if (scale <= 0) {

@@ -13,6 +13,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/pc.h"
 #include "platform/quote.h"
+#include "platform/session_signals.h"
 #include "scores/lista.h"
 #ifdef VORKY_HAVE_SDL
 #include "platform/sdl/sdl_host.h"
@@ -39,6 +40,12 @@ int play(platform::Host& host, const Options& options, std::ostream& err) {
         vorky.list_unreadable = true;
     }
 
+    // The display gone under the window is a closed window too; the host
+    // cannot return to the game then, so the save is done from here.
+    platform::on_session_lost([&] {
+        vorky.save_list();
+        if (!vorky.save_problem.empty()) err << "vorky: " << vorky.save_problem << std::endl;
+    });
     int code = 0;
     try {
         try {
@@ -57,6 +64,7 @@ int play(platform::Host& host, const Options& options, std::ostream& err) {
         err << "vorky: the input file has no more keys\n";
         code = EXIT_INPUT_EXHAUSTED;
     }
+    platform::on_session_lost({});
     if (!vorky.save_problem.empty()) err << "vorky: " << vorky.save_problem << '\n';
     host.nosound();
     pc.console.show(platform::ShowReason::Exit);

@@ -1,6 +1,8 @@
 #include "platform/session_signals.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -31,7 +33,9 @@ SessionSignals::SessionSignals() {
     sigemptyset(&action.sa_mask);
     for (int i = 0; i < 3; ++i) {
         sigaction(SIGNALS[i], nullptr, &g_previous[i]);
-        if (g_previous[i].sa_handler != SIG_IGN) sigaction(SIGNALS[i], &action, nullptr);
+        // Started by nohup, the program stays deaf to the hangup it asked for.
+        if (SIGNALS[i] == SIGHUP && g_previous[i].sa_handler == SIG_IGN) continue;
+        sigaction(SIGNALS[i], &action, nullptr);
     }
 }
 
@@ -50,6 +54,17 @@ Interrupt SessionSignals::take() {
         return Interrupt::Break;
     }
     return Interrupt::None;
+}
+
+namespace {
+std::function<void()> g_last_words;
+}  // namespace
+
+void on_session_lost(std::function<void()> last_words) { g_last_words = std::move(last_words); }
+
+void session_lost() {
+    if (auto last_words = std::exchange(g_last_words, {})) last_words();
+    std::_Exit(0);
 }
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 #include "platform/sdl/window_host.h"
 
+#include <dlfcn.h>
 #include <sys/prctl.h>
 #include <time.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -18,11 +18,6 @@ namespace {
 
 // Full screen waits at most this long for a pause that can hide its cost.
 constexpr Micros TOGGLE_PATIENCE_US = 250000;
-
-// SIGINT is Ctrl-Break. The handler only notes it; the event pump queues it.
-volatile std::sig_atomic_t g_sigint = 0;
-extern "C" void on_sigint(int) { g_sigint = 1; }
-struct sigaction g_previous_sigint {};
 
 bool is_printable(SDL_Keycode sym) { return sym >= 32 && sym < 127; }
 
@@ -41,6 +36,20 @@ bool asked_for(std::string_view driver) {
         list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
     }
     return false;
+}
+
+// Xlib ends the process with exit code 1 when the X server goes away, from
+// deep inside SDL. That is the session ending: the program ends as a closed
+// window ends it. Xlib is SDL's, loaded at run time, and reached the same way.
+extern "C" int on_lost_x_server(void*) { session_lost(); }
+
+void watch_x_server() {
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) return;
+    using IoErrorHandler = int (*)(void*);
+    if (auto set = reinterpret_cast<IoErrorHandler (*)(IoErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler")))
+        set(on_lost_x_server);
+    dlclose(xlib);  // SDL keeps it loaded
 }
 
 }  // namespace
@@ -73,6 +82,7 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
         SDL_Quit();
         throw NoDisplay(why);
     }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11") watch_x_server();
 
     int scale = options.scale;
     if (scale <= 0) {
@@ -114,12 +124,6 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     // Short pauses are slept precisely.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
-    struct sigaction action {};
-    action.sa_handler = on_sigint;
-    sigemptyset(&action.sa_mask);
-    g_sigint = 0;
-    sigaction(SIGINT, &action, &g_previous_sigint);
-
     if (!options.mute) sound_ = WindowSound::open(err_);
     screen_->redraw(true);
 }
@@ -129,7 +133,6 @@ WindowHost::~WindowHost() {
     screen_.reset();
     SDL_DestroyWindow(window_);
     SDL_Quit();
-    sigaction(SIGINT, &g_previous_sigint, nullptr);
 }
 
 int WindowHost::audio_rate() const { return sound_ ? sound_->rate() : 0; }
@@ -144,10 +147,8 @@ Micros WindowHost::clock() const {
 void WindowHost::pump() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
-    if (g_sigint) {
-        g_sigint = 0;
-        keys_.push({KeyEvent::Kind::Break, 0});
-    }
+    for (Interrupt signal; (signal = SessionSignals::take()) != Interrupt::None;)
+        keys_.push({signal == Interrupt::Break ? KeyEvent::Kind::Break : KeyEvent::Kind::Close, 0});
     if (redraw_) {
         redraw_ = false;
         screen_->redraw(false);

@@ -20,9 +20,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 run() {
     rm -f Lista.lst pipe
     mkfifo pipe
-    # A background job of a script starts with SIGINT ignored, and the
-    # program leaves an ignored signal ignored: give it the default back.
-    env --default-signal=INT "$vorky" --headless --input input.txt > pipe 2> err.txt &
+    "$vorky" --headless --input input.txt > pipe 2> err.txt &
     local pid=$!
     exec 3< pipe
     local first

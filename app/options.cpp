@@ -15,6 +15,10 @@ const char* const USAGE =
     "                       a transcript of the screens and tones on stdout\n"
     "  --input FILE         the input file of --headless ('-' reads standard input)\n"
     "  --png PREFIX         with --headless, write the graphics screen as PREFIX-0001.png, ...\n"
+    "  --record FILE        write the keys and mouse reads of the game to FILE, as an input file\n"
+    "  --replay FILE        play a recording back in the window at its real pace\n"
+    "  --replay-saves       let --replay or --timedemo write the list file\n"
+    "  --timedemo FILE      play a recording headless at full speed and tell its frames/s\n"
     "  --help               this text\n"
     "  --version            the program's version\n";
 
@@ -59,10 +63,17 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
             error = flag(options.fullscreen);
         } else if (name == "--mute") {
             error = flag(options.mute);
-        } else if (name == "--input" || name == "--png") {
+        } else if (name == "--replay-saves") {
+            error = flag(options.replay_saves);
+        } else if (auto* target = name == "--input"      ? &options.input
+                                  : name == "--png"      ? &options.png_prefix
+                                  : name == "--record"   ? &options.record
+                                  : name == "--replay"   ? &options.replay
+                                  : name == "--timedemo" ? &options.timedemo
+                                                         : nullptr) {
             auto v = value();
             if (!v || v->empty()) return UsageError{"option " + std::string(name) + " needs a value"};
-            (name == "--input" ? options.input : options.png_prefix) = *v;
+            *target = *v;
         } else if (name == "--scale") {
             auto v = value();
             if (!v) return UsageError{"option --scale needs a value"};
@@ -83,6 +94,11 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
     if (options.headless && !options.input) return UsageError{"--headless needs --input FILE"};
     if (!options.headless && options.input) return UsageError{"--input works only with --headless"};
     if (!options.headless && options.png_prefix) return UsageError{"--png works only with --headless"};
+    if (options.replay && (options.headless || options.timedemo))
+        return UsageError{"--replay plays in the window; --headless --input FILE or --timedemo FILE play without one"};
+    if (options.timedemo && options.headless) return UsageError{"--timedemo runs headless by itself: drop --headless"};
+    if (options.replay_saves && !options.replay && !options.timedemo)
+        return UsageError{"--replay-saves works only with --replay or --timedemo"};
     return options;
 }
 

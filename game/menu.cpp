@@ -90,6 +90,7 @@ void Vorky::processor_question() {
 }
 
 void Vorky::save_list() {
+    if (!saves_list) return;
     if (list_unreadable) {
         save_problem = "could not save " + std::string(scores::LIST_FILE) +
                        ": it could not be read at start, so it was left as it was";

@@ -32,9 +32,10 @@ public:
     // One frame of PELI's loop, and one of stage 5's.
     void drive_frame(std::uint16_t VARI);
     void drive_frame5();
-    // Writes the list back to its file, as the quit key does; a file that
-    // could not be read at start is left alone. What went wrong, if anything,
-    // is left in save_problem.
+    // Writes the list back to its file, as the quit key does (unless
+    // saves_list is off, as it is for a replay); a file that could not be
+    // read at start is left alone. What went wrong, if anything, is left in
+    // save_problem.
     void save_list();
 
     // The main module's variables.
@@ -48,6 +49,7 @@ public:
     std::string JONO;
     char VASTAUS = 0;
     scores::Lista list;
+    bool saves_list = true;
     // The list's file was there at start but could not be read.
     bool list_unreadable = false;
     // One line on what the last save could not do; empty when it saved.

@@ -177,7 +177,17 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{{"--headless", "--input", "bad.txt"}, 2,
                                     "vorky: bad.txt:3: 'mouse' needs buttons, x and y (or 'none')\n"},
                     CommandLineCase{{"--headless", "--input", "no\x1b[2Jsuch"}, 2,
-                                    "vorky: cannot read input file 'no\\x1b[2Jsuch'\n"}));
+                                    "vorky: cannot read input file 'no\\x1b[2Jsuch'\n"},
+                    CommandLineCase{{"--timedemo", "bad.txt"}, 2, "vorky: bad.txt:3: "},
+                    CommandLineCase{{"--replay", "bad.txt"}, 2, "vorky: bad.txt:3: "},
+                    CommandLineCase{{"--replay", "bad.txt", "--headless", "--input", "bad.txt"}, 2,
+                                    "vorky: --replay plays in the window;"},
+                    CommandLineCase{{"--timedemo", "bad.txt", "--headless", "--input", "bad.txt"}, 2,
+                                    "vorky: --timedemo runs headless"},
+                    CommandLineCase{{"--replay-saves"}, 2, "vorky: --replay-saves works only with"},
+                    CommandLineCase{{"--record", "."}, 2, "vorky: cannot write the recording '.'\n"},
+                    CommandLineCase{{"--timedemo", "bad.txt", "--record", "./bad.txt"}, 2,
+                                    "vorky: --record './bad.txt' would overwrite the file the game plays\n"}));
 
 // An input file made to attack the terminal it is reported on.
 TEST_F(Menu, ABadInputFileIsQuotedSafelyInOneLine) {

@@ -15,6 +15,9 @@ struct Options {
     bool fullscreen = false;
     bool mute = false;
     std::string title = "Vorky";  // the program's name and mode, as the title bar shows them
+    // In graphics mode the window keeps the pointer, which steers; a replay,
+    // where nobody steers, leaves it free.
+    bool grab_in_graphics = true;
 };
 
 // No display could be opened.

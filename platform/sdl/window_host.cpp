@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -57,7 +58,8 @@ void watch_x_server() {
 WindowHost::WindowHost(const Options& options, std::ostream& err)
     : err_(err),
       start_(std::chrono::steady_clock::now()),
-      title_(options.title) {
+      title_(options.title),
+      grab_in_graphics_(options.grab_in_graphics) {
     trace_first_frame_ = std::getenv("VORKY_TRACE_FIRST_FRAME") != nullptr;
 
     // Ctrl-C is Ctrl-Break here, not a request to quit.
@@ -75,6 +77,9 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
         std::getenv("XDG_RUNTIME_DIR") == nullptr)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
+    // The desktop's character set, so that SDL can give the window manager
+    // a title in UTF-8 ("Vorky — replay"); in the C locale it cannot.
+    std::setlocale(LC_CTYPE, "");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
     if (const char* driver = SDL_GetCurrentVideoDriver(); driver && shows_nothing(driver) && !asked_for(driver)) {
         const std::string why = std::string("neither DISPLAY nor WAYLAND_DISPLAY leads to one; SDL's ") + driver +
@@ -293,7 +298,7 @@ void WindowHost::present(const Frame& frame, bool cursor_on) {
 
 void WindowHost::show(const Frame& frame, ShowReason reason) {
     pump();
-    const bool graphics = frame.graphics != nullptr;
+    const bool graphics = frame.graphics != nullptr && grab_in_graphics_;
     if (graphics != grabbed_) {
         // In graphics mode the mouse steers, and a click must not fall on
         // another window.

@@ -101,6 +101,7 @@ private:
     TitleBar title_;
     std::string shown_title_;
     bool grabbed_ = false;
+    bool grab_in_graphics_ = true;
     // The window's size before full screen, to go back to.
     int windowed_w_ = 0;
     int windowed_h_ = 0;

@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (key.kind == platform::KeyEvent::Kind::EndOfInput) __builtin_trap();
         if (key.kind != platform::KeyEvent::Kind::Byte && key.byte != 0) __builtin_trap();
     }
-    // One mouse line is one entry, repeated at least once.
-    if (script.mouse.size() > lines) __builtin_trap();
+    // One mouse line is one entry, repeated at least once, or one interrupt.
+    if (script.mouse.size() + script.interrupts.size() > lines) __builtin_trap();
     for (const platform::headless::MouseRead& read : script.mouse)
         if (read.count < 1) __builtin_trap();
     return 0;

@@ -21,7 +21,7 @@
 #include "platform/session_signals.h"
 #include "scores/lista.h"
 #ifdef VORKY_HAVE_SDL
-#include "platform/sdl/sdl_host.h"
+#include "app/window_loader.h"
 #endif
 
 namespace app {
@@ -29,6 +29,7 @@ namespace {
 
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_INPUT_EXHAUSTED = 3;
+constexpr int EXIT_SOFTWARE = 70;  // as sysexits.h has it: a fault of the program's own
 constexpr int EXIT_TRANSCRIPT_LOST = 74;  // EX_IOERR
 // A file name repeated in a message is cut after this many characters.
 constexpr std::size_t FILE_NAME_CHARS = 255;
@@ -185,19 +186,14 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
         recording = load_script(*options.replay, err);
         if (!recording) return EXIT_USAGE;
     }
-    std::unique_ptr<platform::Host> host;
-    try {
-        platform::sdl::Options window{options.scale, options.fullscreen, options.mute};
-        if (recording) {
-            window.title = "Vorky \u2014 replay";
-            window.grab_in_graphics = false;
-        }
-        host = platform::sdl::open_window(window, err);
-    } catch (const platform::sdl::NoDisplay& e) {
-        err << "vorky: no display to open a window on (" << e.what()
-            << "); --headless runs without one\n";
-        return EXIT_USAGE;
+    platform::sdl::Options window{options.scale, options.fullscreen, options.mute};
+    window.session_lost = &platform::session_lost;
+    if (recording) {
+        window.title = "Vorky \u2014 replay";
+        window.grab_in_graphics = false;
     }
+    std::unique_ptr<platform::Host> host = load_window(window, err);
+    if (!host) return EXIT_USAGE;
     if (!recording) return play(*host, options, record, err);
     platform::record::ReplayHost replay(*host, std::move(*recording));
     return play(replay, options, record, err);
@@ -209,9 +205,7 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
 #endif
 }
 
-}  // namespace
-
-int run_program(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     auto parsed = parse_options(args);
     if (auto* error = std::get_if<UsageError>(&parsed)) {
         err << "vorky: " << error->message << '\n' << USAGE;
@@ -248,6 +242,20 @@ int run_program(std::span<const std::string> args, std::ostream& out, std::ostre
     if (options.record && !record.flush())
         err << "vorky: the recording '" << *options.record << "' could not be written in full\n";
     return code;
+}
+
+}  // namespace
+
+int run_program(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    // What no one foresaw ends the program in one line, not in a core dump.
+    try {
+        return run(args, out, err);
+    } catch (const std::exception& e) {
+        err << "vorky: internal error: " << e.what() << '\n';
+    } catch (...) {
+        err << "vorky: internal error\n";
+    }
+    return EXIT_SOFTWARE;
 }
 
 }  // namespace app

@@ -46,11 +46,6 @@ constexpr std::array<std::uint8_t, 8> SOLID_ROWS = FILL_PATTERNS[SOLIDFILL];
 // Colour arguments are taken modulo 16, as the 16-colour hardware does.
 constexpr std::uint8_t colour_index(std::uint16_t c) { return static_cast<std::uint8_t>(c & 0x0F); }
 
-constexpr bool on_surface(std::int64_t x, std::int64_t y) {
-    return static_cast<std::uint64_t>(x) < static_cast<std::uint64_t>(W) &&
-           static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(H);
-}
-
 // Floor and ceiling of a / b for b > 0.
 using Wide = __int128;
 Wide floor_div(Wide a, Wide b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -237,10 +232,6 @@ void Surface::PUTPIXEL(int x, int y, std::uint16_t c) {
 
 std::uint16_t Surface::GETPIXEL(int x, int y) const {
     require_graphics();
-    // Off the surface there is nothing to drive on: a read there gives the
-    // verge's green, as if the screen were framed by it. A car that leaves
-    // the screen (stage 1's ring touches its top edge) ends its stage there
-    // instead of driving on out of sight for ever.
     if (!on_surface(x, y)) return OFF_SURFACE_PIXEL;
     return pixels_[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)];
 }

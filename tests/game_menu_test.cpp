@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -210,7 +209,11 @@ TEST_P(NoDisplay, TheWindowSaysSoAndPointsToHeadless) {
         ::unsetenv("SDL_VIDEODRIVER");
     RunResult r = run_args({});
     EXPECT_EQ(r.code, 2);
+#ifdef VORKY_HAVE_SDL
     EXPECT_TRUE(r.err.starts_with("vorky: no display")) << r.err;
+#else
+    EXPECT_TRUE(r.err.starts_with("vorky: this build has no window")) << r.err;
+#endif
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     EXPECT_FALSE(exists("Lista.lst"));
@@ -255,13 +258,21 @@ TEST_P(LostTranscript, IsOneLineAndExitCode74) {
 INSTANTIATE_TEST_SUITE_P(Rooms, LostTranscript, testing::Values(0, 100, 1545),  // 1545: only the last line is lost
                          [](const auto& info) { return "Room" + std::to_string(info.param); });
 
-TEST_F(Menu, ATranscriptToAFullDeviceIsAnError) {
+// A surprise from deep inside (here the transcript's stream failing as it is
+// written) is one line and exit code 70, not a crash.
+TEST_F(Menu, AnErrorNoOneForesawIsOneLineAndExitCode70) {
+    struct Refusing : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+    } refusing;
+    std::ostream out(&refusing);
+    out.exceptions(std::ios::badbit);
     std::ofstream("input.txt") << "keys l\n";
-    const std::string command = std::string(VORKY_BINARY) + " --headless --input input.txt >/dev/full 2>err.txt";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 74);
-    EXPECT_EQ(read_file("err.txt"), std::string("vorky: cannot write the transcript: ") + std::strerror(ENOSPC) + "\n");
+    std::ostringstream err;
+    const std::vector<std::string> args{"--headless", "--input", "input.txt"};
+    EXPECT_EQ(app::run_program(args, out, err), 70);
+    const std::string said = err.str();
+    EXPECT_TRUE(said.starts_with("vorky: internal error: ")) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST_F(Menu, HelpAndVersionGoToStdout) {

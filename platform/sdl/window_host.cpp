@@ -42,7 +42,11 @@ bool asked_for(std::string_view driver) {
 // Xlib ends the process with exit code 1 when the X server goes away, from
 // deep inside SDL. That is the session ending: the program ends as a closed
 // window ends it. Xlib is SDL's, loaded at run time, and reached the same way.
-extern "C" int on_lost_x_server(void*) { session_lost(); }
+void (*g_session_lost)() = nullptr;
+extern "C" int on_lost_x_server(void*) {
+    if (g_session_lost != nullptr) g_session_lost();
+    session_lost();
+}
 
 void watch_x_server() {
     void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
@@ -87,7 +91,10 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
         SDL_Quit();
         throw NoDisplay(why);
     }
-    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11") watch_x_server();
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11") {
+        g_session_lost = options.session_lost;
+        watch_x_server();
+    }
 
     int scale = options.scale;
     if (scale <= 0) {

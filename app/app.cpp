@@ -12,6 +12,7 @@
 #include "app/options.h"
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
+#include "platform/autopilot/autopilot_host.h"
 #include "platform/exit.h"
 #include "platform/headless/headless_host.h"
 #include "platform/pc.h"
@@ -91,11 +92,17 @@ std::string recording_header(const Options& options) {
            "  vorky --timedemo FILE            at full speed, timed";
 }
 
-// The game on the given host; with --record, the recorder stands in front
-// of it, outermost, and writes what the game consumed.
+// The game on the given host; with --autopilot the driver holds the mouse
+// in front of it, and with --record the recorder stands outermost and writes
+// what the game consumed, the driver's buttons included.
 int play(platform::Host& host, const Options& options, std::ostream* record, std::ostream& err) {
-    if (record == nullptr) return play_game(host, options, err);
-    platform::record::Recorder recorder(host, *record, recording_header(options));
+    // An input file's mouse lines are for games played by hand: with the
+    // driver at the mouse they are not read in a stage.
+    std::optional<platform::autopilot::AutopilotHost> autopilot;
+    platform::Host& game_host =
+        options.autopilot ? autopilot.emplace(host, platform::autopilot::Options{!options.headless, {}}) : host;
+    if (record == nullptr) return play_game(game_host, options, err);
+    platform::record::Recorder recorder(game_host, *record, recording_header(options));
     return play_game(recorder, options, err);
 }
 
@@ -192,6 +199,7 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
         window.title = "Vorky \u2014 replay";
         window.grab_in_graphics = false;
     }
+    if (options.autopilot) window.title = "Vorky \u2014 autopilot";
     std::unique_ptr<platform::Host> host = load_window(window, err);
     if (!host) return EXIT_USAGE;
     if (!recording) return play(*host, options, record, err);

@@ -11,6 +11,7 @@ const char* const USAGE =
     "  --fullscreen         start in full screen (Alt+Enter toggles it)\n"
     "  --mute               no sound\n"
     "  --delay-unit US      length of one delay unit in microseconds (default 1000)\n"
+    "  --autopilot          the driver steers in every stage; a mouse button takes over\n"
     "  --headless           no window and no sound: keys and mouse from --input,\n"
     "                       a transcript of the screens and tones on stdout\n"
     "  --input FILE         the input file of --headless ('-' reads standard input)\n"
@@ -63,6 +64,8 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
             error = flag(options.fullscreen);
         } else if (name == "--mute") {
             error = flag(options.mute);
+        } else if (name == "--autopilot") {
+            error = flag(options.autopilot);
         } else if (name == "--replay-saves") {
             error = flag(options.replay_saves);
         } else if (auto* target = name == "--input"      ? &options.input
@@ -97,6 +100,8 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
     if (options.replay && (options.headless || options.timedemo))
         return UsageError{"--replay plays in the window; --headless --input FILE or --timedemo FILE play without one"};
     if (options.timedemo && options.headless) return UsageError{"--timedemo runs headless by itself: drop --headless"};
+    if (options.autopilot && (options.replay || options.timedemo))
+        return UsageError{"--autopilot drives by itself; a recording played with --replay or --timedemo has its own mouse"};
     if (options.replay_saves && !options.replay && !options.timedemo)
         return UsageError{"--replay-saves works only with --replay or --timedemo"};
     return options;

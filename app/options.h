@@ -22,6 +22,7 @@ struct Options {
     int scale = 0;                          // --scale N, 0 for the largest that fits
     bool fullscreen = false;
     bool mute = false;
+    bool autopilot = false;  // --autopilot: the driver steers in every stage
     bool help = false;
     bool version = false;
 };

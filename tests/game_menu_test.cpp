@@ -167,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{{"--scale"}, 2, "vorky: option --scale needs a value"},
                     CommandLineCase{{"--headless"}, 2, "vorky: --headless needs --input FILE"},
                     CommandLineCase{{"--mute=yes"}, 2, "vorky: option --mute takes no value"},
+                    CommandLineCase{{"--autopilot", "--replay", "bad.txt"}, 2, "vorky: --autopilot drives by itself"},
                     CommandLineCase{{"--headless", "--input", "missing.txt"}, 2,
                                     "vorky: cannot read input file 'missing.txt'\n"},
                     CommandLineCase{{"--headless", "--input", "."}, 2,

@@ -34,6 +34,8 @@ constexpr int EXIT_SOFTWARE = 70;  // as sysexits.h has it: a fault of the progr
 constexpr int EXIT_TRANSCRIPT_LOST = 74;  // EX_IOERR
 // A file name repeated in a message is cut after this many characters.
 constexpr std::size_t FILE_NAME_CHARS = 255;
+// The list file's problems name its path, which may come from --dir.
+constexpr std::size_t PROBLEM_MAX = 1000;
 
 // Start-up in its order, the title menu, and the one place where every way
 // out of the game becomes an exit code.
@@ -46,7 +48,7 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
     if (options.dir) vorky.list_file = std::filesystem::path(*options.dir) / scores::LIST_FILE;
     const scores::LoadResult loaded = scores::load_list(vorky.list, vorky.list_file);
     if (loaded.unreadable) {
-        err << "vorky: " << loaded.problem << '\n';
+        err << "vorky: " << platform::escaped(loaded.problem, PROBLEM_MAX) << '\n';
         vorky.list_unreadable = true;
     }
 
@@ -54,7 +56,7 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
     // cannot return to the game then, so the save is done from here.
     platform::on_session_lost([&] {
         vorky.save_list();
-        if (!vorky.save_problem.empty()) err << "vorky: " << vorky.save_problem << std::endl;
+        if (!vorky.save_problem.empty()) err << "vorky: " << platform::escaped(vorky.save_problem, PROBLEM_MAX) << std::endl;
     });
     int code = 0;
     try {
@@ -75,7 +77,7 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
         code = EXIT_INPUT_EXHAUSTED;
     }
     platform::on_session_lost({});
-    if (!vorky.save_problem.empty()) err << "vorky: " << vorky.save_problem << '\n';
+    if (!vorky.save_problem.empty()) err << "vorky: " << platform::escaped(vorky.save_problem, PROBLEM_MAX) << '\n';
     host.nosound();
     pc.console.show(platform::ShowReason::Exit);
     return code;
@@ -221,12 +223,12 @@ bool prepare_dir(const std::string& dir, std::ostream& err) {
     std::error_code error;
     if (std::filesystem::is_directory(dir, error)) return true;
     if (std::filesystem::exists(dir, error)) {
-        err << "vorky: cannot use '" << dir << "' for the list and screenshots: it is not a folder\n";
+        err << "vorky: cannot use " << platform::quoted(dir, FILE_NAME_CHARS) << " for the list and screenshots: it is not a folder\n";
         return false;
     }
     std::filesystem::create_directories(dir, error);
     if (error || !std::filesystem::is_directory(dir, error)) {
-        err << "vorky: cannot make the folder '" << dir << "': "
+        err << "vorky: cannot make the folder " << platform::quoted(dir, FILE_NAME_CHARS) << ": "
             << (error ? error.message() : std::string("it is not a folder")) << '\n';
         return false;
     }
@@ -255,14 +257,14 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
     for (const auto* played : {&options.input, &options.replay, &options.timedemo}) {
         std::error_code error;
         if (options.record && *played && std::filesystem::equivalent(**played, *options.record, error)) {
-            err << "vorky: --record '" << *options.record << "' would overwrite the file the game plays\n";
+            err << "vorky: --record " << platform::quoted(*options.record, FILE_NAME_CHARS) << " would overwrite the file the game plays\n";
             return EXIT_USAGE;
         }
     }
     if (options.record) {
         record.open(*options.record, std::ios::binary | std::ios::trunc);
         if (!record) {
-            err << "vorky: cannot write the recording '" << *options.record << "'\n";
+            err << "vorky: cannot write the recording " << platform::quoted(*options.record, FILE_NAME_CHARS) << '\n';
             return EXIT_USAGE;
         }
     }
@@ -271,7 +273,7 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
                : options.headless ? run_headless(options, recording, out, err)
                                   : run_window(options, recording, err);
     if (options.record && !record.flush())
-        err << "vorky: the recording '" << *options.record << "' could not be written in full\n";
+        err << "vorky: the recording " << platform::quoted(*options.record, FILE_NAME_CHARS) << " could not be written in full\n";
     return code;
 }
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "platform/quote.h"
+
 namespace app {
 
 #define VORKY_OPTIONS                                                                             \
@@ -104,15 +106,15 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
             auto v = value();
             if (!v) return UsageError{"option --scale needs a value"};
             if (!parse_whole(*v, options.scale) || options.scale < 1 || options.scale > 16)
-                return UsageError{"bad value '" + *v + "' for --scale (a whole number 1-16)"};
+                return UsageError{"bad value " + platform::quoted(*v) + " for --scale (a whole number 1-16)"};
         } else if (name == "--delay-unit") {
             auto v = value();
             if (!v) return UsageError{"option --delay-unit needs a value"};
             if (!parse_whole(*v, options.delay_unit_us) || options.delay_unit_us < 1 ||
                 options.delay_unit_us > 1'000'000)
-                return UsageError{"bad value '" + *v + "' for --delay-unit (microseconds, 1-1000000)"};
+                return UsageError{"bad value " + platform::quoted(*v) + " for --delay-unit (microseconds, 1-1000000)"};
         } else {
-            return UsageError{"unknown option '" + arg + "'"};
+            return UsageError{"unknown option " + platform::quoted(arg)};
         }
         if (error) return *error;
     }

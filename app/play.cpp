@@ -1,17 +1,22 @@
 #include "app/play.h"
 
+#include <cstddef>
 #include <filesystem>
 
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
 #include "platform/exit.h"
 #include "platform/pc.h"
+#include "platform/quote.h"
+#include "platform/session_signals.h"
 #include "scores/lista.h"
 
 namespace app {
 namespace {
 
 constexpr int EXIT_INPUT_EXHAUSTED = 3;
+// The list file's problems name its path, which may come from --dir.
+constexpr std::size_t PROBLEM_MAX = 1000;
 
 }  // namespace
 
@@ -22,8 +27,18 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
     // A replay leaves the player's list as it was, unless told otherwise.
     vorky.saves_list = (!options.replay && !options.timedemo) || options.replay_saves;
     if (options.dir) vorky.list_file = std::filesystem::path(*options.dir) / scores::LIST_FILE;
-    scores::load_list(vorky.list, vorky.list_file);
+    const scores::LoadResult loaded = scores::load_list(vorky.list, vorky.list_file);
+    if (loaded.unreadable) {
+        err << "vorky: " << platform::escaped(loaded.problem, PROBLEM_MAX) << '\n';
+        vorky.list_unreadable = true;
+    }
 
+    // The display gone under the window is a closed window too; the host
+    // cannot return to the game then, so the save is done from here.
+    platform::on_session_lost([&] {
+        vorky.save_list();
+        if (!vorky.save_problem.empty()) err << "vorky: " << platform::escaped(vorky.save_problem, PROBLEM_MAX) << std::endl;
+    });
     int code = 0;
     try {
         try {
@@ -42,6 +57,8 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
         err << "vorky: the input file has no more keys\n";
         code = EXIT_INPUT_EXHAUSTED;
     }
+    platform::on_session_lost({});
+    if (!vorky.save_problem.empty()) err << "vorky: " << platform::escaped(vorky.save_problem, PROBLEM_MAX) << '\n';
     host.nosound();
     pc.console.show(platform::ShowReason::Exit);
     return code;

@@ -140,16 +140,23 @@ try {
       const analyser = audio.createAnalyser();
       analyser.fftSize = 8192;
       VorkyPage.audioNode.connect(analyser);
-      await new Promise((r) => setTimeout(r, 400));
       const wave = new Float32Array(analyser.fftSize);
-      analyser.getFloatTimeDomainData(wave);
-      let rms = 0;
-      let crossings = 0;
-      for (let i = 0; i < wave.length; ++i) {
-        rms += wave[i] * wave[i];
-        if (i > 0 && wave[i - 1] < 0 && wave[i] >= 0) ++crossings;
+      // The first window of the analyser that is all tone.
+      for (let tries = 0; tries < 60; ++tries) {
+        await new Promise((r) => setTimeout(r, 50));
+        analyser.getFloatTimeDomainData(wave);
+        let rms = 0;
+        let crossings = 0;
+        for (let i = 0; i < wave.length; ++i) {
+          rms += wave[i] * wave[i];
+          if (i > 0 && wave[i - 1] < 0 && wave[i] >= 0) ++crossings;
+        }
+        rms = Math.sqrt(rms / wave.length);
+        const still = (part) => part.every((v) => Math.abs(v) < 0.01);
+        const quiet = still(wave.slice(0, 512)) || still(wave.slice(-512));
+        if (rms > 0.05 && !quiet) return { state: audio.state, rms, hz: (crossings * audio.sampleRate) / wave.length };
       }
-      return { state: audio.state, rms: Math.sqrt(rms / wave.length), hz: (crossings * audio.sampleRate) / wave.length };
+      return { state: audio.state, rms: 0, hz: 0 };
     });
     assert.equal(tone.state, 'running');
     assert.ok(tone.rms > 0.05, `the tone's level is ${tone.rms}`);

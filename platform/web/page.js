@@ -14,7 +14,7 @@ var VorkyPage = {
   wakeOnInput: false,
   graphics: false,
   capture: null,
-  pointer: null,  // the last pointer event's id and buttons
+  pointer: null,  // the last pointer event's id, and the buttons it held
   buttons: 0,
   ended: false,
   skipSave: false,
@@ -35,7 +35,7 @@ var VorkyPage = {
     window.addEventListener('pointermove', P.onPointer);
     window.addEventListener('pointerup', P.onPointer);
     P.canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-    window.addEventListener('blur', function () { _vorky_focus_lost(); });
+    window.addEventListener('blur', function () { P.buttons = 0; _vorky_focus_lost(); });
     window.addEventListener('resize', P.layout);
     document.addEventListener('fullscreenchange', P.layout);
     window.addEventListener('pagehide', P.onPageHide);

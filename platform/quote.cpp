@@ -15,9 +15,11 @@ std::string escaped(std::string_view text, std::size_t max_chars) {
             out += buffer;
         }
     };
+    // A character escaped byte by byte shows up to eight, so the cut also
+    // comes once the text shown is four times the characters allowed.
     std::size_t chars = 0;
     while (!text.empty()) {
-        if (chars++ == max_chars) {
+        if (chars++ == max_chars || out.size() >= 4 * max_chars) {
             out += "...";
             break;
         }

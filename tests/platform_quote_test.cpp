@@ -44,6 +44,10 @@ TEST(Quoted, PutsTheFragmentInQuotesAndKeepsItShort) {
     const std::string huge(1 << 20, '\x1b');
     EXPECT_EQ(platform::quoted(huge, 3), "'\\x1b\\x1b\\x1b...'");
     EXPECT_LT(platform::quoted(huge).size(), 300u);
+    // A C1 control is two bytes, each escaped: eight shown for one character.
+    std::string c1;
+    for (int i = 0; i < 1000; ++i) c1 += "\xc2\x92";
+    EXPECT_LT(platform::quoted(c1).size(), 4 * 60 + 12u);
 }
 
 }  // namespace

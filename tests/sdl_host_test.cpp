@@ -76,7 +76,7 @@ protected:
         ASSERT_EQ(s->h, 480 * scale);
         for (int y = 0; y < s->h; ++y) {
             for (int x = 0; x < s->w; ++x) {
-                std::uint32_t want = picture[static_cast<std::size_t>((y / scale) * 640 + x / scale)] & 0xFFFFFF;
+                std::uint32_t want = picture.at(x / scale, y / scale) & 0xFFFFFF;
                 ASSERT_EQ(window_pixel(x, y), want) << "at " << x << "," << y;
             }
         }
@@ -170,7 +170,7 @@ std::unique_ptr<platform::Picture> expected_picture(const Frame& frame) {
     if (frame.graphics != nullptr) {
         platform::draw_graphics(*frame.graphics, *p);
     } else {
-        platform::draw_text(*frame.text, false, *p);
+        platform::draw_text(*frame.text, false, platform::TextLook::Square, *p);
     }
     return p;
 }
@@ -359,7 +359,7 @@ TEST_F(Window, ShowsAtMostAFrameARefreshAndAlwaysTheLastBeforeAPause) {
     surface.PUTPIXEL(320, 240, 15);
     host.show(frame, ShowReason::Delay);
     host.wait_until(host.now() + 100000);
-    EXPECT_EQ(host.shown_picture()[240 * 640 + 320], 0xFFFFFFFFu);
+    EXPECT_EQ(host.shown_picture().at(320, 240), 0xFFFFFFFFu);
     EXPECT_EQ(window_pixel(320, 240), 0xFFFFFFu);
 }
 

@@ -122,7 +122,7 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     windowed_h_ = PICTURE_HEIGHT * scale;
     // The picture goes to the window's own pixels, scaled here: only what
     // changed is copied and shown, and nothing waits for the display.
-    picture_surface_ = SDL_CreateRGBSurfaceWithFormatFrom(picture_->data(), PICTURE_WIDTH, PICTURE_HEIGHT, 32,
+    picture_surface_ = SDL_CreateRGBSurfaceWithFormatFrom(picture_->pixels().data(), PICTURE_WIDTH, PICTURE_HEIGHT, 32,
                                                           PICTURE_WIDTH * 4, SDL_PIXELFORMAT_ARGB8888);
     window_surface_ = SDL_GetWindowSurface(window_);
     if (picture_surface_ == nullptr || window_surface_ == nullptr) {
@@ -345,7 +345,7 @@ void WindowHost::toggle_fullscreen() {
 }
 
 void WindowHost::save_screenshot() {
-    auto saved = save_numbered_png(".", "vorky", screenshot_next_, PICTURE_WIDTH, PICTURE_HEIGHT, *picture_);
+    auto saved = save_numbered_png(".", "vorky", screenshot_next_, PICTURE_WIDTH, PICTURE_HEIGHT, picture_->pixels());
     if (!saved && !told_screenshot_failure_) {
         err_ << "vorky: could not save a screenshot in the current folder\n";
         told_screenshot_failure_ = true;
@@ -387,7 +387,7 @@ void WindowHost::scale_to_window(SDL_Surface* target, const Rect& placed, const 
         Uint8* first = base + static_cast<std::size_t>(placed.y + y * scale) * pitch +
                        static_cast<std::size_t>(placed.x + part.x * scale) * 4;
         auto* out = reinterpret_cast<Uint32*>(first);
-        const std::uint32_t* in = picture_->data() + y * PICTURE_WIDTH + part.x;
+        const std::uint32_t* in = picture_->pixels().data() + y * PICTURE_WIDTH + part.x;
         for (int x = 0; x < part.w; ++x) {
             std::uint32_t c = in[x];
             Uint32 v = same_layout ? c
@@ -429,7 +429,7 @@ void WindowHost::present(const Frame& frame) {
         draw_graphics(*frame.graphics, next);
     } else if (frame.text != nullptr) {
         shown_cursor_ = cursor_phase(start);
-        draw_text(*frame.text, shown_cursor_, next);
+        draw_text(*frame.text, shown_cursor_, TextLook::Square, next);
     } else {
         next.fill(BLACK);
     }
@@ -447,8 +447,8 @@ void WindowHost::present(const Frame& frame) {
     for (int y0 = 0; y0 < PICTURE_HEIGHT; y0 += BAND) {
         int x_min = PICTURE_WIDTH, x_max = -1;
         for (int y = y0; y < y0 + BAND; ++y) {
-            const std::uint32_t* a = picture_->data() + y * PICTURE_WIDTH;
-            const std::uint32_t* b = next.data() + y * PICTURE_WIDTH;
+            const std::uint32_t* a = picture_->pixels().data() + y * PICTURE_WIDTH;
+            const std::uint32_t* b = next.pixels().data() + y * PICTURE_WIDTH;
             if (std::memcmp(a, b, PICTURE_WIDTH * 4) == 0) continue;
             int l = 0, r = PICTURE_WIDTH - 1;
             while (a[l] == b[l]) ++l;
@@ -458,7 +458,7 @@ void WindowHost::present(const Frame& frame) {
         }
         if (x_max < 0) continue;
         for (int y = y0; y < y0 + BAND; ++y) {
-            std::memcpy(picture_->data() + y * PICTURE_WIDTH + x_min, next.data() + y * PICTURE_WIDTH + x_min,
+            std::memcpy(picture_->pixels().data() + y * PICTURE_WIDTH + x_min, next.pixels().data() + y * PICTURE_WIDTH + x_min,
                         static_cast<std::size_t>(x_max - x_min + 1) * 4);
         }
         Rect part{x_min, y0, x_max - x_min + 1, BAND};

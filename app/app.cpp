@@ -109,7 +109,14 @@ int run_window(const Options& options, std::ostream& err) {
 #ifdef VORKY_HAVE_SDL
     std::unique_ptr<platform::Host> host;
     try {
-        host = platform::sdl::open_window({options.scale, options.fullscreen, options.mute}, err);
+        platform::sdl::Options window;
+        window.scale = options.scale;
+        window.fullscreen = options.fullscreen;
+        window.mute = options.mute;
+        window.text = options.text;
+        window.palette = options.palette;
+        window.delay_unit = options.delay_unit_us;
+        host = platform::sdl::open_window(window, err);
     } catch (const platform::sdl::NoDisplay& e) {
         err << "vorky: no display to open a window on (" << e.what()
             << "); --headless runs without one\n";

@@ -11,6 +11,10 @@ const char* const USAGE =
     "  --fullscreen         start in full screen (Alt+Enter toggles it)\n"
     "  --mute               no sound\n"
     "  --delay-unit US      length of one delay unit in microseconds (default 1000)\n"
+    "  --text LOOK          the text screen as a VGA showed it ('vga', the default) or in\n"
+    "                       square 8x16 cells for whole-number scaling ('square')\n"
+    "  --palette NAME       graphics colours: 'standard', or a set for colour-blind players:\n"
+    "                       'deuteranopia', 'protanopia', 'tritanopia'\n"
     "  --headless           no window and no sound: keys and mouse from --input,\n"
     "                       a transcript of the screens and tones on stdout\n"
     "  --input FILE         the input file of --headless ('-' reads standard input)\n"
@@ -74,6 +78,24 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
             if (!parse_whole(*v, options.delay_unit_us) || options.delay_unit_us < 1 ||
                 options.delay_unit_us > 1'000'000)
                 return UsageError{"bad value '" + *v + "' for --delay-unit (microseconds, 1-1000000)"};
+        } else if (name == "--text") {
+            auto v = value();
+            if (!v) return UsageError{"option --text needs a value"};
+            if (*v == "vga") {
+                options.text = platform::TextLook::Vga;
+            } else if (*v == "square") {
+                options.text = platform::TextLook::Square;
+            } else {
+                return UsageError{"bad value '" + *v + "' for --text (vga or square)"};
+            }
+        } else if (name == "--palette") {
+            auto v = value();
+            if (!v) return UsageError{"option --palette needs a value"};
+            auto palette = platform::palette_named(*v);
+            if (!palette)
+                return UsageError{"bad value '" + *v +
+                                  "' for --palette (standard, deuteranopia, protanopia or tritanopia)"};
+            options.palette = *palette;
         } else {
             return UsageError{"unknown option '" + arg + "'"};
         }

@@ -83,9 +83,13 @@ KeyAction translate_key(SDL_Keycode sym, Uint16 mod) {
     const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER || sym == SDLK_RETURN2;
 
     // The window's own keys first: they never reach the game.
+    if (ctrl && sym == SDLK_F10) return of_kind(KeyAction::Kind::ReleaseMouse);
+    if (ctrl && sym == SDLK_F11) return of_kind(KeyAction::Kind::LongerUnit);
+    if (ctrl && sym == SDLK_F12) return of_kind(KeyAction::Kind::ShorterUnit);
     if (sym == SDLK_F12) return of_kind(KeyAction::Kind::Screenshot);
     if (alt && enter) return of_kind(KeyAction::Kind::ToggleFullscreen);
     if ((sym == SDLK_PAUSE && ctrl) || sym == SDLK_CANCEL) return of_kind(KeyAction::Kind::Break);
+    if (sym == SDLK_PAUSE) return of_kind(KeyAction::Kind::Pause);
 
     if (std::uint8_t scan = extended_scan(sym, (mod & KMOD_NUM) != 0)) return extended(scan);
 

@@ -278,6 +278,11 @@ void WindowHost::handle(const SDL_Event& event) {
                 case KeyAction::Kind::Screenshot:
                     if (!event.key.repeat) ++screenshots_requested_;
                     break;
+                case KeyAction::Kind::Pause:
+                case KeyAction::Kind::ReleaseMouse:
+                case KeyAction::Kind::LongerUnit:
+                case KeyAction::Kind::ShorterUnit:
+                    break;
             }
             break;
         }

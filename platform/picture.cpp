@@ -45,6 +45,10 @@ void Picture::fill(std::uint32_t colour) {
     std::fill(p.begin(), p.end(), colour);
 }
 
+bool Picture::operator==(const Picture& other) const {
+    return width_ == other.width_ && height_ == other.height_ && std::equal(pixels().begin(), pixels().end(), other.pixels().begin());
+}
+
 void draw_text(const TextScreen& screen, bool cursor_visible, TextLook look, Picture& picture) {
     if (look == TextLook::Vga) {
         picture.resize(VGA_TEXT_WIDTH, VGA_TEXT_HEIGHT);

@@ -47,6 +47,7 @@ public:
         return {pixels_.data(), static_cast<std::size_t>(width_) * height_};
     }
     void fill(std::uint32_t colour);
+    bool operator==(const Picture& other) const;
 
 private:
     int width_ = PICTURE_WIDTH;

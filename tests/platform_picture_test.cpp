@@ -10,6 +10,7 @@
 #include "platform/font.h"
 #include "platform/icon.h"
 #include "platform/picture.h"
+#include "platform/picture_changes.h"
 
 using namespace platform;
 
@@ -229,6 +230,43 @@ TEST(Icon, IsTheBlueCarOnTheTrackBetweenGreenVerges) {
     EXPECT_GT(green, 150);
     EXPECT_EQ(px(0, 0), 0xFF00AA00u);
     EXPECT_EQ(px(31, 0), 0xFF00AA00u);
+}
+
+// Only the bands that changed, each from its first changed column to its
+// last; afterwards the shown picture is the next one.
+TEST(PictureChanges, AreTheChangedColumnsOfEachBandAndAreCopied) {
+    auto shown = std::make_unique<Picture>();
+    auto next = std::make_unique<Picture>();
+    shown->fill(BLACK);
+    next->fill(BLACK);
+    EXPECT_EQ(take_changes(*shown, *next).count, 0);
+    // A pixel in two corners, two in one band far apart, one on a band's last row.
+    for (auto [x, y] : {std::pair{0, 0}, {639, 479}, {100, 200}, {500, 207}, {333, 31}}) {
+        next->row(y)[x] = TEXT_COLOUR;
+    }
+    const PictureChanges changes = take_changes(*shown, *next);
+    ASSERT_EQ(changes.count, 4);
+    EXPECT_EQ(changes.parts[0], (Rect{0, 0, 1, 16}));
+    EXPECT_EQ(changes.parts[1], (Rect{333, 16, 1, 16}));
+    EXPECT_EQ(changes.parts[2], (Rect{100, 192, 401, 16}));
+    EXPECT_EQ(changes.parts[3], (Rect{639, 464, 1, 16}));
+    EXPECT_TRUE(*shown == *next);
+    EXPECT_EQ(take_changes(*shown, *next).count, 0);
+
+    // The VGA text screen after graphics: another size, all of it new; then
+    // its bands of 16 of its 400 rows.
+    platform::TextScreen screen;
+    draw_text(screen, false, TextLook::Vga, *next);
+    const PictureChanges text = take_changes(*shown, *next);
+    EXPECT_TRUE(text.resized);
+    ASSERT_EQ(text.count, 1);
+    EXPECT_EQ(text.parts[0], (Rect{0, 0, 720, 400}));
+    EXPECT_TRUE(*shown == *next);
+    next->row(399)[719] = BLACK + 1;
+    const PictureChanges corner = take_changes(*shown, *next);
+    EXPECT_FALSE(corner.resized);
+    ASSERT_EQ(corner.count, 1);
+    EXPECT_EQ(corner.parts[0], (Rect{719, 384, 1, 16}));
 }
 
 }  // namespace

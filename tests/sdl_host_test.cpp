@@ -52,10 +52,13 @@ protected:
         fs::current_path(old_dir_);
         fs::remove_all(dir_);
     }
+    // The text pixels checked here are those of the square look; the VGA
+    // look has its own tests (sdl_controls_test.cpp).
     WindowHost& open(int scale = 1, bool mute = false) {
         platform::sdl::Options options;
         options.scale = scale;
         options.mute = mute;
+        options.text = platform::TextLook::Square;
         host_ = std::make_unique<WindowHost>(options, err_);
         return *host_;
     }

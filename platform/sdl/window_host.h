@@ -5,19 +5,22 @@
 
 #include <SDL.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
-#include <deque>
 #include <memory>
-#include <optional>
 #include <ostream>
+#include <string>
 
+#include "platform/game_clock.h"
 #include "platform/host.h"
-#include "platform/title_bar.h"
+#include "platform/key_queue.h"
+#include "platform/pacer.h"
 #include "platform/picture.h"
+#include "platform/sdl/keymap.h"
 #include "platform/sdl/sdl_host.h"
-#include "platform/tone.h"
+#include "platform/sdl/window_screen.h"
+#include "platform/sdl/window_sound.h"
+#include "platform/title_bar.h"
 
 namespace platform::sdl {
 
@@ -42,79 +45,108 @@ public:
 
     // For tests and the measuring tool.
     // Shows the frame at once, whatever the pace.
-    void present_now(const Frame& frame);
-    // The picture last put on the screen, 640x480.
-    const Picture& shown_picture() const { return *picture_; }
-    std::size_t presents() const { return presents_; }
+    void present_now(const Frame& frame) { pacer_.present_now(frame); }
+    // The picture last put on the screen: 640x480, or 720x400 for VGA text.
+    const Picture& shown_picture() const { return screen_->picture(); }
+    // The game is paused (the Pause key, or the focus lost during a stage).
+    bool paused() const { return pause_ != PauseReason::None; }
+    // The window holds the pointer (during a stage, until Ctrl+F10).
+    bool pointer_held() const { return grabbed_; }
+    // The player's delay unit, and the tone the sound card is told to play.
+    Micros delay_unit() const { return game_clock_.unit(); }
+    unsigned tone_hz() const { return card_hz_; }
+    std::size_t presents() const { return pacer_.presents(); }
     // The sample rate of the sound card, 0 when there is no sound.
     int audio_rate() const;
     SDL_Window* window() const { return window_; }
 
     // How long the cursor stays on, and then off.
-    static constexpr Micros CURSOR_BLINK_US = 228571;  // 16 frames at 70 Hz
+    static constexpr Micros CURSOR_BLINK_US = FramePacer::CURSOR_BLINK_US;
 
 private:
-    struct Audio;
+    // The pacer's clock: the time since the window opened, a precise sleep,
+    // and the event wait while a key is awaited.
+    class Clock : public PacerClock {
+    public:
+        explicit Clock(WindowHost& host) : host_(host) {}
+        Micros now() override { return host_.clock(); }
+        void sleep(Micros us) override;
+        void sleep_for_input(Micros us) override;
+
+    private:
+        WindowHost& host_;
+    };
 
     Micros clock() const;
+
     void pump();
     void handle(const SDL_Event& event);
-    void push_key(KeyEvent key);
-    // Alt+Enter and F12, done where the game waits.
+    void handle_key(const SDL_KeyboardEvent& event);
+    // Alt+Enter and F12, and the window's pixels drawn anew, done where the
+    // game waits.
     void window_keys(Micros time_left);
+
+    // The controls around the game (window_controls.cpp).
+    enum class PauseReason { None, Key, Focus };
+    void pause(PauseReason reason);
+    void resume();
+    // A key-down while paused: true when it resumes the game and so belongs
+    // to no one.
+    bool key_resumes(const SDL_KeyboardEvent& event, const KeyAction& action);
+    // Buttons newly pressed: they resume a pause or take the pointer back,
+    // and are then not the game's; otherwise they steer.
+    void buttons_pressed(std::int16_t bits);
+    void buttons_released(std::int16_t bits);
+    // SDL misses a release that happens over another window and then takes
+    // the next press for none; after the focus comes back the buttons are
+    // read from the display server until SDL agrees with it.
+    void check_buttons();
+    void hold_pointer(bool hold);
+    void release_pointer();
+    void change_delay_unit(Micros unit);
+    // The lasting part of the title: "paused", or how to free the pointer.
+    void update_title_state();
     void toggle_fullscreen();
     void save_screenshot();
-    void present(const Frame& frame);
-    // Copies the changed parts of the picture (all of it when the window's
-    // surface is new) to the window and shows them.
-    void put_on_window(bool everything);
-    void scale_to_window(SDL_Surface* target, const Rect& placed, const Rect& part);
-    Rect placement_in_window();
-    bool cursor_phase(Micros t) const { return (t / CURSOR_BLINK_US) % 2 == 0; }
-    void note_cursor_blink(Micros t);
-    Micros next_present_at() const { return last_present_ + present_interval_; }
-    void sleep_for(Micros us);
-    void open_audio(const Options& options);
+    void present(const Frame& frame, bool cursor_on);
 
     std::ostream& err_;
     std::chrono::steady_clock::time_point start_;
     SDL_Window* window_ = nullptr;
-    // The window's own pixels, as SDL keeps them, and the size it had when
-    // the picture was last put on it.
-    SDL_Surface* window_surface_ = nullptr;
-    int surface_w_ = 0;
-    int surface_h_ = 0;
-    // What the window shows, and the next picture drawn beside it so that
-    // only what changed goes to the window.
-    std::unique_ptr<Picture> picture_;
-    std::unique_ptr<Picture> next_picture_;
-    SDL_Surface* picture_surface_ = nullptr;  // picture_ seen by SDL's blitter
-    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<WindowScreen> screen_;
+    Clock pacer_clock_{*this};
+    FramePacer pacer_{pacer_clock_, [this](const Frame& frame, bool cursor_on) { present(frame, cursor_on); }};
+    std::unique_ptr<WindowSound> sound_;
     bool trace_first_frame_ = false;
 
-    // Keys and interrupts, in the order they came.
-    std::deque<KeyEvent> keys_;
-    bool close_queued_ = false;
+    KeyQueue keys_;
     // The last key-down was one that gives bytes of its own; the text event
     // that may follow it is the same key.
     bool text_is_key_ = false;
     Uint32 key_time_ = 0;
 
-    // Pace of the screen.
-    Micros present_interval_ = 16667;
-    Micros last_present_ = -1000000;
-    Micros present_cost_ = 0;
-    std::size_t presents_ = 0;
-    bool pending_ = false;
-    Micros pending_since_ = 0;
-    Frame pending_frame_{};
-    Frame shown_frame_{};
-    bool shown_cursor_ = false;
     bool redraw_ = false;
+    // The game's time, which the player pauses and speeds up; a change of
+    // it ends the current wait, to be taken up again on the new clock.
+    GameClock game_clock_;
+    unsigned clock_changes_ = 0;
+    PauseReason pause_ = PauseReason::None;
+    bool has_focus_ = true;
+    bool in_stage_ = false;
+    // Ctrl+F10 let go of the pointer during this stage.
+    bool pointer_released_ = false;
+    // The buttons pressed to resume or to take the pointer: not the game's
+    // until released and pressed again.
+    std::int16_t swallowed_buttons_ = 0;
+    bool check_buttons_ = false;
+    // The game's tone, and what the sound card plays (nothing while paused).
+    unsigned hz_ = 0;
+    unsigned card_hz_ = 0;
+    Micros redraw_since_ = 0;
+    Micros redraw_cost_ = 20000;
     // What the title bar says, and what it was last set to.
     TitleBar title_;
     std::string shown_title_;
-    bool fresh_needed_ = false;
     bool grabbed_ = false;
     // The window's size before full screen, to go back to.
     int windowed_w_ = 0;

@@ -2,8 +2,9 @@
 # manager (openbox) as a desktop has one, the program in a folder of its own, screenshots of the window and what can be read from
 # them. Sourced, not run.
 #
-# Text rows are read from the 640x480 window: row r of the text screen is
-# 16 pixels high from y = 40 + 16 r, a character cell 8 pixels wide.
+# Text rows are read from the 640x480 window in the square look (--text
+# square): row r of the text screen is 16 pixels high from y = 40 + 16 r, a
+# character cell 8 pixels wide.
 
 XVFB_PID=""
 WM_PID=""

@@ -1,0 +1,144 @@
+#include "platform/sdl/window_screen.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "platform/picture_changes.h"
+#include "platform/sdl/sdl_host.h"
+
+namespace platform::sdl {
+
+WindowScreen::WindowScreen(SDL_Window* window, TextLook text, const Colours& colours)
+    : window_(window),
+      text_(text),
+      colours_(colours),
+      picture_(std::make_unique<Picture>()),
+      next_picture_(std::make_unique<Picture>()) {
+    picture_->fill(BLACK);
+    if (SDL_GetWindowSurface(window_) == nullptr) throw NoDisplay(SDL_GetError());
+}
+
+void WindowScreen::window_size_in_pixels(int& w, int& h) const {
+    w = h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+}
+
+Rect WindowScreen::placement_in_window() const {
+    int win_w = 0, win_h = 0;
+    SDL_GetWindowSize(window_, &win_w, &win_h);
+    Rect r = place_picture(surface_w_, surface_h_);
+    // The window's pixels can be finer than its coordinates (high density).
+    if (surface_w_ > 0 && surface_h_ > 0 && (surface_w_ != win_w || surface_h_ != win_h)) {
+        r.x = r.x * win_w / surface_w_;
+        r.w = r.w * win_w / surface_w_;
+        r.y = r.y * win_h / surface_h_;
+        r.h = r.h * win_h / surface_h_;
+    }
+    return r;
+}
+
+Rect WindowScreen::scale_to_window(SDL_Surface* target, const Rect& placed, const Rect& part) {
+    scaler_.prepare(picture_->width(), picture_->height(), placed.w, placed.h);
+    const SDL_PixelFormat* f = target->format;
+    auto* base = static_cast<Uint8*>(target->pixels);
+    const auto pitch = static_cast<std::size_t>(target->pitch);
+    auto* origin = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(placed.y) * pitch +
+                                                    static_cast<std::size_t>(placed.x) * 4);
+    if (f->BytesPerPixel == 4 && f->Rshift == 16 && f->Gshift == 8 && f->Bshift == 0) {
+        const Rect written = scaler_.scale(*picture_, part, origin, pitch / 4);
+        return {placed.x + written.x, placed.y + written.y, written.w, written.h};
+    }
+    // Another layout: scaled beside, then each pixel converted.
+    converted_.resize(static_cast<std::size_t>(placed.w) * placed.h);
+    const Rect written = scaler_.scale(*picture_, part, converted_.data(), static_cast<std::size_t>(placed.w));
+    for (int y = written.y; y < written.y + written.h; ++y) {
+        for (int x = written.x; x < written.x + written.w; ++x) {
+            const std::uint32_t c = converted_[static_cast<std::size_t>(y) * placed.w + x];
+            const Uint32 v = SDL_MapRGB(f, static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c));
+            Uint8* at = base + static_cast<std::size_t>(placed.y + y) * pitch +
+                        static_cast<std::size_t>(placed.x + x) * f->BytesPerPixel;
+            std::memcpy(at, &v, f->BytesPerPixel);
+        }
+    }
+    return {placed.x + written.x, placed.y + written.y, written.w, written.h};
+}
+
+void WindowScreen::refresh() {
+    int w = 0, h = 0;
+    window_size_in_pixels(w, h);
+    if (w != surface_w_ || h != surface_h_) {
+        whole_pending_ = true;
+        return;
+    }
+    if (!whole_pending_) SDL_UpdateWindowSurface(window_);
+}
+
+void WindowScreen::redraw_whole() {
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target == nullptr) return;
+    whole_pending_ = false;
+    surface_w_ = target->w;
+    surface_h_ = target->h;
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    const Rect placed = place_picture(surface_w_, surface_h_);
+    // Black around the picture; the picture covers the rest.
+    const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+    const SDL_Rect borders[] = {
+        {0, 0, surface_w_, placed.y},
+        {0, placed.y + placed.h, surface_w_, surface_h_ - placed.y - placed.h},
+        {0, placed.y, placed.x, placed.h},
+        {placed.x + placed.w, placed.y, surface_w_ - placed.x - placed.w, placed.h},
+    };
+    for (const SDL_Rect& r : borders) {
+        if (r.w > 0 && r.h > 0) SDL_FillRect(target, &r, black);
+    }
+    if (placed.w > 0 && placed.h > 0) {
+        scale_to_window(target, placed, {0, 0, picture_->width(), picture_->height()});
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    SDL_UpdateWindowSurface(window_);
+}
+
+void WindowScreen::show(const Frame& frame, bool cursor_on) {
+    Picture& next = *next_picture_;
+    if (frame.graphics != nullptr) {
+        draw_graphics(*frame.graphics, colours_, next);
+    } else if (frame.text != nullptr) {
+        draw_text(*frame.text, cursor_on, text_, next);
+    } else {
+        next.resize(PICTURE_WIDTH, PICTURE_HEIGHT);
+        next.fill(BLACK);
+    }
+    const PictureChanges changes = take_changes(*picture_, next);
+    if (whole_pending_ || changes.count == 0) return;
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target == nullptr) return;
+    if (target->w != surface_w_ || target->h != surface_h_) {
+        whole_pending_ = true;
+        return;
+    }
+    const Rect placed = place_picture(surface_w_, surface_h_);
+    if (placed.w <= 0 || placed.h <= 0) return;
+    SDL_Rect changed[PICTURE_MAX_HEIGHT / CHANGE_BAND_ROWS];
+    int shown = 0;
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    for (int i = 0; i < changes.count; ++i) {
+        const Rect r = scale_to_window(target, placed, changes.parts[static_cast<std::size_t>(i)]);
+        if (r.w > 0 && r.h > 0) changed[shown++] = {r.x, r.y, r.w, r.h};
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (shown > 0) SDL_UpdateWindowSurfaceRects(window_, changed, shown);
+}
+
+std::vector<std::uint32_t> WindowScreen::picture_at_four_to_three(Size& size) {
+    size = shown_size(*picture_);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(size.w) * size.h);
+    screenshot_scaler_.prepare(picture_->width(), picture_->height(), size.w, size.h);
+    screenshot_scaler_.scale(*picture_, {0, 0, picture_->width(), picture_->height()}, out.data(),
+                             static_cast<std::size_t>(size.w));
+    return out;
+}
+
+}  // namespace platform::sdl

@@ -21,6 +21,7 @@
 #include "platform/picture.h"
 #include "platform/sharp_scale.h"
 #include "platform/sdl/window_host.h"
+#include "platform/sdl/window_screen.h"
 #include "platform/surface.h"
 #include "platform/text_screen.h"
 
@@ -308,6 +309,43 @@ TEST_F(Controls, TheTextScreenIsTheVgaPictureScaledSharplyOverTheWholeWindow) {
         for (int x = 0; x < w; ++x) lit_top |= pixels[static_cast<std::size_t>(5 * scale) * w + x] != 0xFF000000u;
         EXPECT_TRUE(lit_top);
         host_.reset();
+    }
+}
+
+// A window of a new size is drawn anew a band at a time, as the game's
+// pauses allow; frames shown meanwhile reach it, on bands drawn already or
+// not yet, and the window ends with the last frame.
+TEST_F(Controls, AWindowOfANewSizeIsDrawnInStepsAndEndsWithTheLastFrame) {
+    WindowHost& host = open(1);
+    platform::sdl::WindowScreen screen(host.window(), platform::TextLook::Vga, platform::STANDARD_PALETTE);
+    screen.redraw_whole();
+    screen.show(stage_frame(), false);
+    SDL_SetWindowSize(host.window(), 1280, 960);
+    screen.refresh();
+    ASSERT_TRUE(screen.whole_pending());
+    // A clock on which every band takes longer than the budget.
+    Micros fake = 0;
+    auto now = [&fake] { return fake += 10; };
+    int steps = 0;
+    for (int i = 0; screen.whole_pending(); ++i) {
+        surface_.SETCOLOR(static_cast<std::uint16_t>(1 + i % 14));
+        surface_.CIRCLE(20 + (i * 37) % 600, 20 + (i * 53) % 440, 7);
+        screen.show(stage_frame(), false);
+        screen.redraw_whole(now, 5);
+        ++steps;
+        ASSERT_LT(steps, 100);
+    }
+    EXPECT_GT(steps, 20);
+    auto expected = std::make_unique<platform::Picture>();
+    platform::draw_graphics(surface_, *expected);
+    int w = 0, h = 0;
+    const auto pixels = window_pixels(host.window(), w, h);
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 960);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            ASSERT_EQ(pixels[static_cast<std::size_t>(y) * w + x], expected->at(x / 2, y / 2)) << x << "," << y;
+        }
     }
 }
 

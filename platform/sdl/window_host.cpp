@@ -20,6 +20,8 @@ namespace {
 // Full screen, and then the window's pixels drawn anew, each wait at most
 // this long for a pause that can hide their cost.
 constexpr Micros TOGGLE_PATIENCE_US = 250000;
+// The least pause in which a redraw of the window goes on by a band or more.
+constexpr Micros REDRAW_STEP_US = 4000;
 
 // SIGINT is Ctrl-Break. The handler only notes it; the event pump queues it.
 volatile std::sig_atomic_t g_sigint = 0;
@@ -281,13 +283,18 @@ void WindowHost::window_keys(Micros time_left) {
         toggle_fullscreen();
         toggle_cost_ = std::max<Micros>(clock() - start, 1000);
         pump();
+        time_left -= clock() - start;
     }
-    // The window's pixels at its new size, likewise at a pause that can
-    // hide the cost, which is that of a whole picture and more than a frame.
-    if (screen_->whole_pending() && (time_left >= redraw_cost_ || clock() - redraw_since_ >= TOGGLE_PATIENCE_US)) {
-        const Micros start = clock();
-        screen_->redraw_whole();
-        redraw_cost_ = std::max<Micros>(clock() - start, 1000);
+    // The window's pixels at its new size, band by band in the pauses: a
+    // whole picture costs more than a pause between frames. One that waited
+    // too long is finished at once.
+    if (screen_->whole_pending()) {
+        const bool overdue = clock() - redraw_since_ >= TOGGLE_PATIENCE_US;
+        if (overdue) {
+            screen_->redraw_whole();
+        } else if (time_left >= REDRAW_STEP_US) {
+            screen_->redraw_whole([this] { return clock(); }, time_left - REDRAW_STEP_US / 2);
+        }
     }
 }
 

@@ -143,7 +143,6 @@ private:
     unsigned hz_ = 0;
     unsigned card_hz_ = 0;
     Micros redraw_since_ = 0;
-    Micros redraw_cost_ = 20000;
     // What the title bar says, and what it was last set to.
     TitleBar title_;
     std::string shown_title_;
@@ -159,7 +158,7 @@ private:
 
     bool toggle_requested_ = false;
     Micros toggle_since_ = 0;
-    Micros toggle_cost_ = 30000;
+    Micros toggle_cost_ = 10000;
     int screenshots_requested_ = 0;
     int screenshot_next_ = 1;
     bool told_screenshot_failure_ = false;

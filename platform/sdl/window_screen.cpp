@@ -69,36 +69,90 @@ void WindowScreen::refresh() {
     int w = 0, h = 0;
     window_size_in_pixels(w, h);
     if (w != surface_w_ || h != surface_h_) {
-        whole_pending_ = true;
+        start_redraw();
         return;
     }
     if (!whole_pending_) SDL_UpdateWindowSurface(window_);
 }
 
-void WindowScreen::redraw_whole() {
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
-    if (target == nullptr) return;
-    whole_pending_ = false;
-    surface_w_ = target->w;
-    surface_h_ = target->h;
-    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+void WindowScreen::put_parts(SDL_Surface* target, const Rect* parts, int count) {
     const Rect placed = place_picture(surface_w_, surface_h_);
-    // Black around the picture; the picture covers the rest.
-    const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
-    const SDL_Rect borders[] = {
-        {0, 0, surface_w_, placed.y},
-        {0, placed.y + placed.h, surface_w_, surface_h_ - placed.y - placed.h},
-        {0, placed.y, placed.x, placed.h},
-        {placed.x + placed.w, placed.y, surface_w_ - placed.x - placed.w, placed.h},
-    };
-    for (const SDL_Rect& r : borders) {
-        if (r.w > 0 && r.h > 0) SDL_FillRect(target, &r, black);
-    }
-    if (placed.w > 0 && placed.h > 0) {
-        scale_to_window(target, placed, {0, 0, picture_->width(), picture_->height()});
+    if (placed.w <= 0 || placed.h <= 0) return;
+    SDL_Rect changed[PICTURE_MAX_HEIGHT / CHANGE_BAND_ROWS];
+    int shown = 0;
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    for (int i = 0; i < count; ++i) {
+        const Rect r = scale_to_window(target, placed, parts[i]);
+        if (r.w > 0 && r.h > 0) changed[shown++] = {r.x, r.y, r.w, r.h};
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    SDL_UpdateWindowSurface(window_);
+    if (shown > 0) SDL_UpdateWindowSurfaceRects(window_, changed, shown);
+}
+
+void WindowScreen::start_redraw() {
+    whole_pending_ = true;
+    redraw_started_ = false;
+    redraw_band_ = 0;
+}
+
+bool WindowScreen::redraw_whole(const std::function<Micros()>& now, Micros budget) {
+    const Micros start = now();
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target == nullptr) return false;
+    if (target->w != surface_w_ || target->h != surface_h_) redraw_started_ = false;
+    if (!redraw_started_) {
+        redraw_started_ = true;
+        redraw_band_ = 0;
+        surface_w_ = target->w;
+        surface_h_ = target->h;
+        changed_since_.reset();
+        // Black around the picture, in strips of rows, each a step of its own.
+        const Rect placed = place_picture(surface_w_, surface_h_);
+        const SDL_Rect borders[] = {
+            {0, 0, surface_w_, placed.y},
+            {0, placed.y + placed.h, surface_w_, surface_h_ - placed.y - placed.h},
+            {0, placed.y, placed.x, placed.h},
+            {placed.x + placed.w, placed.y, surface_w_ - placed.x - placed.w, placed.h},
+        };
+        border_strips_.clear();
+        for (const SDL_Rect& r : borders) {
+            if (r.w <= 0 || r.h <= 0) continue;
+            const int rows = std::max(1, BORDER_STRIP_PIXELS / r.w);
+            for (int y = r.y; y < r.y + r.h; y += rows) {
+                border_strips_.push_back({r.x, y, r.w, std::min(rows, r.y + r.h - y)});
+            }
+        }
+    }
+    auto spent = [&] { return now() - start >= budget; };
+    const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+    while (!border_strips_.empty()) {
+        SDL_Rect strip = border_strips_.back();
+        border_strips_.pop_back();
+        SDL_FillRect(target, &strip, black);
+        SDL_UpdateWindowSurfaceRects(window_, &strip, 1);
+        if (spent()) return false;
+    }
+    const int bands = (picture_->height() + CHANGE_BAND_ROWS - 1) / CHANGE_BAND_ROWS;
+    while (redraw_band_ < bands) {
+        const int y = redraw_band_ * CHANGE_BAND_ROWS;
+        const Rect band{0, y, picture_->width(), std::min(CHANGE_BAND_ROWS, picture_->height() - y)};
+        put_parts(target, &band, 1);
+        ++redraw_band_;
+        if (redraw_band_ < bands && spent()) return false;
+    }
+    whole_pending_ = false;
+    redraw_started_ = false;
+    // What changed in the bands drawn before the last.
+    Rect again[PICTURE_MAX_HEIGHT / CHANGE_BAND_ROWS];
+    int count = 0;
+    for (int b = 0; b < bands; ++b) {
+        if (!changed_since_[static_cast<std::size_t>(b)]) continue;
+        const int y = b * CHANGE_BAND_ROWS;
+        again[count++] = {0, y, picture_->width(), std::min(CHANGE_BAND_ROWS, picture_->height() - y)};
+    }
+    changed_since_.reset();
+    if (count > 0) put_parts(target, again, count);
+    return true;
 }
 
 void WindowScreen::show(const Frame& frame, bool cursor_on) {
@@ -112,24 +166,27 @@ void WindowScreen::show(const Frame& frame, bool cursor_on) {
         next.fill(BLACK);
     }
     const PictureChanges changes = take_changes(*picture_, next);
-    if (whole_pending_ || changes.count == 0) return;
+    if (changes.count == 0) return;
+    if (whole_pending_) {
+        // A redraw under way: the bands it has drawn show the change later,
+        // the others when it reaches them; a picture of another size starts
+        // it again.
+        if (changes.resized) start_redraw();
+        for (int i = 0; i < changes.count; ++i) {
+            const Rect& part = changes.parts[static_cast<std::size_t>(i)];
+            for (int b = part.y / CHANGE_BAND_ROWS; b * CHANGE_BAND_ROWS < part.y + part.h; ++b) {
+                if (b < redraw_band_) changed_since_.set(static_cast<std::size_t>(b));
+            }
+        }
+        return;
+    }
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (target == nullptr) return;
     if (target->w != surface_w_ || target->h != surface_h_) {
-        whole_pending_ = true;
+        start_redraw();
         return;
     }
-    const Rect placed = place_picture(surface_w_, surface_h_);
-    if (placed.w <= 0 || placed.h <= 0) return;
-    SDL_Rect changed[PICTURE_MAX_HEIGHT / CHANGE_BAND_ROWS];
-    int shown = 0;
-    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    for (int i = 0; i < changes.count; ++i) {
-        const Rect r = scale_to_window(target, placed, changes.parts[static_cast<std::size_t>(i)]);
-        if (r.w > 0 && r.h > 0) changed[shown++] = {r.x, r.y, r.w, r.h};
-    }
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    if (shown > 0) SDL_UpdateWindowSurfaceRects(window_, changed, shown);
+    put_parts(target, changes.parts.data(), changes.count);
 }
 
 std::vector<std::uint32_t> WindowScreen::picture_at_four_to_three(Size& size) {

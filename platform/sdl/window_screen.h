@@ -4,13 +4,15 @@
 // pixels and shown. The window's pixels live in shared memory rather than a
 // texture: a fraction of the memory, and quick for the few pixels that change.
 // A window whose size changed (full screen, a resize) needs all of its
-// pixels drawn anew; that costs more than a frame, so it waits until the
-// host has a pause long enough for it (redraw_whole), and frames shown in
-// the meantime are only kept.
+// pixels drawn anew, which costs more than a pause between frames: the host
+// does it band by band in the pauses (redraw_whole), and frames shown in the
+// meantime go to the window as their bands are reached.
 
 #include <SDL.h>
 
+#include <bitset>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,9 +34,12 @@ public:
     // The window was uncovered or changed: shows its pixels again, or notes
     // that they must all be drawn anew when its size changed.
     void refresh();
-    // Whether the window's pixels wait to be drawn anew, and doing it.
+    // Whether the window's pixels wait to be drawn anew, and drawing them:
+    // band after band until `budget` microseconds on `now` are spent (at
+    // least one band); true when all are done.
     bool whole_pending() const { return whole_pending_; }
-    void redraw_whole();
+    bool redraw_whole(const std::function<Micros()>& now, Micros budget);
+    void redraw_whole() { redraw_whole([] { return Micros{0}; }, 1); }
     // Where the picture's 4:3 frame sits, in the window's coordinates.
     Rect placement_in_window() const;
     // The picture last put on the window: 640x480, or 720x400 for VGA text.
@@ -47,6 +52,12 @@ private:
     // Scales a part of the picture into the window's pixels; returns the
     // window pixels written.
     Rect scale_to_window(SDL_Surface* target, const Rect& placed, const Rect& part);
+    // Scales the parts into the window and shows them.
+    void put_parts(SDL_Surface* target, const Rect* parts, int count);
+    void start_redraw();
+    // The black around the picture is drawn in strips of about this many
+    // pixels: new window pixels are slow to touch the first time.
+    static constexpr int BORDER_STRIP_PIXELS = 65536;
 
     SDL_Window* window_;
     TextLook text_;
@@ -62,6 +73,13 @@ private:
     int surface_w_ = 0;
     int surface_h_ = 0;
     bool whole_pending_ = true;
+    // A redraw of the whole window under way: the strips of black it has
+    // still to draw, the next band of picture rows, and the bands drawn
+    // already that changed since.
+    bool redraw_started_ = false;
+    std::vector<SDL_Rect> border_strips_;
+    int redraw_band_ = 0;
+    std::bitset<PICTURE_MAX_HEIGHT / 16> changed_since_{};
 };
 
 }  // namespace platform::sdl

@@ -94,20 +94,28 @@ void WindowHost::check_buttons() {
     const Uint32 known = SDL_GetMouseState(nullptr, nullptr);
     int x = 0, y = 0;
     const Uint32 real = SDL_GetGlobalMouseState(&x, &y);
-    if (known == real) {
-        check_buttons_ = false;
-        return;
+    if (known != real) buttons_stale_ = true;
+    if (buttons_stale_) {
+        const std::int16_t held = buttons_of(real);
+        const std::int16_t ours = static_cast<std::int16_t>(buttons_ | swallowed_buttons_);
+        buttons_released(static_cast<std::int16_t>(ours & ~held));
+        buttons_pressed(static_cast<std::int16_t>(held & ~ours));
     }
-    const std::int16_t held = buttons_of(real);
-    const std::int16_t ours = static_cast<std::int16_t>(buttons_ | swallowed_buttons_);
-    buttons_released(static_cast<std::int16_t>(ours & ~held));
-    buttons_pressed(static_cast<std::int16_t>(held & ~ours));
+    // Agreed, and no release can go astray: nothing held, or the window
+    // holds the pointer and has the focus.
+    if (known == real && (real == 0 || grabbed_)) {
+        check_buttons_ = false;
+        buttons_stale_ = false;
+    }
 }
 
 void WindowHost::hold_pointer(bool hold) {
     if (hold == grabbed_) return;
     grabbed_ = hold;
     SDL_SetWindowGrab(window_, hold ? SDL_TRUE : SDL_FALSE);
+    // A button held while the pointer goes free can be released over
+    // another window.
+    if (!hold) check_buttons_ = true;
     // A pointer let go is seen, so that it can find the window's close
     // button; over a stage it is hidden.
     SDL_ShowCursor(!hold && in_stage_ ? SDL_ENABLE : SDL_DISABLE);

@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -29,6 +30,18 @@ extern "C" void on_sigint(int) { g_sigint = 1; }
 struct sigaction g_previous_sigint {};
 
 bool is_printable(SDL_Keycode sym) { return sym >= 32 && sym < 127; }
+
+// Xlib converts a title by the C library's character type; a title beyond
+// ASCII ("Vorky — paused") needs a UTF-8 one, or the window manager, which
+// reads the UTF-8 title, never sees the change.
+void set_window_title(SDL_Window* window, const std::string& title) {
+    const bool ascii = std::all_of(title.begin(), title.end(), [](char c) { return (c & 0x80) == 0; });
+    const char* current = ascii ? nullptr : std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current != nullptr ? current : "";
+    const bool switched = !ascii && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+    SDL_SetWindowTitle(window, title.c_str());
+    if (switched) std::setlocale(LC_CTYPE, saved.c_str());
+}
 
 }  // namespace
 
@@ -152,7 +165,7 @@ void WindowHost::pump() {
     }
     std::string title = title_.text(clock());
     if (title != shown_title_) {
-        SDL_SetWindowTitle(window_, title.c_str());
+        set_window_title(window_, title);
         shown_title_ = std::move(title);
     }
 }

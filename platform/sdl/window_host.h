@@ -98,8 +98,9 @@ private:
     void buttons_pressed(std::int16_t bits);
     void buttons_released(std::int16_t bits);
     // SDL misses a release that happens over another window and then takes
-    // the next press for none; after the focus comes back the buttons are
-    // read from the display server until SDL agrees with it.
+    // the next press for none; after the focus comes back, or while the
+    // pointer is free, the buttons are read from the display server until
+    // SDL agrees with it again.
     void check_buttons();
     void hold_pointer(bool hold);
     void release_pointer();
@@ -139,6 +140,7 @@ private:
     // until released and pressed again.
     std::int16_t swallowed_buttons_ = 0;
     bool check_buttons_ = false;
+    bool buttons_stale_ = false;
     // The game's tone, and what the sound card plays (nothing while paused).
     unsigned hz_ = 0;
     unsigned card_hz_ = 0;

@@ -44,7 +44,8 @@ need() {
     done
 }
 
-# Starts Xvfb on a free display; exits with SKIP when it cannot start.
+# Starts Xvfb on a free display, its screen XVFB_SCREEN (1600x1200x24 unless
+# set); exits with SKIP when it cannot start.
 start_xvfb() {
     if ! command -v Xvfb >/dev/null 2>&1; then
         echo "SKIP: Xvfb is not installed"
@@ -54,7 +55,7 @@ start_xvfb() {
     WORK="$(mktemp -d "${TMPDIR:-/tmp}/vorky-xvfb.XXXXXX")"
     # Xvfb picks a free display itself and tells its number, so that tests
     # running side by side never share one.
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.txt" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1600x1200x24}" -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.txt" 2>&1 &
     XVFB_PID=$!
     local i n=""
     for i in $(seq 1 100); do

@@ -1,5 +1,8 @@
 #include "app/app.h"
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -8,12 +11,15 @@
 #include "app/options.h"
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
+#include "platform/autopilot/autopilot_host.h"
 #include "platform/exit.h"
 #include "platform/headless/headless_host.h"
 #include "platform/pc.h"
+#include "platform/record/recorder.h"
+#include "platform/record/replay_host.h"
 #include "scores/lista.h"
 #ifdef VORKY_HAVE_SDL
-#include "platform/sdl/sdl_host.h"
+#include "app/window_loader.h"
 #endif
 
 namespace app {
@@ -21,13 +27,16 @@ namespace {
 
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_INPUT_EXHAUSTED = 3;
+constexpr int EXIT_SOFTWARE = 70;  // as sysexits.h has it: a fault of the program's own
 
 // Start-up in its order, the title menu, and the one place where every way
 // out of the game becomes an exit code.
-int play(platform::Host& host, const Options& options, std::ostream& err) {
+int play_game(platform::Host& host, const Options& options, std::ostream& err) {
     platform::Pc pc(host, options.delay_unit_us);  // the surface's state, then the console
     grafiikka::Grafiikka unit(pc);                   // the turtle unit's start-up
     game::Vorky vorky(pc, unit);
+    // A replay leaves the player's list as it was, unless told otherwise.
+    vorky.saves_list = (!options.replay && !options.timedemo) || options.replay_saves;
     scores::load_list(vorky.list);
 
     int code = 0;
@@ -51,6 +60,32 @@ int play(platform::Host& host, const Options& options, std::ostream& err) {
     host.nosound();
     pc.console.show(platform::ShowReason::Exit);
     return code;
+}
+
+std::string recording_header(const Options& options) {
+    std::time_t now = std::time(nullptr);
+    char date[32] = "";
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", std::gmtime(&now));
+    return std::string("Recorded by vorky ") + VORKY_VERSION + " on " + date + ".\n" +
+           "Delay unit " + std::to_string(options.delay_unit_us) + " us. The two streams replay the same\n" +
+           "game at any delay unit, from a list file as it was when the recording began:\n" +
+           "  vorky --replay FILE              in the window, at its real pace\n" +
+           "  vorky --headless --input FILE    a transcript on stdout\n" +
+           "  vorky --timedemo FILE            at full speed, timed";
+}
+
+// The game on the given host; with --autopilot the driver holds the mouse
+// in front of it, and with --record the recorder stands outermost and writes
+// what the game consumed, the driver's buttons included.
+int play(platform::Host& host, const Options& options, std::ostream* record, std::ostream& err) {
+    // An input file's mouse lines are for games played by hand: with the
+    // driver at the mouse they are not read in a stage.
+    std::optional<platform::autopilot::AutopilotHost> autopilot;
+    platform::Host& game_host =
+        options.autopilot ? autopilot.emplace(host, platform::autopilot::Options{!options.headless, {}}) : host;
+    if (record == nullptr) return play_game(game_host, options, err);
+    platform::record::Recorder recorder(game_host, *record, recording_header(options));
+    return play_game(recorder, options, err);
 }
 
 // An input file is text written by hand or recorded: far below this size.
@@ -88,51 +123,74 @@ std::optional<std::string> read_input(const std::string& name, std::ostream& err
     return text;
 }
 
-int run_headless(const Options& options, std::ostream& out, std::ostream& err) {
-    auto text = read_input(*options.input, err);
-    if (!text) return EXIT_USAGE;
-    platform::headless::Script script;
+std::optional<platform::headless::Script> load_script(const std::string& name, std::ostream& err) {
+    auto text = read_input(name, err);
+    if (!text) return std::nullopt;
     try {
-        script = platform::headless::parse_script(*text);
+        return platform::headless::parse_script(*text);
     } catch (const platform::headless::ScriptError& e) {
-        err << "vorky: " << *options.input << ":" << e.line << ": " << e.what() << '\n';
-        return EXIT_USAGE;
+        err << "vorky: " << name << ":" << e.line << ": " << e.what() << '\n';
+        return std::nullopt;
     }
-    platform::headless::HeadlessHost host(std::move(script), out,
+}
+
+int run_headless(const Options& options, std::ostream* record, std::ostream& out, std::ostream& err) {
+    auto script = load_script(*options.input, err);
+    if (!script) return EXIT_USAGE;
+    platform::headless::HeadlessHost host(std::move(*script), out,
                                           {options.delay_unit_us, options.png_prefix});
-    int code = play(host, options, err);
+    int code = play(host, options, record, err);
     host.finish(code);
     return code;
 }
 
-int run_window(const Options& options, std::ostream& err) {
+// The headless host at full speed with no transcript, timed.
+int run_timedemo(const Options& options, std::ostream* record, std::ostream& err) {
+    auto script = load_script(*options.timedemo, err);
+    if (!script) return EXIT_USAGE;
+    std::ostream nowhere(nullptr);
+    platform::headless::HeadlessHost host(std::move(*script), nowhere, {options.delay_unit_us, std::nullopt});
+    const auto start = std::chrono::steady_clock::now();
+    int code = play(host, options, record, err);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    char line[128];
+    std::snprintf(line, sizeof line, "%llu frames, %.1f ms, %.0f frames/s\n",
+                  static_cast<unsigned long long>(host.frames()), ms,
+                  ms > 0 ? static_cast<double>(host.frames()) * 1000.0 / ms : 0.0);
+    err << line;
+    return code;
+}
+
+int run_window(const Options& options, std::ostream* record, std::ostream& err) {
 #ifdef VORKY_HAVE_SDL
-    std::unique_ptr<platform::Host> host;
-    try {
-        platform::sdl::Options window;
-        window.scale = options.scale;
-        window.fullscreen = options.fullscreen;
-        window.mute = options.mute;
-        window.text = options.text;
-        window.palette = options.palette;
-        window.delay_unit = options.delay_unit_us;
-        host = platform::sdl::open_window(window, err);
-    } catch (const platform::sdl::NoDisplay& e) {
-        err << "vorky: no display to open a window on (" << e.what()
-            << "); --headless runs without one\n";
-        return EXIT_USAGE;
+    std::optional<platform::headless::Script> recording;
+    if (options.replay) {
+        recording = load_script(*options.replay, err);
+        if (!recording) return EXIT_USAGE;
     }
-    return play(*host, options, err);
+    platform::sdl::Options window{options.scale, options.fullscreen, options.mute};
+    window.text = options.text;
+    window.palette = options.palette;
+    window.delay_unit = options.delay_unit_us;
+    if (recording) {
+        window.title = "Vorky \u2014 replay";
+        window.grab_in_graphics = false;
+    }
+    if (options.autopilot) window.title = "Vorky \u2014 autopilot";
+    std::unique_ptr<platform::Host> host = load_window(window, err);
+    if (!host) return EXIT_USAGE;
+    if (!recording) return play(*host, options, record, err);
+    platform::record::ReplayHost replay(*host, std::move(*recording));
+    return play(replay, options, record, err);
 #else
     (void)options;
+    (void)record;
     err << "vorky: this build has no window; --headless runs without one\n";
     return EXIT_USAGE;
 #endif
 }
 
-}  // namespace
-
-int run_program(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     auto parsed = parse_options(args);
     if (auto* error = std::get_if<UsageError>(&parsed)) {
         err << "vorky: " << error->message << '\n' << USAGE;
@@ -147,7 +205,42 @@ int run_program(std::span<const std::string> args, std::ostream& out, std::ostre
         out << "vorky " << VORKY_VERSION << '\n';
         return 0;
     }
-    return options.headless ? run_headless(options, out, err) : run_window(options, err);
+    std::ofstream record;
+    for (const auto* played : {&options.input, &options.replay, &options.timedemo}) {
+        std::error_code error;
+        if (options.record && *played && std::filesystem::equivalent(**played, *options.record, error)) {
+            err << "vorky: --record '" << *options.record << "' would overwrite the file the game plays\n";
+            return EXIT_USAGE;
+        }
+    }
+    if (options.record) {
+        record.open(*options.record, std::ios::binary | std::ios::trunc);
+        if (!record) {
+            err << "vorky: cannot write the recording '" << *options.record << "'\n";
+            return EXIT_USAGE;
+        }
+    }
+    std::ostream* recording = options.record ? &record : nullptr;
+    int code = options.timedemo   ? run_timedemo(options, recording, err)
+               : options.headless ? run_headless(options, recording, out, err)
+                                  : run_window(options, recording, err);
+    if (options.record && !record.flush())
+        err << "vorky: the recording '" << *options.record << "' could not be written in full\n";
+    return code;
+}
+
+}  // namespace
+
+int run_program(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    // What no one foresaw ends the program in one line, not in a core dump.
+    try {
+        return run(args, out, err);
+    } catch (const std::exception& e) {
+        err << "vorky: internal error: " << e.what() << '\n';
+    } catch (...) {
+        err << "vorky: internal error\n";
+    }
+    return EXIT_SOFTWARE;
 }
 
 }  // namespace app

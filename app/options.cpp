@@ -15,10 +15,15 @@ const char* const USAGE =
     "                       square 8x16 cells for whole-number scaling ('square')\n"
     "  --palette NAME       graphics colours: 'standard', or a set for colour-blind players:\n"
     "                       'deuteranopia', 'protanopia', 'tritanopia'\n"
+    "  --autopilot          the driver steers in every stage; a mouse button takes over\n"
     "  --headless           no window and no sound: keys and mouse from --input,\n"
     "                       a transcript of the screens and tones on stdout\n"
     "  --input FILE         the input file of --headless ('-' reads standard input)\n"
     "  --png PREFIX         with --headless, write the graphics screen as PREFIX-0001.png, ...\n"
+    "  --record FILE        write the keys and mouse reads of the game to FILE, as an input file\n"
+    "  --replay FILE        play a recording back in the window at its real pace\n"
+    "  --replay-saves       let --replay or --timedemo write the list file\n"
+    "  --timedemo FILE      play a recording headless at full speed and tell its frames/s\n"
     "  --help               this text\n"
     "  --version            the program's version\n";
 
@@ -63,10 +68,19 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
             error = flag(options.fullscreen);
         } else if (name == "--mute") {
             error = flag(options.mute);
-        } else if (name == "--input" || name == "--png") {
+        } else if (name == "--autopilot") {
+            error = flag(options.autopilot);
+        } else if (name == "--replay-saves") {
+            error = flag(options.replay_saves);
+        } else if (auto* target = name == "--input"      ? &options.input
+                                  : name == "--png"      ? &options.png_prefix
+                                  : name == "--record"   ? &options.record
+                                  : name == "--replay"   ? &options.replay
+                                  : name == "--timedemo" ? &options.timedemo
+                                                         : nullptr) {
             auto v = value();
             if (!v || v->empty()) return UsageError{"option " + std::string(name) + " needs a value"};
-            (name == "--input" ? options.input : options.png_prefix) = *v;
+            *target = *v;
         } else if (name == "--scale") {
             auto v = value();
             if (!v) return UsageError{"option --scale needs a value"};
@@ -105,6 +119,13 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
     if (options.headless && !options.input) return UsageError{"--headless needs --input FILE"};
     if (!options.headless && options.input) return UsageError{"--input works only with --headless"};
     if (!options.headless && options.png_prefix) return UsageError{"--png works only with --headless"};
+    if (options.replay && (options.headless || options.timedemo))
+        return UsageError{"--replay plays in the window; --headless --input FILE or --timedemo FILE play without one"};
+    if (options.timedemo && options.headless) return UsageError{"--timedemo runs headless by itself: drop --headless"};
+    if (options.autopilot && (options.replay || options.timedemo))
+        return UsageError{"--autopilot drives by itself; a recording played with --replay or --timedemo has its own mouse"};
+    if (options.replay_saves && !options.replay && !options.timedemo)
+        return UsageError{"--replay-saves works only with --replay or --timedemo"};
     return options;
 }
 

@@ -17,12 +17,17 @@ struct Options {
     bool headless = false;
     std::optional<std::string> input;       // --input FILE ("-" is standard input)
     std::optional<std::string> png_prefix;  // --png PREFIX
+    std::optional<std::string> record;      // --record FILE
+    std::optional<std::string> replay;      // --replay FILE, in the window
+    std::optional<std::string> timedemo;    // --timedemo FILE, headless at full speed
+    bool replay_saves = false;              // --replay-saves: a replay writes the list
     std::int64_t delay_unit_us = 1000;      // --delay-unit MICROSECONDS
     int scale = 0;                          // --scale N, 0 for the largest that fits
     bool fullscreen = false;
     bool mute = false;
     platform::TextLook text = platform::TextLook::Vga;     // --text vga|square
     platform::Palette palette = platform::Palette::Standard;  // --palette NAME
+    bool autopilot = false;  // --autopilot: the driver steers in every stage
     bool help = false;
     bool version = false;
 };

@@ -89,6 +89,8 @@ void Vorky::processor_question() {
     } while (PROSESSORI <= 0);
 }
 
-void Vorky::save_list() { scores::save_list(list); }
+void Vorky::save_list() {
+    if (saves_list) scores::save_list(list);
+}
 
 }  // namespace game

@@ -5,15 +5,12 @@
 #include <limits>
 #include <string>
 
+#include "game/rules.h"
 #include "game/vorky.h"
 
 namespace game {
 namespace {
 
-constexpr std::uint16_t CAR = 1;    // blue: the car and the count from 500 on
-constexpr std::uint16_t VERGE = 2;  // green: what ends a stage
-constexpr std::uint16_t RED = 4;    // the count below 500
-constexpr std::int16_t PASS = 500;  // points needed to go on
 constexpr std::uint16_t CAR_RADIUS = 7;
 constexpr double STEP = 10;
 constexpr double TURN = 20;
@@ -81,9 +78,9 @@ void Vorky::frame(std::uint16_t VARI) {
     if (VIIVE > 1) VIIVE = static_cast<std::int16_t>(VIIVE - 1);
 
     if constexpr (!LAST_STAGE) {
-        if (s.GETPIXEL(x(), y()) == VERGE) VIIVE = 0;
+        if (on_verge(s, x(), y())) VIIVE = 0;
         // The count of frames completed before this one.
-        s.SETCOLOR(LASKURI < PASS ? RED : CAR);
+        s.SETCOLOR(LASKURI < PASS ? COUNT_BELOW_PASS : CAR);
         to_decimal(JONO, LASKURI);
         g_._TAYTTOVARI(VERGE);
         s.BAR(0, 0, 200, 7);
@@ -92,7 +89,7 @@ void Vorky::frame(std::uint16_t VARI) {
     } else {
         // The last stage tests the pixel down and to the right of the car and
         // shows the frame's own number, always in blue.
-        if (s.GETPIXEL(x() + 1, y() + 1) == VERGE) VIIVE = 0;
+        if (on_verge(s, x() + 1, y() + 1)) VIIVE = 0;
         LASKURI = add_points(LASKURI, 1);
         to_decimal(JONO, LASKURI);
         g_._TAYTTOVARI(VERGE);
@@ -104,7 +101,7 @@ void Vorky::frame(std::uint16_t VARI) {
 
 void Vorky::drive_frame(std::uint16_t VARI) { frame<false>(VARI); }
 
-void Vorky::drive_frame5() { frame<true>(8); }
+void Vorky::drive_frame5() { frame<true>(stage(STAGES).erase); }
 
 void Vorky::PELI(std::uint16_t VARI) {
     start_drive();
@@ -129,7 +126,7 @@ void Vorky::PELI(std::uint16_t VARI) {
 void Vorky::PELI5() {
     start_drive();
     do {
-        frame<true>(8);
+        frame<true>(stage(STAGES).erase);
     } while (VIIVE != 0);
 
     g_._SOITA(8, 0, 1000);

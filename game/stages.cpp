@@ -3,35 +3,18 @@
 
 #include <array>
 
+#include "game/rules.h"
 #include "game/vorky.h"
 
 namespace game {
 namespace {
 
-// Colours of the tracks.
-constexpr std::uint16_t GREEN = 2;
-constexpr std::uint16_t BROWN = 6;
-constexpr std::uint16_t DARK_GREY = 8;
+using platform::colours::BROWN;
+using platform::colours::DARKGRAY;
+using platform::colours::GREEN;
 
-constexpr std::int16_t PASS = 500;
-constexpr int STAGES = 5;
-
-struct Stage {
-    const char* title;
-    // Stage 2 keeps its own countdown with fixed pauses.
-    bool own_countdown;
-    double start_x, start_y;
-    // The colour the car is erased in: the stage's background colour.
-    std::uint16_t erase;
-};
-
-constexpr std::array<Stage, STAGES> STAGE_TABLE{{
-    {"Erikoiskoe 1!", false, 200, 400, BROWN},
-    {"Erikoiskoe 2!", true, 200, 350, DARK_GREY},
-    {"Erikoiskoe 3!", false, 125, 375, BROWN},
-    {"Erikoiskoe 4!", false, 100, 300, BROWN},
-    {"Erikoiskoe 5!", false, 75, 425, DARK_GREY},
-}};
+// The pause after each step of stage 2's own countdown.
+constexpr std::uint16_t FIXED_COUNTDOWN_PAUSE = 1000;
 
 // "3..", "2..", "1.." and "AJA!!" on one line, each with its tone and a pause
 // after it; then graphics mode.
@@ -62,7 +45,7 @@ void ring(platform::Surface& s, grafiikka::Grafiikka& g) {
 
 // A dark-grey elliptical ring.
 void ellipse_ring(platform::Surface& s, grafiikka::Grafiikka& g) {
-    s.SETBKCOLOR(DARK_GREY);
+    s.SETBKCOLOR(DARKGRAY);
     s.SETCOLOR(GREEN);
     s.ELLIPSE(325, 225, 0, 360, 300, 200);
     s.ELLIPSE(325, 225, 0, 360, 200, 100);
@@ -108,34 +91,37 @@ void two_discs(platform::Surface& s, grafiikka::Grafiikka& g) {
 // A dark-grey rectangular ring 50 pixels wide.
 void rectangle_ring(platform::Surface& s, grafiikka::Grafiikka& g) {
     s.SETCOLOR(GREEN);
-    s.SETBKCOLOR(DARK_GREY);
+    s.SETBKCOLOR(DARKGRAY);
     s.RECTANGLE(50, 50, 550, 450);
     s.RECTANGLE(100, 100, 500, 400);
     g._MAALAA(0, 0, GREEN, GREEN);
     g._MAALAA(250, 250, GREEN, GREEN);
 }
 
-using TrackDrawing = void (*)(platform::Surface&, grafiikka::Grafiikka&);
-constexpr std::array<TrackDrawing, STAGES> TRACKS{ring, ellipse_ring, triangle_ring, two_discs, rectangle_ring};
-
 }  // namespace
+
+const std::array<Stage, STAGES> STAGE_TABLE{{
+    {"Erikoiskoe 1!", Countdown::ByProcessor, 200, 400, BROWN, ring},
+    {"Erikoiskoe 2!", Countdown::FixedPauses, 200, 350, DARKGRAY, ellipse_ring},
+    {"Erikoiskoe 3!", Countdown::ByProcessor, 125, 375, BROWN, triangle_ring},
+    {"Erikoiskoe 4!", Countdown::ByProcessor, 100, 300, BROWN, two_discs},
+    {"Erikoiskoe 5!", Countdown::ByProcessor, 75, 425, DARKGRAY, rectangle_ring},
+}};
 
 void Vorky::LAHTO() { countdown(pc_.console, g_, static_cast<std::uint16_t>(PROSESSORI)); }
 
 void Vorky::draw_stage(int k) {
-    const Stage& stage = STAGE_TABLE[static_cast<std::size_t>(k - 1)];
-    TRACKS[static_cast<std::size_t>(k - 1)](pc_.surface, g_);
-    g_.PAIKKAAN(stage.start_x, stage.start_y);
+    stage(k).draw(pc_.surface, g_);
+    g_.PAIKKAAN(stage(k).start_x, stage(k).start_y);
 }
 
 void Vorky::special_stages() {
     for (int k = 1; k <= STAGES; ++k) {
-        const Stage& stage = STAGE_TABLE[static_cast<std::size_t>(k - 1)];
         pc_.console.CLRSCR();
-        pc_.console.WRITELN(stage.title);
+        pc_.console.WRITELN(stage(k).title);
         pc_.console.WRITELN();
-        if (stage.own_countdown)
-            countdown(pc_.console, g_, 1000);
+        if (stage(k).countdown == Countdown::FixedPauses)
+            countdown(pc_.console, g_, FIXED_COUNTDOWN_PAUSE);
         else
             LAHTO();
         draw_stage(k);
@@ -144,7 +130,7 @@ void Vorky::special_stages() {
             PELI5();
             return;
         }
-        PELI(stage.erase);
+        PELI(stage(k).erase);
         if (LASKURI < PASS) return;
     }
 }

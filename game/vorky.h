@@ -32,7 +32,8 @@ public:
     // One frame of PELI's loop, and one of stage 5's.
     void drive_frame(std::uint16_t VARI);
     void drive_frame5();
-    // Writes the list back to its file, as the quit key does.
+    // Writes the list back to its file, as the quit key does (unless
+    // saves_list is off, as it is for a replay).
     void save_list();
 
     // The main module's variables.
@@ -46,6 +47,7 @@ public:
     std::string JONO;
     char VASTAUS = 0;
     scores::Lista list;
+    bool saves_list = true;
 
 private:
     void start_drive();

@@ -1,6 +1,8 @@
 #pragma once
 // How the program ends from deep inside a screen or a stage: these are thrown
-// and caught once, in main, which alone decides what ends the process.
+// and caught once, in app::play (app/app.cpp), the one place that turns every
+// way out of the game into an exit code. Nothing in the platform ends the
+// process itself.
 
 namespace platform {
 
@@ -10,7 +12,7 @@ struct ProgramExit {
 };
 
 // A drawing operation came while graphics mode is off because it could not
-// be entered. main writes the BGI error line and ends with exit code 1.
+// be entered. app::play writes the BGI error line and ends with exit code 1.
 struct GraphicsNotInitialized {};
 
 // The player closed the window: the program ends as the quit key ends it.

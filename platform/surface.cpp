@@ -1,6 +1,7 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -44,11 +45,6 @@ constexpr std::array<std::uint8_t, 8> SOLID_ROWS = FILL_PATTERNS[SOLIDFILL];
 
 // Colour arguments are taken modulo 16, as the 16-colour hardware does.
 constexpr std::uint8_t colour_index(std::uint16_t c) { return static_cast<std::uint8_t>(c & 0x0F); }
-
-constexpr bool on_surface(std::int64_t x, std::int64_t y) {
-    return static_cast<std::uint64_t>(x) < static_cast<std::uint64_t>(W) &&
-           static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(H);
-}
 
 // Floor and ceiling of a / b for b > 0.
 using Wide = __int128;
@@ -236,10 +232,6 @@ void Surface::PUTPIXEL(int x, int y, std::uint16_t c) {
 
 std::uint16_t Surface::GETPIXEL(int x, int y) const {
     require_graphics();
-    // Off the surface there is nothing to drive on: a read there gives the
-    // verge's green, as if the screen were framed by it. A car that leaves
-    // the screen (stage 1's ring touches its top edge) ends its stage there
-    // instead of driving on out of sight for ever.
     if (!on_surface(x, y)) return OFF_SURFACE_PIXEL;
     return pixels_[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)];
 }
@@ -481,6 +473,13 @@ void Surface::FLOODFILL(int x, int y, std::uint16_t border) {
     const std::uint8_t b = colour_index(border);
     if (pixels_[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)] == b) return;
 
+    // A solid fill in the border's own colour (the car drawn and erased)
+    // turns what it paints into border, which marks it well enough.
+    const std::array<std::uint8_t, 8>& bits = fill_pattern_bits();
+    const bool marks_itself =
+        static_cast<std::uint8_t>(fill_.COLOR) == b &&
+        std::all_of(bits.begin(), bits.end(), [](std::uint8_t row) { return row == 0xFF; });
+
     int box_left = x, box_right = x, box_top = y, box_bottom = y;
     spans_.clear();
     auto push = [this](int row, int x1, int x2, int dy) {
@@ -504,7 +503,7 @@ void Surface::FLOODFILL(int x, int y, std::uint16_t border) {
         std::uint8_t* mark = filled_.data() + static_cast<std::size_t>(row) * W;
         auto inside = [&](int i) { return px[i] != b && mark[i] == 0; };
         auto paint = [&](int l, int r) {
-            std::memset(mark + l, 1, static_cast<std::size_t>(r - l + 1));
+            if (!marks_itself) std::memset(mark + l, 1, static_cast<std::size_t>(r - l + 1));
             fill_span(l, r, row);
             box_left = std::min(box_left, l);
             box_right = std::max(box_right, r);
@@ -538,6 +537,7 @@ void Surface::FLOODFILL(int x, int y, std::uint16_t border) {
         }
     }
 
+    if (marks_itself) return;
     const std::size_t box_width = static_cast<std::size_t>(box_right - box_left + 1);
     for (int r = box_top; r <= box_bottom; ++r) {
         std::memset(filled_.data() + static_cast<std::size_t>(r) * W + box_left, 0, box_width);
@@ -546,13 +546,41 @@ void Surface::FLOODFILL(int x, int y, std::uint16_t border) {
 
 // ---- Text -----------------------------------------------------------------
 
+namespace {
+
+// For each row of a glyph's bits, the bytes of the eight pixels it sets (the
+// leftmost pixel, bit 7, in the lowest byte, as it lies in memory).
+constexpr std::array<std::uint64_t, 256> glyph_row_masks() {
+    std::array<std::uint64_t, 256> masks{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int c = 0; c < 8; ++c)
+            if (bits & (0x80 >> c)) masks[static_cast<std::size_t>(bits)] |= 0xFFull << (8 * c);
+    return masks;
+}
+constexpr std::array<std::uint64_t, 256> GLYPH_ROW_MASKS = glyph_row_masks();
+static_assert(std::endian::native == std::endian::little, "the masks are laid out for a little-endian machine");
+
+}  // namespace
+
 void Surface::OUTTEXTXY(int x, int y, std::string_view text) {
     require_graphics();
     const auto& glyphs = font::vga8();
     std::int64_t gx = x;
     for (const char ch : text) {
         if (gx >= W) break;
-        if (gx + 7 >= 0 && std::int64_t{y} + 7 >= 0 && y < H) {
+        if (gx >= 0 && gx + 7 < W && y >= 0 && y + 7 < H) {
+            // Wholly on the surface: row by row, without clipping each pixel.
+            const auto& glyph = glyphs[static_cast<std::uint8_t>(ch)];
+            std::uint8_t* row = pixels_.data() + static_cast<std::size_t>(y) * W + static_cast<std::size_t>(gx);
+            const std::uint64_t colour = BYTES_01 * color_;
+            for (int r = 0; r < 8; ++r, row += W) {
+                const std::uint64_t mask = GLYPH_ROW_MASKS[glyph[r]];
+                std::uint64_t pixels;
+                std::memcpy(&pixels, row, 8);
+                pixels = (pixels & ~mask) | (colour & mask);
+                std::memcpy(row, &pixels, 8);
+            }
+        } else if (gx + 7 >= 0 && std::int64_t{y} + 7 >= 0 && y < H) {
             const auto& glyph = glyphs[static_cast<std::uint8_t>(ch)];
             for (int r = 0; r < 8; ++r) {
                 const std::uint8_t bits = glyph[r];

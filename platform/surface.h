@@ -41,8 +41,15 @@ struct LINESETTINGSTYPE {
     std::uint16_t THICKNESS = NORMWIDTH;
 };
 
-// What GETPIXEL reads off the surface: green.
-constexpr std::uint16_t OFF_SURFACE_PIXEL = 2;
+// Whether a pixel lies on the surface.
+constexpr bool on_surface(std::int64_t x, std::int64_t y) {
+    return static_cast<std::uint64_t>(x) < static_cast<std::uint64_t>(SCREEN_WIDTH) &&
+           static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(SCREEN_HEIGHT);
+}
+
+// What GETPIXEL reads off the surface: the background's index, as if the
+// surface went on in it. What that means is the caller's to decide.
+constexpr std::uint16_t OFF_SURFACE_PIXEL = 0;
 
 // The standard 16-colour palette as 0xRRGGBB.
 extern const std::array<std::uint32_t, 16> STANDARD_PALETTE;

@@ -20,7 +20,7 @@ printf 'keys u%s\\ex\\r\\el\n' "$class" >"$WORK/input.txt"
 virtual=$(cd "$WORK" && "$vorky" --headless --input input.txt | sed -n 's/^final screen t=\([0-9]*\).*/\1/p')
 rm -f "$WORK/Lista.lst"
 
-start_vorky "$vorky" --text square --mute
+start_vorky "$vorky" --mute
 sleep 1
 began=$(date +%s%N)
 xdotool type --delay 1 "u$class"

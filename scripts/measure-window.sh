@@ -62,7 +62,7 @@ echo "peak memory        $(awk '/VmHWM/ { print $2, $3 }' "/proc/$VORKY_PID/stat
 # A game's first stage too, for the memory it takes (quick delay units).
 kill "$VORKY_PID"
 wait "$VORKY_PID" 2>/dev/null || true
-start_vorky "$vorky" --text square --mute --delay-unit 50
+start_vorky "$vorky" --mute --delay-unit 50
 wait_row 10 0 8 28 >/dev/null
 xdotool type --delay 50 u1
 wait_graphics 20 >/dev/null

@@ -16,6 +16,7 @@
 #include "grafiikka/grafiikka.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
+#include "tests/support/surface.h"
 
 // Every allocation of the program counted, so a test can see that the frame
 // makes none.
@@ -82,16 +83,14 @@ struct Rig {
 // The count bar as it should look: green from x 0 to 200 and y 0 to 7 with
 // text in colour c, drawn on a surface of its own.
 std::vector<std::uint8_t> count_bar(std::string_view text, std::uint16_t c) {
-    platform::Surface s;
-    std::int16_t driver = platform::DETECT, mode = 0;
-    s.INITGRAPH(driver, mode, "");
-    s.SETFILLSTYLE(platform::SOLIDFILL, GREEN);
-    s.BAR(0, 0, 200, 7);
-    s.SETCOLOR(c);
-    s.OUTTEXTXY(0, 0, text);
+    auto s = vorky_test::entered_surface();
+    s->SETFILLSTYLE(platform::SOLIDFILL, GREEN);
+    s->BAR(0, 0, 200, 7);
+    s->SETCOLOR(c);
+    s->OUTTEXTXY(0, 0, text);
     std::vector<std::uint8_t> bar;
     for (int y = 0; y <= 7; ++y)
-        for (int x = 0; x <= 200; ++x) bar.push_back(s.pixels()[static_cast<std::size_t>(y * SCREEN_WIDTH + x)]);
+        for (int x = 0; x <= 200; ++x) bar.push_back(s->pixels()[static_cast<std::size_t>(y * SCREEN_WIDTH + x)]);
     return bar;
 }
 
@@ -106,17 +105,15 @@ std::vector<std::uint8_t> shown_bar(const Rig& r) {
 
 TEST(Car, IsABlueDiscOfRadiusSevenSeenDuringThePauseOnly) {
     // The disc as the surface draws it: a circle of radius 7 filled up to it.
-    platform::Surface disc;
-    std::int16_t driver = platform::DETECT, mode = 0;
-    disc.INITGRAPH(driver, mode, "");
-    disc.SETCOLOR(BLUE);
-    disc.CIRCLE(100, 100, 7);
-    disc.SETFILLSTYLE(platform::SOLIDFILL, BLUE);
-    disc.FLOODFILL(100, 100, BLUE);
+    auto disc = vorky_test::entered_surface();
+    disc->SETCOLOR(BLUE);
+    disc->CIRCLE(100, 100, 7);
+    disc->SETFILLSTYLE(platform::SOLIDFILL, BLUE);
+    disc->FLOODFILL(100, 100, BLUE);
     std::vector<std::pair<int, int>> want;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x)
-            if (disc.GETPIXEL(x, y) == BLUE) want.emplace_back(x - 100, y - 100);
+            if (disc->GETPIXEL(x, y) == BLUE) want.emplace_back(x - 100, y - 100);
     ASSERT_EQ(want.front().second, -7);  // 15 rows from top to bottom
     ASSERT_EQ(want.back().second, 7);
 

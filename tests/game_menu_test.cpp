@@ -167,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{{"--palette=grey"}, 2, "vorky: bad value 'grey' for --palette"},
                     CommandLineCase{{"--headless"}, 2, "vorky: --headless needs --input FILE"},
                     CommandLineCase{{"--mute=yes"}, 2, "vorky: option --mute takes no value"},
+                    CommandLineCase{{"--autopilot", "--replay", "bad.txt"}, 2, "vorky: --autopilot drives by itself"},
                     CommandLineCase{{"--headless", "--input", "missing.txt"}, 2,
                                     "vorky: cannot read input file 'missing.txt'\n"},
                     CommandLineCase{{"--headless", "--input", "."}, 2,
@@ -174,7 +175,17 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{{"--headless", "--input", "/dev/zero"}, 2,
                                     "vorky: input file '/dev/zero' is larger than 64 MiB\n"},
                     CommandLineCase{{"--headless", "--input", "bad.txt"}, 2,
-                                    "vorky: bad.txt:3: 'mouse' needs buttons, x and y (or 'none')\n"}));
+                                    "vorky: bad.txt:3: 'mouse' needs buttons, x and y (or 'none')\n"},
+                    CommandLineCase{{"--timedemo", "bad.txt"}, 2, "vorky: bad.txt:3: "},
+                    CommandLineCase{{"--replay", "bad.txt"}, 2, "vorky: bad.txt:3: "},
+                    CommandLineCase{{"--replay", "bad.txt", "--headless", "--input", "bad.txt"}, 2,
+                                    "vorky: --replay plays in the window;"},
+                    CommandLineCase{{"--timedemo", "bad.txt", "--headless", "--input", "bad.txt"}, 2,
+                                    "vorky: --timedemo runs headless"},
+                    CommandLineCase{{"--replay-saves"}, 2, "vorky: --replay-saves works only with"},
+                    CommandLineCase{{"--record", "."}, 2, "vorky: cannot write the recording '.'\n"},
+                    CommandLineCase{{"--timedemo", "bad.txt", "--record", "./bad.txt"}, 2,
+                                    "vorky: --record './bad.txt' would overwrite the file the game plays\n"}));
 
 TEST_F(Menu, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
     ::unsetenv("DISPLAY");
@@ -182,10 +193,31 @@ TEST_F(Menu, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     RunResult r = run_args({});
     EXPECT_EQ(r.code, 2);
+#ifdef VORKY_HAVE_SDL
     EXPECT_TRUE(r.err.starts_with("vorky: no display")) << r.err;
+#else
+    EXPECT_TRUE(r.err.starts_with("vorky: this build has no window")) << r.err;
+#endif
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     EXPECT_FALSE(exists("Lista.lst"));
+}
+
+// A surprise from deep inside (here the transcript's stream failing as it is
+// written) is one line and exit code 70, not a crash.
+TEST_F(Menu, AnErrorNoOneForesawIsOneLineAndExitCode70) {
+    struct Refusing : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+    } refusing;
+    std::ostream out(&refusing);
+    out.exceptions(std::ios::badbit);
+    std::ofstream("input.txt") << "keys l\n";
+    std::ostringstream err;
+    const std::vector<std::string> args{"--headless", "--input", "input.txt"};
+    EXPECT_EQ(app::run_program(args, out, err), 70);
+    const std::string said = err.str();
+    EXPECT_TRUE(said.starts_with("vorky: internal error: ")) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST_F(Menu, HelpAndVersionGoToStdout) {

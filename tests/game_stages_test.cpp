@@ -294,6 +294,7 @@ TEST(TriangleTrack, CornersSitWhereTheTurtleTurnedAndTheHeadingEndsAtSevenHundre
         {300, 195, GREEN}, {300, 193, 0}, {300, 198, GREEN}, // inner apex
         {225, 325, GREEN}, {224, 325, 0}, {227, 324, GREEN}, // inner bottom left
         {375, 325, GREEN}, {376, 325, 0}, {373, 324, GREEN}, // inner bottom right
+        {137, 387, 0},                                       // no line from the outer start to the inner one
     };
     for (const Probe& p : probes) EXPECT_EQ(r.pc.surface.GETPIXEL(p.x, p.y), p.want) << "(" << p.x << ", " << p.y << ")";
     EXPECT_NEAR(r.g._KONNAK, 4 * std::numbers::pi, 1e-9);
@@ -516,6 +517,19 @@ TEST(OffScreen, ACarThatLeavesTheScreenEndsItsStage) {
     r.v.PELI(6);
     EXPECT_EQ(r.v.LASKURI, 1);
     EXPECT_LT(r.g._KONNAY, 0);
+}
+
+// The same in the last stage's loop, which tests the pixel down and to the
+// right of the car.
+TEST(OffScreen, ACarThatLeavesTheScreenEndsTheLastStageToo) {
+    Rig r("keys \\e\n");
+    r.g.GRAFIIKKATILAAN();
+    r.v.draw_stage(1);
+    r.g.PAIKKAAN(300, 5);
+    r.g.SUUNTAAN(90);
+    r.v.PELI5();
+    EXPECT_EQ(r.v.LASKURI, 1);
+    EXPECT_LT(r.g._KONNAY + 1, 0);
 }
 
 // The example input of the documentation, played by the whole program.

@@ -1,5 +1,5 @@
-// The turtle: its steps, turns and headings, the pixels it hands to the
-// surface, and stage 3's two triangles drawn and filled with it.
+// The turtle: its steps, turns and headings, and the pixels it hands to the
+// surface. The game's tracks drawn with it are tested with the game.
 
 #include <gtest/gtest.h>
 
@@ -230,70 +230,6 @@ TEST_F(Turtle, GoingHomeKeepsThePen) {
         EXPECT_EQ(g._SIVUSUHDE, 1.0);  // the surface's pixels are square
         expect_cursor(300, 200);
     }
-}
-
-// ------------------------------------------------------------ stage 3
-
-// Signed distance of (x, y) from the line a-b, positive on the left as seen
-// on the screen going from a to b: the inside of a triangle drawn with left
-// turns.
-double side(double ax, double ay, double bx, double by, double x, double y) {
-    return ((bx - ax) * (ay - y) + (by - ay) * (x - ax)) / std::hypot(bx - ax, by - ay);
-}
-
-struct Triangle {
-    double x[3], y[3];
-    // The distance into the triangle from its nearest side; negative outside.
-    double depth(double px, double py) const {
-        double d = 1e9;
-        for (int i = 0; i < 3; ++i) d = std::min(d, side(x[i], y[i], x[(i + 1) % 3], y[(i + 1) % 3], px, py));
-        return d;
-    }
-};
-
-TEST_F(Turtle, StageThreeTrianglesDrawnAndFilled) {
-    pc.surface.SETCOLOR(2);
-    pc.surface.SETBKCOLOR(6);
-    g.KYNAALAS();
-    g.PAIKKAAN(50, 450);
-    for (int i = 0; i < 3; ++i) {
-        g.ETEEN(500);
-        g.VASEMMALLE(120);
-    }
-    g.PAIKKAAN(225, 325);
-    for (int i = 0; i < 3; ++i) {
-        g.ETEEN(150);
-        g.VASEMMALLE(120);
-    }
-    g._MAALAA(300, 250, 2, 2);
-    g._MAALAA(50, 50, 2, 2);
-
-    for (auto [x, y] : {std::pair{50, 450}, {550, 450}, {300, 17}, {225, 325}, {375, 325}, {300, 195}})
-        EXPECT_EQ(pixel(x, y), 2) << "corner " << x << "," << y;
-    EXPECT_NEAR(g._KONNAK, 4 * PI, 1e-12);  // 720 degrees: east again
-    EXPECT_NEAR(g._KONNAK / g._ASRAD, 720, 1e-9);
-
-    // No line from the outer triangle's start to the inner one's.
-    EXPECT_EQ(pixel(137, 387), 0);
-    EXPECT_EQ(pixel(125, 375), 0);  // the stage's start is on the track
-
-    const double h = std::sqrt(3.0) / 2;
-    const Triangle outer{{50, 550, 300}, {450, 450, 450 - 500 * h}};
-    const Triangle inner{{225, 375, 300}, {325, 325, 325 - 150 * h}};
-    int ring = 0;
-    for (int y = 0; y < platform::SCREEN_HEIGHT; y += 3) {
-        for (int x = 0; x < platform::SCREEN_WIDTH; x += 3) {
-            const double out = outer.depth(x, y);
-            const double in = inner.depth(x, y);
-            if (out > 1.5 && in < -1.5) {
-                ++ring;
-                ASSERT_EQ(pixel(x, y), 0) << "ring at " << x << "," << y;
-            } else if (out < -1.5 || in > 1.5) {
-                ASSERT_EQ(pixel(x, y), 2) << "verge at " << x << "," << y;
-            }
-        }
-    }
-    EXPECT_GT(ring, 8000);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "grafiikka/grafiikka.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
+#include "tests/support/surface.h"
 
 namespace {
 
@@ -167,20 +168,18 @@ class PatternKept : public Fill, public ::testing::WithParamInterface<std::uint1
 
 TEST_P(PatternKept, FillsWithThePatternInForceInTheNewColour) {
     const std::uint16_t pattern = GetParam();
-    Surface reference;
-    std::int16_t driver = DETECT, mode = 0;
-    reference.INITGRAPH(driver, mode, "");
-    draw_box(reference);
+    auto reference = vorky_test::entered_surface();
+    draw_box(*reference);
     if (pattern == USERFILL) {
         pc.surface.SETFILLPATTERN(USER_PATTERN, 7);
-        reference.SETFILLPATTERN(USER_PATTERN, 1);
+        reference->SETFILLPATTERN(USER_PATTERN, 1);
     } else {
         pc.surface.SETFILLSTYLE(pattern, 7);
-        reference.SETFILLSTYLE(pattern, 1);
+        reference->SETFILLSTYLE(pattern, 1);
     }
     g._MAALAA(150, 130, 1, 4);
-    reference.FLOODFILL(150, 130, 4);
-    EXPECT_EQ(first_difference(pc.surface, reference), -1);
+    reference->FLOODFILL(150, 130, 4);
+    EXPECT_EQ(first_difference(pc.surface, *reference), -1);
     EXPECT_EQ(count_inside_box(7), 0);
     EXPECT_GT(count_inside_box(1), 0);
     EXPECT_LT(count_inside_box(1), 99 * 59);  // not solid
@@ -188,15 +187,15 @@ TEST_P(PatternKept, FillsWithThePatternInForceInTheNewColour) {
     EXPECT_EQ(settings().fill.PATTERN, pattern);
     EXPECT_EQ(settings().fill.COLOR, 7u);
     // A bar drawn now uses the same pattern in the old colour.
-    reference.SETFILLSTYLE(SOLIDFILL, 0);
-    reference.BAR(300, 300, 340, 340);
+    reference->SETFILLSTYLE(SOLIDFILL, 0);
+    reference->BAR(300, 300, 340, 340);
     if (pattern == USERFILL)
-        reference.SETFILLPATTERN(USER_PATTERN, 7);
+        reference->SETFILLPATTERN(USER_PATTERN, 7);
     else
-        reference.SETFILLSTYLE(pattern, 7);
-    reference.BAR(300, 300, 340, 340);
+        reference->SETFILLSTYLE(pattern, 7);
+    reference->BAR(300, 300, 340, 340);
     pc.surface.BAR(300, 300, 340, 340);
-    EXPECT_EQ(first_difference(pc.surface, reference), -1);
+    EXPECT_EQ(first_difference(pc.surface, *reference), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, PatternKept,

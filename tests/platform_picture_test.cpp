@@ -11,6 +11,7 @@
 #include "platform/icon.h"
 #include "platform/picture.h"
 #include "platform/picture_changes.h"
+#include "tests/support/surface.h"
 
 using namespace platform;
 
@@ -134,15 +135,13 @@ TEST(TextPicture, ShowsTheCursorAsAnUnderlineWhereTheConsoleHasIt) {
 }
 
 TEST(GraphicsPicture, ShowsTheColoursOfTheShownPalette) {
-    platform::Surface surface;
-    std::int16_t driver = platform::DETECT, mode = 0;
-    surface.INITGRAPH(driver, mode, "");
-    surface.PUTPIXEL(10, 20, 2);
-    surface.PUTPIXEL(639, 479, 1);
-    surface.PUTPIXEL(0, 0, 15);
+    auto surface = vorky_test::entered_surface();
+    surface->PUTPIXEL(10, 20, 2);
+    surface->PUTPIXEL(639, 479, 1);
+    surface->PUTPIXEL(0, 0, 15);
     auto p = std::make_unique<Picture>();
     draw_text(platform::TextScreen{}, false, TextLook::Vga, *p);
-    draw_graphics(surface, *p);
+    draw_graphics(*surface, *p);
     ASSERT_EQ(p->width(), 640);
     ASSERT_EQ(p->height(), 480);
     EXPECT_EQ(at(*p, 10, 20), 0xFF00AA00u);
@@ -150,12 +149,12 @@ TEST(GraphicsPicture, ShowsTheColoursOfTheShownPalette) {
     EXPECT_EQ(at(*p, 0, 0), 0xFFFFFFFFu);
     EXPECT_EQ(at(*p, 300, 300), 0xFF000000u);
     // Index 0 shows the background colour; the stored pixels stay.
-    surface.SETBKCOLOR(6);
-    draw_graphics(surface, *p);
+    surface->SETBKCOLOR(6);
+    draw_graphics(*surface, *p);
     EXPECT_EQ(at(*p, 300, 300), 0xFFAA5500u);
     EXPECT_EQ(at(*p, 10, 20), 0xFF00AA00u);
-    surface.SETBKCOLOR(8);
-    draw_graphics(surface, *p);
+    surface->SETBKCOLOR(8);
+    draw_graphics(*surface, *p);
     EXPECT_EQ(at(*p, 300, 300), 0xFF555555u);
 }
 

@@ -7,7 +7,9 @@
 
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
+#include "platform/headless/script_writer.h"
 
+using platform::Interrupt;
 using platform::KeyEvent;
 using platform::headless::HeadlessHost;
 using platform::headless::parse_script;
@@ -83,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"mouse 1 2 y\n", 1}, BadLine{"mouse 1 2 3 x0\n", 1},
                     BadLine{"mouse 1 2 3 5\n", 1}, BadLine{"mouse 1 2 3 x2 x3\n", 1},
                     BadLine{"mouse 1 2 40000\n", 1}, BadLine{"graphics ok\n", 1},
-                    BadLine{"break now\n", 1}, BadLine{"\n\n\nclose 1\n", 4}));
+                    BadLine{"break now\n", 1}, BadLine{"\n\n\nclose 1\n", 4},
+                    BadLine{"mouse close 3\n", 1}, BadLine{"mouse break skip\n", 1},
+                    BadLine{"mouse close skip -1\n", 1}, BadLine{"mouse closed\n", 1},
+                    BadLine{"mouse close skip 1 2\n", 1}));
 
 TEST(HeadlessMouse, RepeatsReadsThenReleasesTheButtonsWhereItStopped) {
     std::ostringstream transcript;
@@ -102,6 +107,102 @@ TEST(HeadlessKeys, RunOutAsEndOfInput) {
     HeadlessHost host(parse_script("keys a\n"), transcript);
     EXPECT_EQ(host.next_key().byte, 'a');
     EXPECT_EQ(host.next_key().kind, KeyEvent::Kind::EndOfInput);
+}
+
+// Which check for interrupts (numbered from 1, counting on across reads)
+// each check returns something at, with the mouse read between checks as
+// the drive loop does: check, read, check, read, ...
+std::string checks_until_end(const char* text, int checks) {
+    platform::headless::ScriptStreams streams(parse_script(text));
+    std::string seen;
+    for (int i = 1; i <= checks; ++i) {
+        Interrupt got = streams.poll_interrupt();
+        if (got != Interrupt::None) seen += (got == Interrupt::Close ? "close@" : "break@") + std::to_string(i) + " ";
+        if (i % 2 == 0) streams.mouse_read();  // two checks a frame: a pause and a line of text
+    }
+    return seen;
+}
+
+TEST(MouseStreamInterrupts, ComeAtTheCheckAfterTheirReadsAndOldCloseStaysInTheKeyStream) {
+    // Reads come after checks 2, 4, 6, ...: three reads are done by check 7.
+    EXPECT_EQ(checks_until_end("mouse 1 0 0 x3\nmouse close\n", 12), "close@7 ");
+    EXPECT_EQ(checks_until_end("mouse 1 0 0 x3\nmouse break skip 1\n", 12), "break@8 ");
+    // Before any read, counted from the start; one after another in order.
+    EXPECT_EQ(checks_until_end("mouse break skip 1\nmouse 0 0 0\nmouse close\n", 12), "break@2 close@3 ");
+    // Skipped past by reads that came without enough checks: at once.
+    EXPECT_EQ(checks_until_end("mouse close skip 5\nmouse 0 0 0\n", 12), "close@3 ");
+    // A plain "close" after mouse lines is the key stream's, as it always was.
+    auto script = parse_script("mouse 1 0 0 x3\nclose\n");
+    EXPECT_TRUE(script.interrupts.empty());
+    ASSERT_EQ(script.keys.size(), 1u);
+    EXPECT_EQ(script.keys[0].kind, KeyEvent::Kind::Close);
+}
+
+// Every byte the key stream can hold, the mouse's runs and interrupts, and
+// the options come back from the writer's file as they went in.
+TEST(ScriptWriter, WritesWhatTheParserReadsBack) {
+    std::ostringstream file;
+    {
+        platform::headless::ScriptWriter writer(file);
+        writer.comment("two\nlines");
+        for (int b = 0; b < 256; ++b) writer.key(static_cast<std::uint8_t>(b));
+        writer.key(' ');  // a space last on its line
+        writer.key_event(KeyEvent::Kind::Break);
+        writer.mouse({{-5, 479, 3}, 1});
+        writer.mouse({{639, 0, 0}, 70000});
+        writer.mouse_interrupt(Interrupt::Close, 0);
+        writer.mouse_interrupt(Interrupt::Break, 12);
+        writer.key('x');
+        writer.key_event(KeyEvent::Kind::Close);
+        writer.mouse_none();
+        writer.graphics_fail();
+    }
+    auto script = parse_script(file.str());
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    EXPECT_EQ(key_bytes(script), all + " <break>x<close>");
+    ASSERT_EQ(script.mouse.size(), 2u);
+    EXPECT_EQ(script.mouse[0].state.x, -5);
+    EXPECT_EQ(script.mouse[0].state.y, 479);
+    EXPECT_EQ(script.mouse[0].state.buttons, 3);
+    EXPECT_EQ(script.mouse[1].count, 70000u);
+    ASSERT_EQ(script.interrupts.size(), 2u);
+    EXPECT_EQ(script.interrupts[0].kind, Interrupt::Close);
+    EXPECT_EQ(script.interrupts[0].after_reads, 70001u);
+    EXPECT_EQ(script.interrupts[1].kind, Interrupt::Break);
+    EXPECT_EQ(script.interrupts[1].skip, 12u);
+    EXPECT_FALSE(script.mouse_present);
+    EXPECT_FALSE(script.graphics_available);
+    // Letters are written as themselves, in UTF-8.
+    EXPECT_NE(file.str().find("\xC3\xA4"), std::string::npos) << file.str();  // ä, 0x84
+}
+
+// What a kill leaves: the file as it stood at any flush is a whole file.
+class FlushPoints : public std::stringbuf {
+public:
+    std::vector<std::string> at_flush;
+
+protected:
+    int sync() override {
+        at_flush.push_back(str());
+        return 0;
+    }
+};
+
+TEST(ScriptWriter, EveryFlushLeavesAFileThatReads) {
+    FlushPoints buffer;
+    std::ostream out(&buffer);
+    {
+        platform::headless::ScriptWriter writer(out);
+        writer.comment("header");
+        for (char c : std::string("P\x84ivi \\")) writer.key(static_cast<std::uint8_t>(c));
+        writer.mouse({{1, 2, 1}, 3});
+        writer.key(13);
+        writer.mouse_interrupt(Interrupt::Close, 2);
+    }
+    ASSERT_GE(buffer.at_flush.size(), 10u);
+    for (const std::string& text : buffer.at_flush) EXPECT_NO_THROW(parse_script(text)) << text;
+    EXPECT_EQ(key_bytes(parse_script(buffer.at_flush.back())), "P\x84ivi \\\r");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/sdl/window_host.h"
 #include "platform/surface.h"
 #include "platform/text_screen.h"
+#include "tests/support/surface.h"
 
 namespace fs = std::filesystem;
 using platform::Frame;
@@ -181,30 +182,28 @@ std::unique_ptr<platform::Picture> expected_picture(const Frame& frame) {
 TEST_F(Window, ShowsGraphicsInTheShownPaletteAndEveryLaterChange) {
     WindowHost& host = open(2, true);
     platform::TextScreen screen;
-    platform::Surface surface;
-    std::int16_t driver = platform::DETECT, mode = 0;
-    surface.INITGRAPH(driver, mode, "");
-    surface.SETBKCOLOR(6);
-    surface.SETCOLOR(2);
-    surface.CIRCLE(300, 225, 100);
-    host.present_now({&screen, &surface});
+    auto surface = vorky_test::entered_surface();
+    surface->SETBKCOLOR(6);
+    surface->SETCOLOR(2);
+    surface->CIRCLE(300, 225, 100);
+    host.present_now({&screen, surface.get()});
     EXPECT_EQ(window_pixel(0, 0), 0xAA5500u);
     EXPECT_EQ(window_pixel(400 * 2, 225 * 2 + 1), 0x00AA00u);
     // Small changes far apart, as a stage makes them: the car and the count.
-    surface.SETCOLOR(1);
-    surface.CIRCLE(600, 460, 7);
-    surface.SETFILLSTYLE(platform::SOLIDFILL, 2);
-    surface.BAR(0, 0, 200, 7);
-    host.present_now({&screen, &surface});
-    expect_window_shows(*expected_picture({&screen, &surface}), 2);
-    surface.SETBKCOLOR(8);  // every pixel of index 0 changes its colour
-    host.present_now({&screen, &surface});
+    surface->SETCOLOR(1);
+    surface->CIRCLE(600, 460, 7);
+    surface->SETFILLSTYLE(platform::SOLIDFILL, 2);
+    surface->BAR(0, 0, 200, 7);
+    host.present_now({&screen, surface.get()});
+    expect_window_shows(*expected_picture({&screen, surface.get()}), 2);
+    surface->SETBKCOLOR(8);  // every pixel of index 0 changes its colour
+    host.present_now({&screen, surface.get()});
     EXPECT_EQ(window_pixel(1, 1 + 100), 0x555555u);
-    expect_window_shows(*expected_picture({&screen, &surface}), 2);
+    expect_window_shows(*expected_picture({&screen, surface.get()}), 2);
     // A pixel in each corner and one alone in the middle of a band.
-    for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}, {333, 250}}) surface.PUTPIXEL(x, y, 14);
-    host.present_now({&screen, &surface});
-    expect_window_shows(*expected_picture({&screen, &surface}), 2);
+    for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}, {333, 250}}) surface->PUTPIXEL(x, y, 14);
+    host.present_now({&screen, surface.get()});
+    expect_window_shows(*expected_picture({&screen, surface.get()}), 2);
     // Back to text: the whole window again (the cursor is off in the picture
     // drawn apart, so it goes to the row below the last).
     write_title(screen);
@@ -336,10 +335,8 @@ TEST_F(Window, APauseNeverEndsEarly) {
 TEST_F(Window, ShowsAtMostAFrameARefreshAndAlwaysTheLastBeforeAPause) {
     WindowHost& host = open(1, true);
     platform::TextScreen screen;
-    platform::Surface surface;
-    std::int16_t driver = platform::DETECT, mode = 0;
-    surface.INITGRAPH(driver, mode, "");
-    Frame frame{&screen, &surface};
+    auto surface = vorky_test::entered_surface();
+    Frame frame{&screen, surface.get()};
     host.show(frame, ShowReason::Delay);
     host.wait_until(host.now() + 1000);
     const std::size_t before = host.presents();
@@ -347,7 +344,7 @@ TEST_F(Window, ShowsAtMostAFrameARefreshAndAlwaysTheLastBeforeAPause) {
     platform::Micros start = host.now();
     int frames = 0;
     while (host.now() - start < 100000) {
-        surface.PUTPIXEL(frames % 640, 100, 4);
+        surface->PUTPIXEL(frames % 640, 100, 4);
         platform::Micros t = host.now();
         host.show(frame, ShowReason::Delay);
         host.wait_until(t + 1000);
@@ -359,7 +356,7 @@ TEST_F(Window, ShowsAtMostAFrameARefreshAndAlwaysTheLastBeforeAPause) {
     EXPECT_GE(shown, 1u);
     // The frame drawn before a long pause is on the screen by its end, even
     // though it came right after another.
-    surface.PUTPIXEL(320, 240, 15);
+    surface->PUTPIXEL(320, 240, 15);
     host.show(frame, ShowReason::Delay);
     host.wait_until(host.now() + 100000);
     EXPECT_EQ(host.shown_picture().at(320, 240), 0xFFFFFFFFu);

@@ -9,8 +9,20 @@
 
 namespace platform::headless {
 
+std::string transcript_rows(const TextScreen& screen) {
+    int last = screen.cursor_row();
+    for (int row = TEXT_ROWS - 1; row > last; --row)
+        if (!screen.row_text(row).empty()) {
+            last = row;
+            break;
+        }
+    std::string rows;
+    for (int row = 0; row <= last; ++row) rows += '|' + cp437::to_utf8(screen.row_text(row)) + '\n';
+    return rows;
+}
+
 HeadlessHost::HeadlessHost(Script script, std::ostream& transcript, Options options)
-    : script_(std::move(script)), out_(transcript), options_(std::move(options)) {}
+    : streams_(std::move(script)), out_(transcript), options_(std::move(options)) {}
 
 std::string HeadlessHost::units(Micros t) const {
     Micros whole = t / options_.unit_us;
@@ -32,8 +44,14 @@ void HeadlessHost::show(const Frame& frame, ShowReason reason) {
     }
     last_frame_ = frame;
     if (frame.graphics == nullptr) return;
+    if (reason == ShowReason::Delay) ++frames_;
     bool first_pause = reason == ShowReason::Delay && frame.graphics->entries() != shown_entry_;
-    if (first_pause) shown_entry_ = frame.graphics->entries();
+    if (first_pause) {
+        // The text screen as graphics mode found it: the stage's title and
+        // countdown.
+        shown_entry_ = frame.graphics->entries();
+        write_screen("screen", *frame.text);
+    }
     if (first_pause || reason == ShowReason::CloseGraph) write_png(*frame.graphics);
 }
 
@@ -51,37 +69,15 @@ void HeadlessHost::write_png(const Surface& surface) {
 void HeadlessHost::write_screen(const char* label, const TextScreen& screen) {
     out_ << label << " t=" << units(clock_) << " cursor=" << screen.cursor_row() + 1 << ','
          << screen.cursor_column() + 1 << '\n';
-    // Down to the cursor's row or the last row with text, whichever is lower.
-    int last = screen.cursor_row();
-    for (int row = TEXT_ROWS - 1; row > last; --row)
-        if (!screen.row_text(row).empty()) {
-            last = row;
-            break;
-        }
-    for (int row = 0; row <= last; ++row) out_ << '|' << cp437::to_utf8(screen.row_text(row)) << '\n';
+    out_ << transcript_rows(screen);
 }
 
 KeyEvent HeadlessHost::next_key() {
     if (last_frame_.text != nullptr && last_frame_.graphics == nullptr) write_screen("screen", *last_frame_.text);
-    if (next_key_ == script_.keys.size()) return {KeyEvent::Kind::EndOfInput, 0};
-    return script_.keys[next_key_++];
+    return streams_.next_key();
 }
 
-MouseState HeadlessHost::mouse_read() {
-    ++mouse_reads_;
-    if (mouse_index_ == script_.mouse.size()) {
-        // Past the end of the stream the buttons are up and the mouse stays put.
-        last_mouse_.buttons = 0;
-        return last_mouse_;
-    }
-    const MouseRead& read = script_.mouse[mouse_index_];
-    last_mouse_ = read.state;
-    if (++mouse_used_ == read.count) {
-        ++mouse_index_;
-        mouse_used_ = 0;
-    }
-    return last_mouse_;
-}
+MouseState HeadlessHost::mouse_read() { return streams_.mouse_read(); }
 
 void HeadlessHost::wait_until(Micros when) {
     if (when > clock_) clock_ = when;

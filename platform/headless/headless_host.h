@@ -30,27 +30,34 @@ struct Options {
     std::optional<std::string> png_prefix;
 };
 
+// The rows of a text screen as the transcript writes them: "|" and the row's
+// text in UTF-8, one a line, down to the cursor's row or the last row with
+// text, whichever is lower.
+std::string transcript_rows(const TextScreen& screen);
+
 class HeadlessHost : public Host {
 public:
     HeadlessHost(Script script, std::ostream& transcript, Options options = {});
 
     void show(const Frame& frame, ShowReason reason) override;
     KeyEvent next_key() override;
-    Interrupt poll_interrupt() override { return Interrupt::None; }
-    bool mouse_reset() override { return script_.mouse_present; }
+    Interrupt poll_interrupt() override { return streams_.poll_interrupt(); }
+    bool mouse_reset() override { return streams_.script().mouse_present; }
     MouseState mouse_read() override;
     Micros now() override { return clock_; }
     void wait_until(Micros when) override;
     void sound(unsigned hz) override;
     void nosound() override;
-    bool graphics_available() override { return script_.graphics_available; }
+    bool graphics_available() override { return streams_.script().graphics_available; }
 
     // Ends the transcript with the final screen and the exit code.
     void finish(int exit_code);
 
     const std::vector<Tone>& tones() const { return tones_; }
-    std::size_t keys_left() const { return script_.keys.size() - next_key_; }
-    std::size_t mouse_reads() const { return mouse_reads_; }
+    std::size_t keys_left() const { return streams_.keys_left(); }
+    std::uint64_t mouse_reads() const { return streams_.mouse_reads(); }
+    // The pauses shown in graphics mode: the frames of the stages.
+    std::uint64_t frames() const { return frames_; }
 
 private:
     void write_screen(const char* label, const TextScreen& screen);
@@ -58,15 +65,11 @@ private:
     // Time in delay units, as the transcript gives it.
     std::string units(Micros t) const;
 
-    Script script_;
+    ScriptStreams streams_;
     std::ostream& out_;
     Options options_;
     Micros clock_ = 0;
-    std::size_t next_key_ = 0;
-    std::size_t mouse_index_ = 0;
-    std::uint32_t mouse_used_ = 0;
-    std::size_t mouse_reads_ = 0;
-    MouseState last_mouse_{};
+    std::uint64_t frames_ = 0;
     std::optional<Tone> playing_;
     std::vector<Tone> tones_;
     Frame last_frame_{};

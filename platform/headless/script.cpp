@@ -159,6 +159,10 @@ private:
             script_.mouse_present = false;
             return;
         }
+        if (rest.starts_with("close") || rest.starts_with("break")) {
+            mouse_interrupt(rest);
+            return;
+        }
         std::int16_t values[3] = {};
         const char* names[3] = {"buttons", "x", "y"};
         for (int i = 0; i < 3; ++i) {
@@ -175,10 +179,26 @@ private:
             if (!rest.empty()) fail("too many words after 'mouse'");
         }
         script_.mouse.push_back(read);
+        reads_ += read.count;
+    }
+
+    // "mouse close" or "mouse break", then "skip N" for checks to pass first.
+    void mouse_interrupt(std::string_view rest) {
+        std::string_view word = take_word(rest);
+        MouseInterrupt interrupt{word == "close" ? Interrupt::Close : Interrupt::Break, reads_, 0};
+        if (word != "close" && word != "break") fail("'mouse' needs buttons, x and y (or 'none', 'close', 'break')");
+        if (!rest.empty()) {
+            std::string_view skip = take_word(rest);
+            std::string_view count = take_word(rest);
+            if (skip != "skip" || !parse_number(count, interrupt.skip) || !rest.empty())
+                fail("'mouse " + std::string(word) + "' takes nothing more or 'skip N'");
+        }
+        script_.interrupts.push_back(interrupt);
     }
 
     Script& script_;
     int number_ = 0;
+    std::uint64_t reads_ = 0;  // mouse reads written so far
 };
 
 }  // namespace
@@ -195,6 +215,40 @@ Script parse_script(std::string_view text) {
         text.remove_prefix(end + 1);
     }
     return script;
+}
+
+KeyEvent ScriptStreams::next_key() {
+    if (next_key_ == script_.keys.size()) return {KeyEvent::Kind::EndOfInput, 0};
+    return script_.keys[next_key_++];
+}
+
+MouseState ScriptStreams::mouse_read() {
+    ++mouse_reads_;
+    checks_since_read_ = 0;
+    if (mouse_index_ == script_.mouse.size()) {
+        last_mouse_.buttons = 0;
+        return last_mouse_;
+    }
+    const MouseRead& read = script_.mouse[mouse_index_];
+    last_mouse_ = read.state;
+    if (++mouse_used_ == read.count) {
+        ++mouse_index_;
+        mouse_used_ = 0;
+    }
+    return last_mouse_;
+}
+
+Interrupt ScriptStreams::poll_interrupt() {
+    ++checks_since_read_;
+    if (next_interrupt_ == script_.interrupts.size()) return Interrupt::None;
+    const MouseInterrupt& next = script_.interrupts[next_interrupt_];
+    // One that the reads have passed by (the game read on without a check)
+    // comes at once.
+    bool due = mouse_reads_ > next.after_reads ||
+               (mouse_reads_ == next.after_reads && checks_since_read_ > next.skip);
+    if (!due) return Interrupt::None;
+    ++next_interrupt_;
+    return next.kind;
 }
 
 }  // namespace platform::headless

@@ -21,6 +21,9 @@ struct Options {
     Palette palette = Palette::Standard;
     // The delay unit the game counts in; the player's speed control starts there.
     Micros delay_unit = 1000;
+    // In graphics mode the window keeps the pointer, which steers; a replay,
+    // where nobody steers, leaves it free.
+    bool grab_in_graphics = true;
 };
 
 // No display could be opened.

@@ -49,7 +49,8 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     : err_(err),
       start_(std::chrono::steady_clock::now()),
       game_clock_(options.delay_unit),
-      title_(options.title) {
+      title_(options.title),
+      grab_in_graphics_(options.grab_in_graphics) {
     trace_first_frame_ = std::getenv("VORKY_TRACE_FIRST_FRAME") != nullptr;
 
     // Ctrl-C is Ctrl-Break here, not a request to quit.
@@ -62,6 +63,9 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
+    // The desktop's character set, so that SDL can give the window manager
+    // a title in UTF-8 ("Vorky — replay"); in the C locale it cannot.
+    std::setlocale(LC_CTYPE, "");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
 
     // The offscreen driver (for tests) has no desktop to fit.
@@ -182,7 +186,7 @@ void WindowHost::handle(const SDL_Event& event) {
                     swallowed_buttons_ = 0;
                     has_focus_ = false;
                     // Away from the window a stage cannot be driven.
-                    if (in_stage_ && !paused()) pause(PauseReason::Focus);
+                    if (in_stage_ && grab_in_graphics_ && !paused()) pause(PauseReason::Focus);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     has_focus_ = true;
@@ -352,8 +356,9 @@ void WindowHost::show(const Frame& frame, ShowReason reason) {
         pointer_released_ = false;
     }
     // In graphics mode the mouse steers, and a click must not fall on
-    // another window, until the player lets go of the pointer.
-    hold_pointer(in_stage_ && !pointer_released_);
+    // another window, until the player lets go of the pointer; a replay,
+    // where nobody steers, leaves it free.
+    hold_pointer(in_stage_ && grab_in_graphics_ && !pointer_released_);
     pacer_.show(frame, reason);
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // The window host: one SDL window for the text screen and the graphics
-// surface, the keyboard with a queue of its own, the mouse, and the speaker
-// as a tone on the sound card. open_window (sdl_host.h) makes one.
+// surface, the keyboard, the mouse, and the speaker as a tone on the sound
+// card. It is SDL glue round the parts every real-time host shares: the
+// frame pacer keeps the pace, the key queue keeps the keys; the picture goes
+// on the window in window_screen.h, the tone to the card in window_sound.h.
+// open_window (sdl_host.h) makes one; the program loads it as a module
+// (window_module.h).
 
 #include <SDL.h>
 
@@ -149,6 +153,7 @@ private:
     TitleBar title_;
     std::string shown_title_;
     bool grabbed_ = false;
+    bool grab_in_graphics_ = true;
     // The window's size before full screen, to go back to.
     int windowed_w_ = 0;
     int windowed_h_ = 0;

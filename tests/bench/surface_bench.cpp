@@ -7,17 +7,13 @@
 #include <memory>
 
 #include "platform/surface.h"
+#include "tests/support/surface.h"
 
 namespace {
 
 using platform::Surface;
 
-std::unique_ptr<Surface> entered_surface() {
-    auto s = std::make_unique<Surface>();
-    std::int16_t driver = platform::DETECT, mode = 0;
-    s->INITGRAPH(driver, mode, "");
-    return s;
-}
+using vorky_test::entered_surface;
 
 // Every pixel of the screen, nothing to stop the fill. Painting the region's
 // own colour again is the case that needs the marks.

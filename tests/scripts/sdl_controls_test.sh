@@ -40,7 +40,7 @@ done
 # window with its frame lies on the screen.
 # Delay units of 0.3 ms: the countdown is quick, and the stage's first
 # frames are slow enough to be seen in screenshots.
-start_vorky "$vorky" --scale 3 --mute --delay-unit 300
+start_vorky "$vorky" --text vga --scale 3 --mute --delay-unit 300
 [[ "$WIN_W $WIN_H" == "1280 960" ]] || fail "--scale 3 on 1920x1080 gave a ${WIN_W}x$WIN_H window"
 grep -q "^vorky: --scale 3 does not fit the desktop (1920x" "$WORK/stderr.txt" || fail "no line about the scale: $(cat "$WORK/stderr.txt")"
 [[ $(wc -l <"$WORK/stderr.txt") -eq 1 ]] || fail "more than one line on stderr: $(cat "$WORK/stderr.txt")"
@@ -142,7 +142,7 @@ wait "$VORKY_PID" 2>/dev/null || true
 VORKY_PID=""
 
 # The deuteranopia colours: the verge, the track and the count as shown.
-start_vorky "$vorky" --scale 1 --mute --delay-unit 100 --palette deuteranopia
+start_vorky "$vorky" --text vga --scale 1 --mute --delay-unit 100 --palette deuteranopia
 xdotool windowactivate --sync "$WID"
 wait_title Vorky
 xdotool type --delay 50 u

@@ -12,7 +12,7 @@ vorky="$(realpath "$1")"
 source "$(dirname "${BASH_SOURCE[0]}")/sdl_xvfb.bash"
 
 start_xvfb
-start_vorky "$vorky" --text square
+start_vorky "$vorky"
 # The default scale: the largest that leaves room on this 1600x1200 screen.
 [[ "${WIN_W}x$WIN_H" == 1280x960 ]] || fail "the window is ${WIN_W}x$WIN_H, expected 1280x960 (scale 2)"
 

@@ -12,7 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/sdl_xvfb.bash"
 
 start_xvfb
 # Delay units of 0.1 ms make the countdown and the stage ten times as quick.
-start_vorky "$vorky" --text square --scale 1 --mute --delay-unit 100
+start_vorky "$vorky" --scale 1 --mute --delay-unit 100
 
 [[ "$WIN_W" == 640 && "$WIN_H" == 480 ]] || fail "window is ${WIN_W}x$WIN_H, expected 640x480 at scale 1"
 # The icon drawn by the program: 32x32, green in its top-left corner.
@@ -124,7 +124,7 @@ grep -q "^          Testi[0-9][0-9][0-9]*"$'\r'"$" "$WORK/Lista.lst" || fail "Li
 # Ctrl+Pause is Ctrl-Break: "^C" below the menu, exit code 255, and the
 # list is not written.
 rm -f "$WORK/Lista.lst"
-start_vorky "$vorky" --text square --scale 1 --mute
+start_vorky "$vorky" --scale 1 --mute
 wait_row 10 0 8 28 title-break >/dev/null
 xdotool key ctrl+Pause
 wait_exit 10
@@ -132,7 +132,7 @@ wait_exit 10
 [[ ! -e "$WORK/Lista.lst" ]] || fail "Ctrl-Break wrote the list"
 
 # So is SIGINT, as Ctrl+C in the terminal sends it.
-start_vorky "$vorky" --text square --scale 1 --mute
+start_vorky "$vorky" --scale 1 --mute
 wait_row 10 0 8 28 title-sigint >/dev/null
 kill -INT "$VORKY_PID"
 wait_exit 10

@@ -3,7 +3,7 @@
 # them. Sourced, not run.
 #
 # Text rows are read from the 640x480 window in the square look (--text
-# square): row r of the text screen is 16 pixels high from y = 40 + 16 r, a
+# square, which start_vorky passes): row r of the text screen is 16 pixels high from y = 40 + 16 r, a
 # character cell 8 pixels wide.
 
 XVFB_PID=""
@@ -87,23 +87,35 @@ start_wm() {
 }
 
 # Starts the program in the work folder with the given options and waits
-# for its window; sets WID, WIN_X, WIN_Y.
+# for its window, whose title matches VORKY_TITLE (default: just "Vorky");
+# sets WID, WIN_X, WIN_Y.
 start_vorky() {
     local vorky="$1"
     shift
-    (cd "$WORK" && exec "$vorky" "$@" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt") &
+    # The square text look, which the text rows are read in; a later --text
+    # among the options wins.
+    (cd "$WORK" && exec "$vorky" --text square "$@" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt") &
     VORKY_PID=$!
     local i
     for i in $(seq 1 100); do
-        WID="$(xdotool search --onlyvisible --name '^Vorky$' 2>/dev/null | head -1 || true)"
-        [[ -n "$WID" ]] && break
+        # By its class: this xdotool cannot read a title in UTF-8.
+        WID="$(xdotool search --onlyvisible --classname '^vorky$' 2>/dev/null | head -1 || true)"
+        if [[ -n "$WID" ]]; then
+            window_title | grep -Eq "${VORKY_TITLE:-^Vorky\$}" && break
+            WID=""
+        fi
         kill -0 "$VORKY_PID" 2>/dev/null || fail "the program ended before its window opened"
         sleep 0.1
     done
-    [[ -n "$WID" ]] || fail "no window named Vorky"
+    [[ -n "$WID" ]] || fail "no window named ${VORKY_TITLE:-Vorky}"
     window_position
     # The pointer rests over the window, as a player's hand would.
     xdotool mousemove $((PIC_X + PIC_W / 2)) $((PIC_Y + PIC_H / 2))
+}
+
+# The window's title, as the window manager shows it (UTF-8).
+window_title() {
+    xprop -id "$WID" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
 }
 
 # The window's place and size, and where the 640x480 picture sits in it:

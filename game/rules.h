@@ -1,0 +1,55 @@
+#pragma once
+// The game's own rules in one place: the colours of the drive, what ends a
+// stage, the points that take a driver on, and the five stages.
+
+#include <array>
+#include <cstdint>
+
+#include "platform/colours.h"
+#include "platform/surface.h"
+
+namespace grafiikka {
+class Grafiikka;
+}
+
+namespace game {
+
+// The car, and the count from PASS points on, are blue; below it, red.
+constexpr std::uint16_t CAR = platform::colours::BLUE;
+constexpr std::uint16_t COUNT_BELOW_PASS = platform::colours::RED;
+// Green is the verge: a car whose tested pixel is green ends its stage.
+constexpr std::uint16_t VERGE = platform::colours::GREEN;
+// The points a stage needs for the run to go on.
+constexpr std::int16_t PASS = 500;
+
+// Whether the car's tested pixel ends its stage. Off the screen there is
+// nothing to drive on: it counts as the verge, as if the screen were framed
+// by it, so a car that leaves the screen (stage 1's ring touches its top
+// edge) ends its stage there instead of driving on out of sight for ever.
+inline bool on_verge(const platform::Surface& surface, int x, int y) {
+    const std::uint16_t pixel = surface.GETPIXEL(x, y);  // outside graphics mode, this throws
+    return !platform::on_surface(x, y) || pixel == VERGE;
+}
+
+// Stage 2 keeps its own countdown with fixed pauses; the others pause as
+// long as the processor's class says.
+enum class Countdown { ByProcessor, FixedPauses };
+
+struct Stage {
+    const char* title;
+    Countdown countdown;
+    double start_x, start_y;
+    // The stage's background colour: the car is erased in it.
+    std::uint16_t erase;
+    // Draws the track in graphics mode already entered: the track is the
+    // background colour, everything green is the verge.
+    void (*draw)(platform::Surface& surface, grafiikka::Grafiikka& unit);
+};
+
+constexpr int STAGES = 5;
+extern const std::array<Stage, STAGES> STAGE_TABLE;
+
+// Stage k, 1 to 5.
+inline const Stage& stage(int k) { return STAGE_TABLE[static_cast<std::size_t>(k - 1)]; }
+
+}  // namespace game

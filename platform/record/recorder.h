@@ -1,0 +1,55 @@
+#pragma once
+// A host in front of any other that writes down, in the input file's format,
+// the two streams as the game consumes them: every key byte read, every
+// mouse read (equal reads in a row as one line with a repeat count), and
+// Ctrl-Break and a closed window where they came. The file is written as the
+// game goes, so a crash or a kill keeps everything up to that moment.
+//
+// Comment lines tell a reader what the player saw: the title over each
+// entry into graphics mode, the text screen at the first wait for a key
+// after each stage, and the final screen.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "platform/headless/script.h"
+#include "platform/headless/script_writer.h"
+#include "platform/host_wrapper.h"
+
+namespace platform::record {
+
+class Recorder : public HostWrapper {
+public:
+    // header: the first comment lines (what recorded it, when, the delay unit).
+    Recorder(Host& inner, std::ostream& out, std::string_view header);
+    ~Recorder() override;
+
+    void show(const Frame& frame, ShowReason reason) override;
+    KeyEvent next_key() override;
+    Interrupt poll_interrupt() override;
+    bool mouse_reset() override;
+    MouseState mouse_read() override;
+    bool graphics_available() override;
+
+private:
+    // Writes the run of equal mouse reads in progress.
+    void end_run();
+    void note_screen(const char* label, const TextScreen& screen);
+
+    headless::ScriptWriter writer_;
+    std::optional<headless::MouseRead> run_;
+    // When the run began, on the real clock: a long run is written a second
+    // at a time, so that a kill loses at most the last second of a stage.
+    std::chrono::steady_clock::time_point run_began_;
+    // Checks for interrupts since the last mouse read.
+    std::uint32_t checks_ = 0;
+    unsigned entries_ = 0;
+    bool stage_ended_ = false;
+    bool told_no_mouse_ = false;
+    bool told_no_graphics_ = false;
+};
+
+}  // namespace platform::record

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Checks that every #include in the program's sources follows the arrows of
+# the layers (HACKING.md): a folder includes itself and the folders its line
+# below names, nothing else; only the folders that say so include SDL or
+# Emscripten. Prints each include that crosses a forbidden arrow and fails.
+#
+#   scripts/check-includes.sh [SOURCE-ROOT]      (default: this repository)
+set -euo pipefail
+root="$(realpath "${1:-$(dirname "${BASH_SOURCE[0]}")/..}")"
+
+# folder               may include, besides itself         (* is anything; sdl, emscripten: system headers)
+rules='
+app                    game scores grafiikka platform platform/headless platform/sdl platform/web platform/record platform/autopilot
+game                   scores grafiikka platform
+scores                 grafiikka platform
+grafiikka              platform
+platform
+platform/headless      platform
+platform/sdl           platform sdl
+platform/web           platform emscripten
+platform/record        platform platform/headless
+platform/autopilot     platform
+tools                  *
+tests                  *
+'
+
+declare -A allowed
+folders=()
+while read -r folder rest; do
+    [[ -n "$folder" ]] || continue
+    allowed[$folder]=" $rest "
+    folders+=("$folder")
+done <<<"$rules"
+
+# The deepest folder of the table that holds the path, or nothing.
+folder_of() {
+    local path="$1" best="" f
+    for f in "${folders[@]}"; do
+        if [[ "$path" == "$f/"* && ${#f} -gt ${#best} ]]; then best="$f"; fi
+    done
+    printf '%s' "$best"
+}
+
+may() {  # may FOLDER WHAT
+    [[ "$1" == "$2" || "${allowed[$1]}" == *" * "* || "${allowed[$1]}" == *" $2 "* ]]
+}
+
+bad=0
+cd "$root"
+while IFS= read -r file; do
+    own="$(folder_of "$file")"
+    if [[ -z "$own" ]]; then
+        echo "$file: its folder is not in the table of scripts/check-includes.sh"
+        bad=1
+        continue
+    fi
+    while IFS=: read -r line text; do
+        if [[ "$text" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
+            target="$(folder_of "${BASH_REMATCH[1]}")"
+            # A name with no folder of the table is the file's own neighbour.
+            [[ -z "$target" ]] && continue
+            what="$target"
+        elif [[ "$text" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(SDL[^\>]*)\> ]]; then
+            what=sdl
+        elif [[ "$text" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<(emscripten[^\>]*)\> ]]; then
+            what=emscripten
+        else
+            continue
+        fi
+        if ! may "$own" "$what"; then
+            echo "$file:$line: ${own}/ may not include ${BASH_REMATCH[1]} (${what})"
+            bad=1
+        fi
+    done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file" || true)
+done < <(find app game scores grafiikka platform tools tests -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort)
+
+[[ $bad -eq 0 ]] && echo "every include follows the layers"
+exit $bad

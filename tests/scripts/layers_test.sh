@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The layers' include rules (scripts/check-includes.sh): the sources follow
+# them, and a tree that breaks them is caught, each forbidden arrow by name.
+#
+#   bash layers_test.sh [PATH-TO-VORKY]     (the program is not used)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+check="$root/scripts/check-includes.sh"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$check" "$root" || fail "the sources cross a forbidden arrow (above)"
+
+tree="$(mktemp -d)"
+trap 'rm -rf "$tree"' EXIT
+put() { mkdir -p "$tree/$(dirname "$1")"; printf '%s\n' "${@:2}" >"$tree/$1"; }
+# Allowed: each of these follows an arrow.
+put app/app.cpp '#include "platform/sdl/sdl_host.h"' '#include "platform/web/web_host.h"' '#include "game/vorky.h"'
+put game/peli.cpp '#include "game/vorky.h"' '#include "platform/surface.h"' '#include <vector>'
+put platform/record/recorder.cpp '#include "platform/headless/script.h"' '#include "platform/host.h"'
+put platform/web/web_host.cpp '#include <emscripten.h>' '#include "platform/pacer.h"'
+put platform/sdl/window_host.h '#include <SDL.h>' '#include "platform/key_queue.h"'
+put tests/sdl_host_test.cpp '#include "platform/sdl/window_host.h"' '#include <SDL.h>'
+"$check" "$tree" >/dev/null || fail "the allowed includes are refused: $("$check" "$tree")"
+
+# Forbidden, one of each kind.
+put game/stages.cpp '#include "platform/sdl/sdl_host.h"'
+put grafiikka/grafiikka.cpp '#include "game/vorky.h"'
+put platform/headless/headless_host.cpp '#include "platform/sdl/window_host.h"'
+put platform/autopilot/autopilot.cpp '#include "platform/headless/script.h"'
+put scores/lista.cpp '#include <SDL.h>'
+put platform/surface.cpp '#include <emscripten/html5.h>'
+set +e
+said="$("$check" "$tree")"
+code=$?
+set -e
+[[ $code -ne 0 ]] || fail "a tree with forbidden includes passes"
+expected="game/stages.cpp:1: game/ may not include platform/sdl/sdl_host.h (platform/sdl)
+grafiikka/grafiikka.cpp:1: grafiikka/ may not include game/vorky.h (game)
+platform/autopilot/autopilot.cpp:1: platform/autopilot/ may not include platform/headless/script.h (platform/headless)
+platform/headless/headless_host.cpp:1: platform/headless/ may not include platform/sdl/window_host.h (platform/sdl)
+platform/surface.cpp:1: platform/ may not include emscripten/html5.h (emscripten)
+scores/lista.cpp:1: scores/ may not include SDL.h (sdl)"
+[[ "$said" == "$expected" ]] || fail "the forbidden includes told as:
+$said
+instead of:
+$expected"
+echo ok

@@ -29,18 +29,18 @@ struct Stage {
         std::int16_t driver = DETECT, mode = 0;
         surface.INITGRAPH(driver, mode, "");
         surface.SETBKCOLOR(track_colour);
-        surface.SETFILLSTYLE(1, VERGE);
-        surface.BAR(400, 0, 639, 479);
-        surface.SETFILLSTYLE(1, BROWN);
-        surface.BAR(200, 300, 300, 400);
-        surface.SETFILLSTYLE(1, CAR);
-        surface.BAR(100, 100, 104, 104);
-        surface.SETFILLSTYLE(1, VERGE);
-        surface.BAR(0, 0, 200, 7);
-        surface.SETFILLSTYLE(1, RED);
-        surface.BAR(10, 2, 12, 4);
-        surface.SETFILLSTYLE(1, CAR);
-        surface.BAR(20, 2, 22, 4);
+        struct Area {
+            std::uint16_t colour;
+            int x1, y1, x2, y2;
+        };
+        const Area areas[] = {
+            {VERGE, 400, 0, 639, 479},  {BROWN, 200, 300, 300, 400}, {CAR, 100, 100, 104, 104},
+            {VERGE, 0, 0, 200, 7},      {RED, 10, 2, 12, 4},         {CAR, 20, 2, 22, 4},
+        };
+        for (const Area& a : areas) {
+            surface.SETFILLSTYLE(1, a.colour);
+            surface.BAR(a.x1, a.y1, a.x2, a.y2);
+        }
     }
     Surface surface;
 };

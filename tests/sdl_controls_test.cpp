@@ -6,13 +6,13 @@
 // screenshots at the picture's 4:3 size; the window's smallest size.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -24,6 +24,8 @@
 #include "platform/sdl/window_screen.h"
 #include "platform/surface.h"
 #include "platform/text_screen.h"
+#include "tests/support/sdl_events.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using platform::Frame;
@@ -32,17 +34,14 @@ using platform::KeyEvent;
 using platform::Micros;
 using platform::ShowReason;
 using platform::sdl::WindowHost;
+using namespace vorky_test;
 
 namespace {
 
 class Controls : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("vorky-controls-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        old_dir_ = fs::current_path();
-        fs::current_path(dir_);
+        folder_.emplace("vorky-controls");
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::int16_t driver = platform::DETECT, mode = 0;
         surface_.INITGRAPH(driver, mode, "");
@@ -51,8 +50,7 @@ protected:
     }
     void TearDown() override {
         host_.reset();
-        fs::current_path(old_dir_);
-        fs::remove_all(dir_);
+        folder_.reset();
     }
     WindowHost& open(int scale = 1, platform::TextLook text = platform::TextLook::Vga) {
         platform::sdl::Options options;
@@ -66,49 +64,18 @@ protected:
     Frame text_frame() const { return {&screen_, nullptr}; }
     Frame stage_frame() const { return {&screen_, &surface_}; }
 
-    fs::path dir_, old_dir_;
+    std::optional<vorky_test::TempFolder> folder_;
     std::ostringstream err_;
     std::unique_ptr<WindowHost> host_;
     platform::TextScreen screen_;
     platform::Surface surface_;
 };
 
-void push_key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.timestamp = SDL_GetTicks();
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-    e.key.keysym.mod = mod;
-    SDL_PushEvent(&e);
-}
-
 // A typed character: its key, then its text, as SDL gives them.
 void push_typed(char c) {
     push_key(static_cast<SDL_Keycode>(c));
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.timestamp = SDL_GetTicks();
-    e.text.text[0] = c;
-    SDL_PushEvent(&e);
-}
-
-void push_button(Uint8 button, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = button;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = 100;
-    e.button.y = 100;
-    SDL_PushEvent(&e);
-}
-
-void push_window_event(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    SDL_PushEvent(&e);
+    const char text[2] = {c, 0};
+    push_text(text);
 }
 
 void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

@@ -2,8 +2,14 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
+# Each step prints one line; its whole output goes to a log here.
+LOGS = $(BUILD)/logs
+STEP = scripts/step.sh
+export VORKY_LOG_DIR = $(LOGS)
 
-.PHONY: all setup setup-test configure build run test bench fuzz clean
+.PHONY: all setup setup-test setup-deb configure build run test bench fuzz install uninstall deb clean
 
 all: build
 
@@ -13,25 +19,47 @@ setup:
 setup-test:
 	@scripts/setup.sh --test
 
+setup-deb:
+	@scripts/setup.sh --deb
+
 configure:
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(STEP) $(LOGS)/configure.log "Configuring $(BUILD)/" \
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: setup configure
-	@cmake --build $(BUILD) -j $(JOBS) --target vorky
+	@$(STEP) $(LOGS)/build.log "Building $(BUILD)/app/vorky" cmake --build $(BUILD) -j $(JOBS) --target vorky
 
 run: build
 	$(BUILD)/app/vorky $(ARGS)
 
 test: setup-test configure
-	@cmake --build $(BUILD) -j $(JOBS)
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(STEP) $(LOGS)/build.log "Building the program, the tests and the benchmarks" cmake --build $(BUILD) -j $(JOBS)
+	@$(STEP) --show 'tests passed|Total Test time|\((Skipped|Not Run|Disabled)\)$$' $(LOGS)/test.log "Running the tests (ctest -j $(JOBS))" \
+	  sh -c 'cd $(BUILD) && exec ctest --output-on-failure -j $(JOBS)'
 
 bench: setup-test configure
-	@cmake --build $(BUILD) -j $(JOBS) --target vorky_bench
+	@$(STEP) $(LOGS)/build.log "Building the benchmarks" cmake --build $(BUILD) -j $(JOBS) --target vorky_bench
 	$(BUILD)/tests/bench/vorky_bench
 
 fuzz: setup-test
 	@scripts/fuzz.sh $(or $(SECONDS),60)
+
+# make install [PREFIX=/usr/local] [DESTDIR=...]; make uninstall removes
+# what the last install from this build put in place.
+install: setup configure
+	@$(STEP) $(LOGS)/build.log "Building what is installed" cmake --build $(BUILD) -j $(JOBS) --target vorky_installed
+	@$(STEP) $(LOGS)/install.log "Installing into $(DESTDIR)$(PREFIX)" \
+	  env DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt >$(BUILD)/installed-files.txt
+	@echo "  the list of installed files is $(BUILD)/installed-files.txt"
+
+uninstall:
+	@scripts/uninstall.sh $(BUILD)/installed-files.txt
+
+# The Debian package, vorky_VERSION_ARCH.deb, in $(BUILD)/.
+deb: setup setup-deb configure
+	@$(STEP) $(LOGS)/build.log "Building what is installed" cmake --build $(BUILD) -j $(JOBS) --target vorky_installed
+	@$(STEP) --show 'package: ' $(LOGS)/deb.log "Making the Debian package" sh -c 'cd $(BUILD) && exec cpack -G DEB'
 
 clean:
 	rm -rf $(BUILD)

@@ -37,7 +37,8 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
     game::Vorky vorky(pc, unit);
     // A replay leaves the player's list as it was, unless told otherwise.
     vorky.saves_list = (!options.replay && !options.timedemo) || options.replay_saves;
-    scores::load_list(vorky.list);
+    if (options.dir) vorky.list_file = std::filesystem::path(*options.dir) / scores::LIST_FILE;
+    scores::load_list(vorky.list, vorky.list_file);
 
     int code = 0;
     try {
@@ -172,6 +173,7 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
     window.text = options.text;
     window.palette = options.palette;
     window.delay_unit = options.delay_unit_us;
+    if (options.dir) window.screenshot_folder = *options.dir;
     if (recording) {
         window.title = "Vorky \u2014 replay";
         window.grab_in_graphics = false;
@@ -190,6 +192,24 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
 #endif
 }
 
+// The folder of --dir, made when missing. Says why in one line when it
+// cannot be used.
+bool prepare_dir(const std::string& dir, std::ostream& err) {
+    std::error_code error;
+    if (std::filesystem::is_directory(dir, error)) return true;
+    if (std::filesystem::exists(dir, error)) {
+        err << "vorky: cannot use '" << dir << "' for the list and screenshots: it is not a folder\n";
+        return false;
+    }
+    std::filesystem::create_directories(dir, error);
+    if (error || !std::filesystem::is_directory(dir, error)) {
+        err << "vorky: cannot make the folder '" << dir << "': "
+            << (error ? error.message() : std::string("it is not a folder")) << '\n';
+        return false;
+    }
+    return true;
+}
+
 int run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     auto parsed = parse_options(args);
     if (auto* error = std::get_if<UsageError>(&parsed)) {
@@ -198,13 +218,16 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
     }
     const Options& options = std::get<Options>(parsed);
     if (options.help) {
-        out << USAGE;
+        out << HELP;
         return 0;
     }
     if (options.version) {
-        out << "vorky " << VORKY_VERSION << '\n';
+        out << "vorky " << VORKY_VERSION << "\n"
+            << "The game inside is \"Vorky v. 4.0a\", as its title screen says;\n"
+            << VORKY_VERSION << " is the version of this program around it.\n";
         return 0;
     }
+    if (options.dir && !prepare_dir(*options.dir, err)) return EXIT_USAGE;
     std::ofstream record;
     for (const auto* played : {&options.input, &options.replay, &options.timedemo}) {
         std::error_code error;

@@ -5,27 +5,51 @@
 
 namespace app {
 
-const char* const USAGE =
+#define VORKY_OPTIONS                                                                             \
+    "  --dir DIR            keep Lista.lst and write screenshots in DIR (made if missing)\n"        \
+    "  --scale N            window scale, a whole number 1-16 (default: the largest that fits)\n"   \
+    "  --fullscreen         start in full screen (Alt+Enter toggles it)\n"                          \
+    "  --mute               no sound\n"                                                             \
+    "  --delay-unit US      length of one delay unit in microseconds (default 1000)\n"              \
+    "  --text LOOK          the text screen as a VGA showed it ('vga', the default) or in\n"     \
+    "                       square 8x16 cells for whole-number scaling ('square')\n"              \
+    "  --palette NAME       graphics colours: 'standard', or a set for colour-blind players:\n"   \
+    "                       'deuteranopia', 'protanopia', 'tritanopia'\n"                         \
+    "  --autopilot          the driver steers in every stage; a mouse button takes over\n"          \
+    "  --headless           no window and no sound: keys and mouse from --input,\n"                 \
+    "                       a transcript of the screens and tones on stdout\n"                      \
+    "  --input FILE         the input file of --headless ('-' reads standard input)\n"              \
+    "  --png PREFIX         with --headless, write the graphics screen as PREFIX-0001.png, ...\n"   \
+    "  --record FILE        write the keys and mouse reads of the game to FILE, as an input file\n" \
+    "  --replay FILE        play a recording back in the window at its real pace\n"                 \
+    "  --replay-saves       let --replay or --timedemo write the list file\n"                       \
+    "  --timedemo FILE      play a recording headless at full speed and tell its frames/s\n"        \
+    "  --help               this text\n"                                                            \
+    "  --version            the program's version\n"
+
+const char* const USAGE = "usage: vorky [options]\n" VORKY_OPTIONS;
+
+const char* const HELP =
     "usage: vorky [options]\n"
-    "  --scale N            window scale, a whole number 1-16 (default: the largest that fits)\n"
-    "  --fullscreen         start in full screen (Alt+Enter toggles it)\n"
-    "  --mute               no sound\n"
-    "  --delay-unit US      length of one delay unit in microseconds (default 1000)\n"
-    "  --text LOOK          the text screen as a VGA showed it ('vga', the default) or in\n"
-    "                       square 8x16 cells for whole-number scaling ('square')\n"
-    "  --palette NAME       graphics colours: 'standard', or a set for colour-blind players:\n"
-    "                       'deuteranopia', 'protanopia', 'tritanopia'\n"
-    "  --autopilot          the driver steers in every stage; a mouse button takes over\n"
-    "  --headless           no window and no sound: keys and mouse from --input,\n"
-    "                       a transcript of the screens and tones on stdout\n"
-    "  --input FILE         the input file of --headless ('-' reads standard input)\n"
-    "  --png PREFIX         with --headless, write the graphics screen as PREFIX-0001.png, ...\n"
-    "  --record FILE        write the keys and mouse reads of the game to FILE, as an input file\n"
-    "  --replay FILE        play a recording back in the window at its real pace\n"
-    "  --replay-saves       let --replay or --timedemo write the list file\n"
-    "  --timedemo FILE      play a recording headless at full speed and tell its frames/s\n"
-    "  --help               this text\n"
-    "  --version            the program's version\n";
+    "Drive the blue car round five special stages with the two mouse buttons.\n"
+    "\n" VORKY_OPTIONS
+    "\n"
+    "Keys: U new game, T the ten best, L quit; 1, 2, 3 the processor class;\n"
+    "  left/right mouse button turn, both together speed up; Esc leaves the result\n"
+    "  and the list; Alt+Enter full screen; F12 a screenshot (vorky-0001.png, ...);\n"
+    "  Pause stops the game until the next key; Ctrl+F10 frees the mouse pointer;\n"
+    "  Ctrl+F11 / Ctrl+F12 a longer / shorter delay unit (slower / faster);\n"
+    "  Ctrl+Pause is Ctrl-Break (ends at once, the list is not written).\n"
+    "\n"
+    "Files: Lista.lst, the ten best, and the screenshots: in the current directory,\n"
+    "  or in DIR; the menu entry gives $XDG_DATA_HOME/vorky (~/.local/share/vorky).\n"
+    "\n"
+    "Exit status: 0 quit or window closed; 1 graphics mode failed; 2 bad command\n"
+    "  line, input file, --dir or --record file, or no display; 3 the --headless\n"
+    "  input ran out of keys; 70 an internal error; 255 Ctrl-Break.\n"
+    "More in the manual page vorky(6) and the guide share/doc/vorky/playing.md.\n";
+
+#undef VORKY_OPTIONS
 
 namespace {
 
@@ -74,6 +98,7 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
             error = flag(options.replay_saves);
         } else if (auto* target = name == "--input"      ? &options.input
                                   : name == "--png"      ? &options.png_prefix
+                                  : name == "--dir"      ? &options.dir
                                   : name == "--record"   ? &options.record
                                   : name == "--replay"   ? &options.replay
                                   : name == "--timedemo" ? &options.timedemo

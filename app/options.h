@@ -17,6 +17,7 @@ struct Options {
     bool headless = false;
     std::optional<std::string> input;       // --input FILE ("-" is standard input)
     std::optional<std::string> png_prefix;  // --png PREFIX
+    std::optional<std::string> dir;         // --dir DIR: the folder of the list and the screenshots
     std::optional<std::string> record;      // --record FILE
     std::optional<std::string> replay;      // --replay FILE, in the window
     std::optional<std::string> timedemo;    // --timedemo FILE, headless at full speed
@@ -39,6 +40,8 @@ struct UsageError {
 
 std::variant<Options, UsageError> parse_options(std::span<const std::string> args);
 
+// The short usage shown after a bad command line, and the whole --help.
 extern const char* const USAGE;
+extern const char* const HELP;
 
 }  // namespace app

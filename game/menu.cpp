@@ -90,7 +90,7 @@ void Vorky::processor_question() {
 }
 
 void Vorky::save_list() {
-    if (saves_list) scores::save_list(list);
+    if (saves_list) scores::save_list(list, list_file);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // the drive loop. One instance is one program run.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "grafiikka/grafiikka.h"
@@ -32,7 +33,7 @@ public:
     // One frame of PELI's loop, and one of stage 5's.
     void drive_frame(std::uint16_t VARI);
     void drive_frame5();
-    // Writes the list back to its file, as the quit key does (unless
+    // Writes the list back to list_file, as the quit key does (unless
     // saves_list is off, as it is for a replay).
     void save_list();
 
@@ -47,6 +48,8 @@ public:
     std::string JONO;
     char VASTAUS = 0;
     scores::Lista list;
+    // Where the list is read from and written to.
+    std::filesystem::path list_file = scores::LIST_FILE;
     bool saves_list = true;
 
 private:

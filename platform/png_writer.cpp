@@ -3,6 +3,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
@@ -69,7 +70,9 @@ bool write_through_temporary(const std::string& path, bool replace, int width, i
         return ok;
     }
     if (ok) ok = ::link(temporary.c_str(), path.c_str()) == 0;
+    const int reason = errno;  // the clean-up keeps the failure's own reason
     std::filesystem::remove(temporary, error);
+    errno = reason;
     return ok;
 }
 

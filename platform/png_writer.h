@@ -19,7 +19,7 @@ bool write_indexed_png(const std::string& path, int width, int height,
 
 // Writes 0xAARRGGBB pixels as an RGB PNG at path, which must not exist yet:
 // an existing file is never replaced. Returns false, and leaves no file of
-// its own, when it cannot be written.
+// its own, when it cannot be written; errno then says why.
 bool write_rgb_png(const std::string& path, int width, int height, std::span<const std::uint32_t> pixels);
 
 }  // namespace platform

@@ -48,7 +48,7 @@ printf 'start-up           %s ms (each start: %s)\n' \
     "$(printf '%s\n' "${starts[@]}" | sort -n | sed -n 3p)" "${starts[*]}"
 
 # The last start stays: the title menu waits for a key.
-WID="$(xdotool search --onlyvisible --name '^Vorky$' | head -1 || true)"
+WID="$(xdotool search --onlyvisible --classname '^vorky' | head -1 || true)"
 window_position
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{ print $14 + $15 }' "/proc/$VORKY_PID/stat"; }

@@ -224,9 +224,14 @@ TEST_F(Menu, HelpAndVersionGoToStdout) {
     RunResult help = run_args({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.starts_with("usage: vorky"));
+    EXPECT_LT(std::count(help.out.begin(), help.out.end(), '\n'), 40);
+    for (const char* part : {"--dir DIR", "--headless", "F12", "Alt+Enter", "Esc", "Ctrl+Pause", "mouse button",
+                             "Lista.lst", "XDG_DATA_HOME", "Exit status", "255"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
     RunResult version = run_args({"--version"});
     EXPECT_EQ(version.code, 0);
-    EXPECT_TRUE(version.out.starts_with("vorky "));
+    EXPECT_TRUE(version.out.starts_with("vorky 1."));
+    EXPECT_NE(version.out.find("\"Vorky v. 4.0a\""), std::string::npos) << version.out;
 }
 
 TEST_F(Menu, TheDelayUnitOptionScalesTheTranscriptsClockNotItsUnits) {

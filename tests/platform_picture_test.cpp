@@ -216,6 +216,7 @@ TEST(Placement, MapsWindowPositionsBackToSurfacePixels) {
 
 TEST(Icon, IsTheBlueCarOnTheTrackBetweenGreenVerges) {
     Icon icon = draw_icon();
+    ASSERT_EQ(icon.size(), static_cast<std::size_t>(ICON_SIZE * ICON_SIZE));
     auto px = [&](int x, int y) { return icon[static_cast<std::size_t>(y * ICON_SIZE + x)]; };
     int blue = 0, brown = 0, green = 0;
     for (std::uint32_t c : icon) {
@@ -229,6 +230,36 @@ TEST(Icon, IsTheBlueCarOnTheTrackBetweenGreenVerges) {
     EXPECT_GT(green, 150);
     EXPECT_EQ(px(0, 0), 0xFF00AA00u);
     EXPECT_EQ(px(31, 0), 0xFF00AA00u);
+}
+
+// Every size shows the same drawing: the verge in the top corners, the car
+// and the track where they are at 32 pixels, and the same share of blue.
+TEST(Icon, EverySizeShowsTheSameDrawing) {
+    const Icon base = draw_icon(ICON_SIZE);
+    auto share_of_blue = [](const Icon& icon) {
+        double blue = 0;
+        for (std::uint32_t c : icon) blue += (c & 0xFF) / 170.0;  // the car's part of each pixel
+        return blue / static_cast<double>(icon.size());
+    };
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        Icon icon = draw_icon(size);
+        ASSERT_EQ(icon.size(), static_cast<std::size_t>(size * size));
+        // A point of the 32-pixel drawing, at this size.
+        auto at = [&](double ux, double uy) {
+            const int x = static_cast<int>((ux + 0.5) * size / ICON_SIZE);
+            const int y = static_cast<int>((uy + 0.5) * size / ICON_SIZE);
+            return icon[static_cast<std::size_t>(y * size + x)];
+        };
+        EXPECT_EQ(at(0, 0), 0xFF00AA00u);
+        EXPECT_EQ(at(31, 0), 0xFF00AA00u);
+        EXPECT_EQ(at(17, 14), 0xFF0000AAu);  // the car's centre
+        EXPECT_EQ(at(2, 13), 0xFFAA5500u);   // the middle of the track
+        for (std::uint32_t c : icon) ASSERT_EQ(c >> 24, 0xFFu);  // opaque
+        EXPECT_NEAR(share_of_blue(icon), share_of_blue(base), 0.02);
+    }
+    EXPECT_TRUE(draw_icon(0).empty());
+    EXPECT_TRUE(draw_icon(ICON_MAX_SIZE + 1).empty());
 }
 
 // Only the bands that changed, each from its first changed column to its

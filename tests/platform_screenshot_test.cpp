@@ -107,10 +107,17 @@ TEST(Screenshot, TakesTheNextFreeNumberAndSkipsTakenOnes) {
     EXPECT_EQ(read_png(*fifth, w, h), picture);
 }
 
-TEST(Screenshot, FailsQuietlyWhereItCannotWrite) {
+TEST(Screenshot, FailsQuietlyWhereItCannotWriteAndSaysWhy) {
     int next = 1;
-    auto none = save_numbered_png("/nonexistent/folder", "vorky", next, 4, 4, test_picture(4, 4));
+    std::error_code why;
+    auto none = save_numbered_png("/nonexistent/folder", "vorky", next, 4, 4, test_picture(4, 4), &why);
     EXPECT_FALSE(none);
+    EXPECT_EQ(why, std::errc::no_such_file_or_directory) << why.message();
+    // A folder with a file in its place.
+    TempDir dir;
+    std::ofstream(dir.path / "file") << "x";
+    EXPECT_FALSE(save_numbered_png(dir.path / "file", "vorky", next, 4, 4, test_picture(4, 4), &why));
+    EXPECT_EQ(why, std::errc::not_a_directory) << why.message();
     EXPECT_FALSE(write_rgb_png("/nonexistent/folder/x.png", 4, 4, test_picture(4, 4)));
     EXPECT_FALSE(write_rgb_png("/tmp/never.png", 4, 4, test_picture(2, 2)));  // wrong size
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The window host: a real SDL2 window, keyboard, mouse and sound card.
 
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -21,6 +22,7 @@ struct Options {
     Palette palette = Palette::Standard;
     // The delay unit the game counts in; the player's speed control starts there.
     Micros delay_unit = 1000;
+    std::filesystem::path screenshot_folder = ".";  // where F12 writes vorky-0001.png, ...
     // In graphics mode the window keeps the pointer, which steers; a replay,
     // where nobody steers, leaves it free.
     bool grab_in_graphics = true;

@@ -1,5 +1,6 @@
 #include "platform/sdl/window_host.h"
 
+#include <langinfo.h>
 #include <sys/prctl.h>
 #include <time.h>
 
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/delay_unit.h"
 #include "platform/icon.h"
@@ -50,7 +52,8 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
       start_(std::chrono::steady_clock::now()),
       game_clock_(options.delay_unit),
       title_(options.title),
-      grab_in_graphics_(options.grab_in_graphics) {
+      grab_in_graphics_(options.grab_in_graphics),
+      screenshot_folder_(options.screenshot_folder) {
     trace_first_frame_ = std::getenv("VORKY_TRACE_FIRST_FRAME") != nullptr;
 
     // Ctrl-C is Ctrl-Break here, not a request to quit.
@@ -64,8 +67,10 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
     // The desktop's character set, so that SDL can give the window manager
-    // a title in UTF-8 ("Vorky — replay"); in the C locale it cannot.
+    // a title in UTF-8 ("Vorky — replay"); in the C locale it cannot, so
+    // where the desktop's is not UTF-8 the C library's own UTF-8 serves.
     std::setlocale(LC_CTYPE, "");
+    if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
 
     // The offscreen driver (for tests) has no desktop to fit.
@@ -327,13 +332,21 @@ void WindowHost::toggle_fullscreen() {
 }
 
 void WindowHost::save_screenshot() {
+    std::error_code why;
     Size size;
     const auto pixels = screen_->picture_at_four_to_three(size);
-    auto saved = save_numbered_png(".", "vorky", screenshot_next_, size.w, size.h, pixels);
-    if (!saved && !told_screenshot_failure_) {
-        err_ << "vorky: could not save a screenshot in the current folder\n";
-        told_screenshot_failure_ = true;
+    auto saved = save_numbered_png(screenshot_folder_, "vorky", screenshot_next_, size.w, size.h, pixels, &why);
+    if (saved) {
+        title_.note(saved->filename().string() + " saved", clock());
+        return;
     }
+    const std::string folder =
+        screenshot_folder_ == "." ? std::string("the current folder") : "'" + screenshot_folder_.string() + "'";
+    err_ << "vorky: could not save a screenshot in " << folder << ": "
+         << (why == std::errc::file_exists ? std::string("vorky-0001.png to vorky-9999.png are all taken")
+                                           : why.message())
+         << '\n';
+    title_.note("screenshot not saved", clock());
 }
 
 // ---------------------------------------------------------------- screen

@@ -168,7 +168,7 @@ private:
     Micros toggle_cost_ = 10000;
     int screenshots_requested_ = 0;
     int screenshot_next_ = 1;
-    bool told_screenshot_failure_ = false;
+    std::filesystem::path screenshot_folder_;
 };
 
 }  // namespace platform::sdl

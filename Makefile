@@ -1,5 +1,8 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-BUILD ?= build
+SANITIZE ?=
+# SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer, in
+# a folder of its own.
+BUILD ?= $(if $(SANITIZE),build-asan,build)
 JOBS ?= $(shell nproc)
 ARGS ?=
 PREFIX ?= /usr/local
@@ -24,7 +27,8 @@ setup-deb:
 
 configure:
 	@$(STEP) $(LOGS)/configure.log "Configuring $(BUILD)/" \
-	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVORKY_SANITIZE=$(if $(SANITIZE),ON,OFF)
 
 build: setup configure
 	@$(STEP) $(LOGS)/build.log "Building $(BUILD)/app/vorky" cmake --build $(BUILD) -j $(JOBS) --target vorky

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -15,8 +16,10 @@
 #include "platform/exit.h"
 #include "platform/headless/headless_host.h"
 #include "platform/pc.h"
+#include "platform/quote.h"
 #include "platform/record/recorder.h"
 #include "platform/record/replay_host.h"
+#include "platform/session_signals.h"
 #include "scores/lista.h"
 #ifdef VORKY_HAVE_SDL
 #include "app/window_loader.h"
@@ -28,6 +31,11 @@ namespace {
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_INPUT_EXHAUSTED = 3;
 constexpr int EXIT_SOFTWARE = 70;  // as sysexits.h has it: a fault of the program's own
+constexpr int EXIT_TRANSCRIPT_LOST = 74;  // EX_IOERR
+// A file name repeated in a message is cut after this many characters.
+constexpr std::size_t FILE_NAME_CHARS = 255;
+// The list file's problems name its path, which may come from --dir.
+constexpr std::size_t PROBLEM_MAX = 1000;
 
 // Start-up in its order, the title menu, and the one place where every way
 // out of the game becomes an exit code.
@@ -38,8 +46,18 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
     // A replay leaves the player's list as it was, unless told otherwise.
     vorky.saves_list = (!options.replay && !options.timedemo) || options.replay_saves;
     if (options.dir) vorky.list_file = std::filesystem::path(*options.dir) / scores::LIST_FILE;
-    scores::load_list(vorky.list, vorky.list_file);
+    const scores::LoadResult loaded = scores::load_list(vorky.list, vorky.list_file);
+    if (loaded.unreadable) {
+        err << "vorky: " << platform::escaped(loaded.problem, PROBLEM_MAX) << '\n';
+        vorky.list_unreadable = true;
+    }
 
+    // The display gone under the window is a closed window too; the host
+    // cannot return to the game then, so the save is done from here.
+    platform::on_session_lost([&] {
+        vorky.save_list();
+        if (!vorky.save_problem.empty()) err << "vorky: " << platform::escaped(vorky.save_problem, PROBLEM_MAX) << std::endl;
+    });
     int code = 0;
     try {
         try {
@@ -58,6 +76,8 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
         err << "vorky: the input file has no more keys\n";
         code = EXIT_INPUT_EXHAUSTED;
     }
+    platform::on_session_lost({});
+    if (!vorky.save_problem.empty()) err << "vorky: " << platform::escaped(vorky.save_problem, PROBLEM_MAX) << '\n';
     host.nosound();
     pc.console.show(platform::ShowReason::Exit);
     return code;
@@ -93,17 +113,18 @@ int play(platform::Host& host, const Options& options, std::ostream* record, std
 constexpr std::size_t INPUT_MAX_BYTES = 64u << 20;
 
 std::optional<std::string> read_input(const std::string& name, std::ostream& err) {
+    const std::string shown = platform::quoted(name, FILE_NAME_CHARS);
     std::ifstream file;
     std::istream* in = &std::cin;
     if (name != "-") {
         std::error_code error;
         if (std::filesystem::is_directory(name, error)) {
-            err << "vorky: cannot read input file '" << name << "': it is a directory\n";
+            err << "vorky: cannot read input file " << shown << ": it is a directory\n";
             return std::nullopt;
         }
         file.open(name, std::ios::binary);
         if (!file) {
-            err << "vorky: cannot read input file '" << name << "'\n";
+            err << "vorky: cannot read input file " << shown << "\n";
             return std::nullopt;
         }
         in = &file;
@@ -113,12 +134,12 @@ std::optional<std::string> read_input(const std::string& name, std::ostream& err
     while (in->read(buffer, sizeof buffer) || in->gcount() > 0) {
         text.append(buffer, static_cast<std::size_t>(in->gcount()));
         if (text.size() > INPUT_MAX_BYTES) {
-            err << "vorky: input file '" << name << "' is larger than " << (INPUT_MAX_BYTES >> 20) << " MiB\n";
+            err << "vorky: input file " << shown << " is larger than " << (INPUT_MAX_BYTES >> 20) << " MiB\n";
             return std::nullopt;
         }
     }
     if (in->bad()) {
-        err << "vorky: cannot read input file '" << name << "'\n";
+        err << "vorky: cannot read input file " << shown << "\n";
         return std::nullopt;
     }
     return text;
@@ -130,7 +151,7 @@ std::optional<platform::headless::Script> load_script(const std::string& name, s
     try {
         return platform::headless::parse_script(*text);
     } catch (const platform::headless::ScriptError& e) {
-        err << "vorky: " << name << ":" << e.line << ": " << e.what() << '\n';
+        err << "vorky: " << platform::escaped(name, FILE_NAME_CHARS) << ":" << e.line << ": " << e.what() << '\n';
         return std::nullopt;
     }
 }
@@ -142,6 +163,12 @@ int run_headless(const Options& options, std::ostream* record, std::ostream& out
                                           {options.delay_unit_us, options.png_prefix});
     int code = play(host, options, record, err);
     host.finish(code);
+    if (host.transcript_lost()) {
+        err << "vorky: cannot write the transcript";
+        if (host.transcript_error() != 0) err << ": " << std::strerror(host.transcript_error());
+        err << '\n';
+        return EXIT_TRANSCRIPT_LOST;
+    }
     return code;
 }
 
@@ -174,6 +201,7 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
     window.palette = options.palette;
     window.delay_unit = options.delay_unit_us;
     if (options.dir) window.screenshot_folder = *options.dir;
+    window.session_lost = &platform::session_lost;
     if (recording) {
         window.title = "Vorky \u2014 replay";
         window.grab_in_graphics = false;
@@ -198,12 +226,12 @@ bool prepare_dir(const std::string& dir, std::ostream& err) {
     std::error_code error;
     if (std::filesystem::is_directory(dir, error)) return true;
     if (std::filesystem::exists(dir, error)) {
-        err << "vorky: cannot use '" << dir << "' for the list and screenshots: it is not a folder\n";
+        err << "vorky: cannot use " << platform::quoted(dir, FILE_NAME_CHARS) << " for the list and screenshots: it is not a folder\n";
         return false;
     }
     std::filesystem::create_directories(dir, error);
     if (error || !std::filesystem::is_directory(dir, error)) {
-        err << "vorky: cannot make the folder '" << dir << "': "
+        err << "vorky: cannot make the folder " << platform::quoted(dir, FILE_NAME_CHARS) << ": "
             << (error ? error.message() : std::string("it is not a folder")) << '\n';
         return false;
     }
@@ -232,14 +260,14 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
     for (const auto* played : {&options.input, &options.replay, &options.timedemo}) {
         std::error_code error;
         if (options.record && *played && std::filesystem::equivalent(**played, *options.record, error)) {
-            err << "vorky: --record '" << *options.record << "' would overwrite the file the game plays\n";
+            err << "vorky: --record " << platform::quoted(*options.record, FILE_NAME_CHARS) << " would overwrite the file the game plays\n";
             return EXIT_USAGE;
         }
     }
     if (options.record) {
         record.open(*options.record, std::ios::binary | std::ios::trunc);
         if (!record) {
-            err << "vorky: cannot write the recording '" << *options.record << "'\n";
+            err << "vorky: cannot write the recording " << platform::quoted(*options.record, FILE_NAME_CHARS) << '\n';
             return EXIT_USAGE;
         }
     }
@@ -248,7 +276,7 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
                : options.headless ? run_headless(options, recording, out, err)
                                   : run_window(options, recording, err);
     if (options.record && !record.flush())
-        err << "vorky: the recording '" << *options.record << "' could not be written in full\n";
+        err << "vorky: the recording " << platform::quoted(*options.record, FILE_NAME_CHARS) << " could not be written in full\n";
     return code;
 }
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "platform/quote.h"
+
 namespace app {
 
 #define VORKY_OPTIONS                                                                             \
@@ -110,13 +112,13 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
             auto v = value();
             if (!v) return UsageError{"option --scale needs a value"};
             if (!parse_whole(*v, options.scale) || options.scale < 1 || options.scale > 16)
-                return UsageError{"bad value '" + *v + "' for --scale (a whole number 1-16)"};
+                return UsageError{"bad value " + platform::quoted(*v) + " for --scale (a whole number 1-16)"};
         } else if (name == "--delay-unit") {
             auto v = value();
             if (!v) return UsageError{"option --delay-unit needs a value"};
             if (!parse_whole(*v, options.delay_unit_us) || options.delay_unit_us < 1 ||
                 options.delay_unit_us > 1'000'000)
-                return UsageError{"bad value '" + *v + "' for --delay-unit (microseconds, 1-1000000)"};
+                return UsageError{"bad value " + platform::quoted(*v) + " for --delay-unit (microseconds, 1-1000000)"};
         } else if (name == "--text") {
             auto v = value();
             if (!v) return UsageError{"option --text needs a value"};
@@ -125,18 +127,18 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
             } else if (*v == "square") {
                 options.text = platform::TextLook::Square;
             } else {
-                return UsageError{"bad value '" + *v + "' for --text (vga or square)"};
+                return UsageError{"bad value " + platform::quoted(*v) + " for --text (vga or square)"};
             }
         } else if (name == "--palette") {
             auto v = value();
             if (!v) return UsageError{"option --palette needs a value"};
             auto palette = platform::palette_named(*v);
             if (!palette)
-                return UsageError{"bad value '" + *v +
-                                  "' for --palette (standard, deuteranopia, protanopia or tritanopia)"};
+                return UsageError{"bad value " + platform::quoted(*v) +
+                                  " for --palette (standard, deuteranopia, protanopia or tritanopia)"};
             options.palette = *palette;
         } else {
-            return UsageError{"unknown option '" + arg + "'"};
+            return UsageError{"unknown option " + platform::quoted(arg)};
         }
         if (error) return *error;
     }

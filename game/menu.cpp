@@ -90,7 +90,13 @@ void Vorky::processor_question() {
 }
 
 void Vorky::save_list() {
-    if (saves_list) scores::save_list(list, list_file);
+    if (!saves_list) return;
+    if (list_unreadable) {
+        save_problem = "could not save " + list_file.string() +
+                       ": it could not be read at start, so it was left as it was";
+        return;
+    }
+    save_problem = scores::save_list(list, list_file).problem;
 }
 
 }  // namespace game

@@ -34,7 +34,9 @@ public:
     void drive_frame(std::uint16_t VARI);
     void drive_frame5();
     // Writes the list back to list_file, as the quit key does (unless
-    // saves_list is off, as it is for a replay).
+    // saves_list is off, as it is for a replay); a file that could not be
+    // read at start is left alone. What went wrong, if anything, is left in
+    // save_problem.
     void save_list();
 
     // The main module's variables.
@@ -51,6 +53,10 @@ public:
     // Where the list is read from and written to.
     std::filesystem::path list_file = scores::LIST_FILE;
     bool saves_list = true;
+    // The list's file was there at start but could not be read.
+    bool list_unreadable = false;
+    // One line on what the last save could not do; empty when it saved.
+    std::string save_problem;
 
 private:
     void start_drive();

@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <iostream>
+#include <string_view>
+#include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +32,7 @@ public:
         if (pos_ == len_) {
             const long n = source_.read(buffer_.data(), buffer_.size());
             if (n <= 0) {
+                failed_ = n < 0;
                 ended_ = true;
                 return END;
             }
@@ -45,6 +48,8 @@ public:
     }
     void take() { ++pos_; }
     bool at_end() { return peek() == END; }
+    // Whether the data ended at a read error.
+    bool failed() const { return failed_; }
 
 private:
     ByteSource& source_;
@@ -52,6 +57,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool ended_ = false;
+    bool failed_ = false;
 };
 
 bool is_line_end(int c) { return c == CR || c == LF; }
@@ -119,9 +125,12 @@ public:
     long read(char* buffer, std::size_t size) override {
         for (;;) {
             const ssize_t n = ::read(fd_, buffer, size);
-            if (n >= 0 || errno != EINTR) return static_cast<long>(n);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) error = errno;
+            return static_cast<long>(n);
         }
     }
+    int error = 0;  // of the read that failed
 
 private:
     int fd_;
@@ -142,7 +151,7 @@ bool write_all(int fd, const std::string& bytes) {
 
 }  // namespace
 
-void read_list(Lista& list, ByteSource& source) {
+bool read_list(Lista& list, ByteSource& source) {
     Reader in(source);
     list.LISTA = 0;
     bool format_error = false;
@@ -150,6 +159,7 @@ void read_list(Lista& list, ByteSource& source) {
         ++list.LISTA;
         format_error = !read_entry(in, list.NIMI[list.LISTA], list.TULOS[list.LISTA]);
     }
+    return !in.failed();
 }
 
 std::string format_list(const Lista& list) {
@@ -168,46 +178,126 @@ std::string format_list(const Lista& list) {
     return out;
 }
 
-void load_list(Lista& list, const std::filesystem::path& file) {
+LoadResult load_list(Lista& list, const std::filesystem::path& file) {
     list.LISTA = 0;
+    auto unreadable = [&](const std::string& why) {
+        return LoadResult{true, "cannot read " + file.string() + ": " + why + "; the list starts " +
+                                    (list.LISTA == 0 ? "empty" : "with what was read") +
+                                    ", and the file will be left as it is"};
+    };
     // Non-blocking, so that a FIFO in the file's place cannot hang the start;
     // only a regular file is read at all.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return;
+    if (fd < 0) {
+        // No file (or a link to none): the first save creates it.
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        return unreadable(std::strerror(errno));
+    }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    LoadResult result;
+    if (::fstat(fd, &st) != 0) {
+        result = unreadable(std::strerror(errno));
+    } else if (!S_ISREG(st.st_mode)) {
+        result = unreadable("it is not a regular file");
+    } else {
         FileSource source(fd);
-        read_list(list, source);
+        if (!read_list(list, source)) result = unreadable(std::strerror(source.error));
     }
     ::close(fd);
+    return result;
 }
 
-bool save_list(const Lista& list, const std::filesystem::path& file) {
+SaveResult save_list(const Lista& list, const std::filesystem::path& file) {
     return save_list(list, file, SaveStepHook{});
 }
 
-bool save_list(const Lista& list, const std::filesystem::path& file, const SaveStepHook& after_step) {
+namespace {
+
+// The file a save replaces: the list's own path, or where its symbolic links
+// lead, so that the link stays a link.
+std::filesystem::path save_target(const std::filesystem::path& file) {
+    std::filesystem::path target = file;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) break;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
+}
+
+constexpr std::string_view TEMP_SUFFIX = ".tmp";
+
+// A save's temporary file for file: ".NAME.PID.SERIAL.tmp" beside it.
+std::string temp_name(const std::filesystem::path& file, unsigned serial) {
+    return "." + file.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(serial) +
+           std::string(TEMP_SUFFIX);
+}
+
+// The process that made a temporary file of this name, or 0 when the name
+// is not one of a save's.
+pid_t temp_owner(std::string_view name, const std::string& file_name) {
+    const std::string prefix = "." + file_name + ".";
+    if (!name.starts_with(prefix) || !name.ends_with(TEMP_SUFFIX)) return 0;
+    name.remove_prefix(prefix.size());
+    name.remove_suffix(TEMP_SUFFIX.size());
+    const std::size_t dot = name.find('.');
+    if (dot == 0 || dot == std::string_view::npos || dot + 1 == name.size()) return 0;
+    const std::string_view digits = "0123456789";
+    if (name.find_first_not_of(digits) != dot || name.find_first_not_of(digits, dot + 1) != std::string_view::npos)
+        return 0;
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + dot, pid);
+    return error == std::errc{} && end == name.data() + dot ? pid : 0;
+}
+
+// Removes the temporary files that saves of file killed on the way left in
+// dir: only files of that naming, and only those whose process is gone.
+void remove_stale_temps(const std::filesystem::path& dir, const std::filesystem::path& file) {
+    const std::string file_name = file.filename().string();
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const pid_t pid = temp_owner(name, file_name);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::error_code type_error;
+        if (!it->is_regular_file(type_error) || it->is_symlink(type_error)) continue;
+        ::unlink(it->path().c_str());
+    }
+}
+
+}  // namespace
+
+SaveResult save_list(const Lista& list, const std::filesystem::path& file, const SaveStepHook& after_step) {
     const std::string bytes = format_list(list);
-    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const std::filesystem::path target = save_target(file);
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
 
     int fd = -1;
     std::filesystem::path temp;
     auto fail = [&](const std::string& what, int error) {
         if (fd >= 0) ::close(fd);
         if (!temp.empty()) ::unlink(temp.c_str());
-        std::cerr << "vorky: could not save " << file.string() << ": " << what << ": "
-                  << std::strerror(error) << '\n';
-        return false;
+        return SaveResult{false, "could not save " + file.string() + ": " + what + ": " + std::strerror(error)};
     };
     auto hook = [&](SaveStep step) { return after_step ? after_step(step) : 0; };
+
+    // A file we may not write stays as it is, as it would where creating it
+    // anew fails; the rename below would replace it all the same.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM)) {
+        return SaveResult{false, "could not save " + file.string() + ": it is read-only (" + std::strerror(errno) +
+                                     "); the file was left as it was"};
+    }
+
+    remove_stale_temps(dir, target);
 
     // A new file beside the old one, so that the rename below stays within
     // one file system. The name is unique to this process and attempt.
     static unsigned serial = 0;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        const std::filesystem::path name =
-            dir / ("." + file.filename().string() + "." + std::to_string(::getpid()) + "." +
-                   std::to_string(serial++) + ".tmp");
+        const std::filesystem::path name = dir / temp_name(target, serial++);
         fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
         if (fd >= 0) {
             temp = name;
@@ -219,7 +309,7 @@ bool save_list(const Lista& list, const std::filesystem::path& file, const SaveS
 
     // The replacement keeps the old file's permissions.
     struct stat old {};
-    if (::stat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0)
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0)
         return fail("cannot set the permissions of " + temp.string(), errno);
 
     if (const int e = hook(SaveStep::TempCreated)) return fail("cannot write " + temp.string(), e);
@@ -230,7 +320,7 @@ bool save_list(const Lista& list, const std::filesystem::path& file, const SaveS
     fd = -1;
     if (closed != 0) return fail("cannot close " + temp.string(), errno);
     if (const int e = hook(SaveStep::TempSynced)) return fail("cannot replace the file", e);
-    if (::rename(temp.c_str(), file.c_str()) != 0) return fail("cannot replace the file", errno);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return fail("cannot replace the file", errno);
     temp.clear();
 
     // The rename itself reaches the disk only with the directory.
@@ -240,7 +330,7 @@ bool save_list(const Lista& list, const std::filesystem::path& file, const SaveS
     const int sync_error = errno;
     ::close(dir_fd);
     if (synced != 0) return fail("saved, but cannot flush " + dir.string(), sync_error);
-    return true;
+    return SaveResult{true, {}};
 }
 
 }  // namespace scores

@@ -40,28 +40,47 @@ public:
 // the line. The data ends at its end, at the first byte 26 or at a read
 // error. Points that are not an optional sign and decimal digits, or lie
 // outside -32768..32767, leave the entry with its name and 0 points and end
-// the reading there. Reads only as far as the ten entries need.
-void read_list(Lista& list, ByteSource& source);
+// the reading there. Reads only as far as the ten entries need. Returns false
+// when a read error cut the data short.
+bool read_list(Lista& list, ByteSource& source);
 
 // The file's contents for the list: per entry the name right-aligned in 15
 // columns, the points in decimal, CR LF.
 std::string format_list(const Lista& list);
 
-// The list load. A file that cannot be opened, or is not a regular file,
-// gives the empty list.
-void load_list(Lista& list, const std::filesystem::path& file = LIST_FILE);
+// What the load found in the file's place.
+struct LoadResult {
+    // Something is there that could not be read whole (no permission, not a
+    // regular file, a read error): the list starts with what was read, and
+    // the save must leave the file alone, or its entries would be lost.
+    bool unreadable = false;
+    std::string problem;  // one line saying so, when unreadable
+};
 
-// The list save. The new contents go to a temporary file next to the old one,
-// which then replaces it, so the old file stays whole whatever fails on the
-// way. Returns false when the file could not be replaced, or was replaced
-// but its directory could not be flushed; a line on stderr says why.
-bool save_list(const Lista& list, const std::filesystem::path& file = LIST_FILE);
+// The list load. No file gives the empty list; so does one that cannot be
+// opened or is not a regular file, and that is unreadable.
+LoadResult load_list(Lista& list, const std::filesystem::path& file = LIST_FILE);
+
+// What became of a save.
+struct SaveResult {
+    bool saved = false;
+    std::string problem;  // one line saying what went wrong, when not saved
+    explicit operator bool() const { return saved; }
+};
+
+// The list save. The new contents go to a temporary file next to the old one
+// (next to the target of a symbolic link), which then replaces it, so the old
+// file stays whole whatever fails on the way. A file we may not write is left
+// alone. Temporary files that earlier saves, killed on the way, left behind
+// are removed. Not saved when the file could not be replaced, or was replaced
+// but its directory could not be flushed.
+SaveResult save_list(const Lista& list, const std::filesystem::path& file = LIST_FILE);
 
 // The steps of a save, for tests that make one fail in the middle.
 enum class SaveStep { TempCreated, TempWritten, TempSynced };
 // Called after each step; a non-zero errno value stops the save there, as a
 // failure of the next step with that error would.
 using SaveStepHook = std::function<int(SaveStep)>;
-bool save_list(const Lista& list, const std::filesystem::path& file, const SaveStepHook& after_step);
+SaveResult save_list(const Lista& list, const std::filesystem::path& file, const SaveStepHook& after_step);
 
 }  // namespace scores

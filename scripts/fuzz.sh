@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Fuzzes the reading of "Lista.lst" for SECONDS seconds (default 60) with
-# libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer. The build and
-# the corpus live in a temporary folder; after a crash it is kept and its
-# path printed, with the input that crashed.
+# Fuzzes what the program reads from outside with libFuzzer,
+# AddressSanitizer and UndefinedBehaviorSanitizer, SECONDS seconds (default
+# 60) for each target: "lista" (reading "Lista.lst") and "script" (the
+# headless host's input file); both unless targets are named.
+#
+#   scripts/fuzz.sh [SECONDS [TARGET...]]
+#
+# The builds and the corpora live in a temporary folder; after a crash it is
+# kept and its path printed, with the input that crashed.
 set -euo pipefail
 
 seconds="${1:-60}"
+shift || true
+targets=("$@")
+[[ ${#targets[@]} -gt 0 ]] || targets=(lista script)
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cxx="${CLANGXX:-clang++}"
 
@@ -18,26 +26,49 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/vorky-fuzz.XXXXXX")"
 keep=0
 trap '[[ $keep -eq 1 ]] || rm -rf "$work"' EXIT
 
-"$cxx" -std=c++20 -O1 -g -fno-omit-frame-pointer \
-  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -I"$root" "$root/tests/fuzz/lista_fuzz.cpp" "$root/scores/lista_file.cpp" \
-  -o "$work/lista_fuzz"
+# The sources of each target, and a few seeds in the file's own shape, so
+# the fuzzer starts from real input.
+seed() { printf "$2" >"$work/$target/seeds/$1"; }
+prepare() {
+  mkdir -p "$work/$target/corpus" "$work/$target/seeds"
+  case "$target" in
+    lista)
+      sources=("$root/tests/fuzz/lista_fuzz.cpp" "$root/scores/lista_file.cpp")
+      seed crlf '          Matti523\r\n    Pekka Pouta-12\r\n'
+      seed lf '          Matti523\n          Liisa400\n\n'
+      seed eof 'Matti\r\n+32767\r\n\x1a          Liisa400\r\n'
+      seed bytes '\0\x84\x94\xff      abcdef-32768\r\n\r\n'
+      ;;
+    script)
+      sources=("$root/tests/fuzz/script_fuzz.cpp" "$root/platform/headless/script.cpp"
+               "$root/platform/cp437.cpp" "$root/platform/quote.cpp")
+      cp "$root"/docs/examples/*.txt "$work/$target/seeds/"
+      seed keys '# a game\nkeys u2\nkeys \\e\\x84\\\\\\s\nkeys P\xc3\xa4ivi\\r\nkey esc f1 ctrl-c alt-x\n'
+      seed mouse 'mouse 3 -5 7 x12\nmouse 1 0 0 *2\nmouse none\ngraphics fail\nbreak\nclose\n'
+      seed bad 'keys \\q\nbreak now\nke\0ys\n\x1b[2J\n'
+      ;;
+    *)
+      echo "fuzz.sh: no target '$target' (lista, script)" >&2
+      exit 2
+      ;;
+  esac
+}
 
-# A few seeds in the file's own shape, so the fuzzer starts from real lists.
-mkdir "$work/corpus" "$work/seeds"
-printf '          Matti523\r\n    Pekka Pouta-12\r\n' >"$work/seeds/crlf"
-printf '          Matti523\n          Liisa400\n\n' >"$work/seeds/lf"
-printf 'Matti\r\n+32767\r\n\x1a          Liisa400\r\n' >"$work/seeds/eof"
-printf '\0\x84\x94\xff      abcdef-32768\r\n\r\n' >"$work/seeds/bytes"
-
-status=0
-"$work/lista_fuzz" -max_total_time="$seconds" -max_len=2048 -timeout=10 \
-  -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" "$work/seeds" \
-  >"$work/log" 2>&1 || status=$?
-tail -n 12 "$work/log"
-if [[ $status -ne 0 ]]; then
-  keep=1
-  grep -E 'ERROR|runtime error|SUMMARY|Test unit written' "$work/log" >&2 || true
-  echo "fuzz.sh: the fuzzer failed (exit $status); log and crashing input in $work" >&2
-  exit 1
-fi
+for target in "${targets[@]}"; do
+  prepare
+  "$cxx" -std=c++20 -O1 -g -fno-omit-frame-pointer \
+    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+    -I"$root" "${sources[@]}" -o "$work/$target/fuzz"
+  status=0
+  "$work/$target/fuzz" -max_total_time="$seconds" -max_len=2048 -timeout=10 \
+    -print_final_stats=1 -artifact_prefix="$work/$target/" "$work/$target/corpus" "$work/$target/seeds" \
+    >"$work/$target/log" 2>&1 || status=$?
+  echo "== $target"
+  tail -n 12 "$work/$target/log"
+  if [[ $status -ne 0 ]]; then
+    keep=1
+    grep -E 'ERROR|runtime error|SUMMARY|Test unit written' "$work/$target/log" >&2 || true
+    echo "fuzz.sh: the $target fuzzer failed (exit $status); log and crashing input in $work/$target" >&2
+    exit 1
+  fi
+done

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <streambuf>
 
 #include "tests/support/run_headless.h"
 
@@ -165,6 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{{"--text", "ega"}, 2, "vorky: bad value 'ega' for --text (vga or square)\n"},
                     CommandLineCase{{"--text"}, 2, "vorky: option --text needs a value"},
                     CommandLineCase{{"--palette=grey"}, 2, "vorky: bad value 'grey' for --palette"},
+                    CommandLineCase{{"--\x1b]0;x\x07"}, 2, "vorky: unknown option '--\\x1b]0;x\\x07'\n"},
+                    CommandLineCase{{"--scale=\x1b[2J"}, 2, "vorky: bad value '\\x1b[2J' for --scale"},
+                    CommandLineCase{{"--headless", "--input", "bad.txt", "--record", "no/such\x1b/r.txt"}, 2,
+                                    "vorky: cannot write the recording 'no/such\\x1b/r.txt'\n"},
                     CommandLineCase{{"--headless"}, 2, "vorky: --headless needs --input FILE"},
                     CommandLineCase{{"--mute=yes"}, 2, "vorky: option --mute takes no value"},
                     CommandLineCase{{"--autopilot", "--replay", "bad.txt"}, 2, "vorky: --autopilot drives by itself"},
@@ -176,6 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     "vorky: input file '/dev/zero' is larger than 64 MiB\n"},
                     CommandLineCase{{"--headless", "--input", "bad.txt"}, 2,
                                     "vorky: bad.txt:3: 'mouse' needs buttons, x and y (or 'none')\n"},
+                    CommandLineCase{{"--headless", "--input", "no\x1b[2Jsuch"}, 2,
+                                    "vorky: cannot read input file 'no\\x1b[2Jsuch'\n"},
                     CommandLineCase{{"--timedemo", "bad.txt"}, 2, "vorky: bad.txt:3: "},
                     CommandLineCase{{"--replay", "bad.txt"}, 2, "vorky: bad.txt:3: "},
                     CommandLineCase{{"--replay", "bad.txt", "--headless", "--input", "bad.txt"}, 2,
@@ -187,10 +196,25 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{{"--timedemo", "bad.txt", "--record", "./bad.txt"}, 2,
                                     "vorky: --record './bad.txt' would overwrite the file the game plays\n"}));
 
-TEST_F(Menu, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
+// An input file made to attack the terminal it is reported on.
+TEST_F(Menu, ABadInputFileIsQuotedSafelyInOneLine) {
+    RunResult r = run("keys l\n\x1b]0;pwned\x07\x1b[2J\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "vorky: input.txt:2: unknown directive '\\x1b]0;pwned\\x07\\x1b[2J'\n");
+    EXPECT_EQ(r.out, "");
+}
+
+// With no display SDL falls back to a driver that shows nothing, unless it
+// was asked for by name (x11 below); either way the same one line.
+class NoDisplay : public InTempDir, public testing::WithParamInterface<const char*> {};
+
+TEST_P(NoDisplay, TheWindowSaysSoAndPointsToHeadless) {
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (*GetParam() != '\0')
+        ::setenv("SDL_VIDEODRIVER", GetParam(), 1);
+    else
+        ::unsetenv("SDL_VIDEODRIVER");
     RunResult r = run_args({});
     EXPECT_EQ(r.code, 2);
 #ifdef VORKY_HAVE_SDL
@@ -202,6 +226,45 @@ TEST_F(Menu, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     EXPECT_FALSE(exists("Lista.lst"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, NoDisplay, testing::Values("", "x11"),
+                         [](const auto& info) { return std::string(*info.param ? info.param : "NoneAskedFor"); });
+
+// A transcript that ends up nowhere is not a success: one line, exit code 74.
+// The stream takes `room` bytes, then refuses the rest as a full disk does.
+class FullDisk : public std::streambuf {
+public:
+    explicit FullDisk(std::size_t room) : room_(room) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (room_ == 0) {
+            errno = ENOSPC;
+            return traits_type::eof();
+        }
+        --room_;
+        return traits_type::not_eof(c);
+    }
+
+private:
+    std::size_t room_;
+};
+
+class LostTranscript : public InTempDir, public testing::WithParamInterface<std::size_t> {};
+
+TEST_P(LostTranscript, IsOneLineAndExitCode74) {
+    std::ofstream("input.txt") << "keys t\\e\nkeys l\n";
+    FullDisk disk(GetParam());
+    std::ostream out(&disk);
+    std::ostringstream err;
+    const std::vector<std::string> args{"--headless", "--input", "input.txt"};
+    EXPECT_EQ(app::run_program(args, out, err), 74);
+    EXPECT_EQ(err.str(), std::string("vorky: cannot write the transcript: ") + std::strerror(ENOSPC) + "\n");
+    EXPECT_TRUE(exists("Lista.lst")) << "the game itself ran to its end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, LostTranscript, testing::Values(0, 100, 1545),  // 1545: only the last line is lost
+                         [](const auto& info) { return "Room" + std::to_string(info.param); });
 
 // A surprise from deep inside (here the transcript's stream failing as it is
 // written) is one line and exit code 70, not a crash.

@@ -2,12 +2,16 @@
 // name, the quit key writes the file, and the next start shows the same list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "tests/support/list_entries.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/run_headless.h"
 
 namespace fs = std::filesystem;
@@ -95,5 +99,36 @@ TEST_F(ProgramScores, FailedSaveEndsAsUsualAndSaysWhy) {
     EXPECT_TRUE(fs::is_directory("Lista.lst"));
     EXPECT_TRUE(fs::exists("Lista.lst/inside"));
 }
+
+// A list file we may not read: shown empty, and neither the quit key nor a
+// closed window replaces it with the short list of this run.
+class UnreadableList : public ProgramScores, public testing::WithParamInterface<const char*> {};
+
+TEST_P(UnreadableList, IsShownEmptyAndLeftAsItWas) {
+    const std::string bytes = line("Liisa", 400) + line("Pekka", 300);
+    std::ofstream("Lista.lst", std::ios::binary) << bytes;
+    ASSERT_EQ(chmod("Lista.lst", 0222), 0);  // we may write it, not read it
+    ASSERT_EQ(chmod(".", 0777), 0);
+    const std::string script = std::string("keys t\\e\n") + GetParam() + "\n";
+    const int code = vorky_test::as_ordinary_user([&] {
+        const RunResult r = run(script);
+        std::ofstream("err.txt") << r.err;
+        const auto shown = lists(r);
+        std::ofstream("shown.txt") << (shown.size() == 1 ? shown[0].size() : 0);
+        return r.code;
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(chmod("Lista.lst", 0644), 0);
+    EXPECT_EQ(file_bytes(), bytes);
+    EXPECT_EQ(read_file("shown.txt"), "5") << "the heading, two empty lines and the Esc line";
+    const std::string err = read_file("err.txt");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_TRUE(err.starts_with("vorky: cannot read Lista.lst: ")) << err;
+    EXPECT_NE(err.find("\nvorky: could not save Lista.lst: "), std::string::npos) << err;
+    EXPECT_NE(err.find("left as it was"), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, UnreadableList, testing::Values("keys l", "close"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "QuitKey" : "ClosedWindow"); });
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <sstream>
+#include <utility>
 #include <string>
 
 #include "platform/headless/headless_host.h"
@@ -90,6 +93,36 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"mouse close skip -1\n", 1}, BadLine{"mouse closed\n", 1},
                     BadLine{"mouse close skip 1 2\n", 1}));
 
+// What a message repeats of the input: escaped, cut short, never cut off at
+// a NUL.
+struct QuotedLine {
+    std::string text;
+    std::string message;
+};
+
+class ScriptErrorQuotes : public testing::TestWithParam<QuotedLine> {};
+
+TEST_P(ScriptErrorQuotes, RepeatOnlyPrintableText) {
+    try {
+        parse_script(GetParam().text);
+        FAIL() << "no error";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(e.what(), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptErrorQuotes,
+    testing::Values(QuotedLine{"\x1b]0;pwned\x07\x1b[2J\n", "unknown directive '\\x1b]0;pwned\\x07\\x1b[2J'"},
+                    QuotedLine{"ke\0ys l\n"s, "unknown directive 'ke\\x00ys'"},
+                    QuotedLine{std::string(100000, 'w') + "\n", "unknown directive '" + std::string(60, 'w') + "...'"},
+                    QuotedLine{"break now\n", "'break' takes no argument, not 'now'"},
+                    QuotedLine{"close \x7f\n", "'close' takes no argument, not '\\x7f'"},
+                    QuotedLine{"key f1 \xFF\n", "unknown key name '\\xff'"},
+                    QuotedLine{"keys \\\xC3\xA4\n", "unknown escape '\\\xC3\xA4'"},
+                    QuotedLine{"mouse 1 2 \x1b\n", "bad mouse y '\\x1b'"},
+                    QuotedLine{"mouse 1 2 3 x\x9b\n", "bad repeat count 'x\\x9b' (write x5 for five reads)"}));
+
 TEST(HeadlessMouse, RepeatsReadsThenReleasesTheButtonsWhereItStopped) {
     std::ostringstream transcript;
     HeadlessHost host(parse_script("mouse 1 10 20 x2\nmouse 2 30 40\n"), transcript);
@@ -107,6 +140,41 @@ TEST(HeadlessKeys, RunOutAsEndOfInput) {
     HeadlessHost host(parse_script("keys a\n"), transcript);
     EXPECT_EQ(host.next_key().byte, 'a');
     EXPECT_EQ(host.next_key().kind, KeyEvent::Kind::EndOfInput);
+}
+
+// Signals from outside while a headless run goes on: SIGINT is Ctrl-Break,
+// SIGTERM and SIGHUP close the window; once each, and only while the host
+// lives.
+TEST(HeadlessSignals, AreCtrlBreakAndAClosedWindow) {
+    std::ostringstream transcript;
+    {
+        HeadlessHost host(parse_script("keys a\n"), transcript);
+        EXPECT_EQ(host.poll_interrupt(), platform::Interrupt::None);
+        const std::pair<int, platform::Interrupt> cases[] = {{SIGINT, platform::Interrupt::Break},
+                                                             {SIGTERM, platform::Interrupt::Close},
+                                                             {SIGHUP, platform::Interrupt::Close}};
+        for (const auto& [signal, taken] : cases) {
+            ASSERT_EQ(raise(signal), 0);
+            EXPECT_EQ(host.poll_interrupt(), taken) << strsignal(signal);
+            EXPECT_EQ(host.poll_interrupt(), platform::Interrupt::None) << strsignal(signal);
+        }
+    }
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << strsignal(signal) << ": the old action is not back";
+    }
+}
+
+TEST(HeadlessSignals, AnIgnoredSignalStaysIgnored) {
+    std::signal(SIGHUP, SIG_IGN);  // as nohup starts the program
+    {
+        std::ostringstream transcript;
+        HeadlessHost host(parse_script("keys a\n"), transcript);
+        ASSERT_EQ(raise(SIGHUP), 0);
+        EXPECT_EQ(host.poll_interrupt(), platform::Interrupt::None);
+    }
+    std::signal(SIGHUP, SIG_DFL);
 }
 
 // Which check for interrupts (numbered from 1, counting on across reads)

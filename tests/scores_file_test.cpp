@@ -11,10 +11,12 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "scores/lista_file.h"
 #include "tests/support/list_entries.h"
+#include "tests/support/ordinary_user.h"
 
 namespace fs = std::filesystem;
 using scores::Lista;
@@ -45,7 +47,7 @@ protected:
     // The names in the test's directory and in any directory in it.
     std::set<std::string> listing() {
         std::set<std::string> out;
-        for (const auto& e : fs::recursive_directory_iterator(dir)) out.insert(fs::relative(e.path(), dir).string());
+        for (const auto& e : fs::recursive_directory_iterator(dir)) out.insert(e.path().lexically_relative(dir).string());
         return out;
     }
     // Whatever a save left next to the list besides the list itself.
@@ -125,21 +127,31 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadTest, ::testing::ValuesIn(read_cases),
 
 TEST_F(TempDir, NoReadableFileGivesTheEmptyList) {
     Lista list = stale_list();
-    scores::load_list(list, file);
+    EXPECT_FALSE(scores::load_list(list, file).unreadable) << "no file is no trouble";
     EXPECT_EQ(list.LISTA, 0) << "no file";
 
+    fs::create_symlink("nowhere.lst", file);
+    list = stale_list();
+    EXPECT_FALSE(scores::load_list(list, file).unreadable) << "a link to no file is no trouble";
+    EXPECT_EQ(list.LISTA, 0) << "a link to no file";
+    fs::remove(file);
+
+    // Something that is there but holds no list must not be replaced.
     fs::create_directory(file);
     write_file(file / "inside", line("Matti", 523));
     list = stale_list();
-    scores::load_list(list, file);
+    scores::LoadResult loaded = scores::load_list(list, file);
     EXPECT_EQ(list.LISTA, 0) << "a directory";
+    EXPECT_TRUE(loaded.unreadable) << "a directory";
+    EXPECT_NE(loaded.problem.find("not a regular file"), std::string::npos) << loaded.problem;
     fs::remove_all(file);
 
     // A FIFO with no writer would block a plain open and read for ever.
     ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
     list = stale_list();
-    scores::load_list(list, file);
+    loaded = scores::load_list(list, file);
     EXPECT_EQ(list.LISTA, 0) << "a FIFO";
+    EXPECT_TRUE(loaded.unreadable) << "a FIFO";
 }
 
 // An endless source, counting what was asked of it: the reader must stop
@@ -187,7 +199,7 @@ private:
 TEST(ReadList, ReadErrorEndsTheLoadKeepingWhatWasRead) {
     FailingSource source(line("Matti", 523) + "     Li", 3);
     Lista list;
-    scores::read_list(list, source);
+    EXPECT_FALSE(scores::read_list(list, source)) << "the caller must learn of the read error";
     EXPECT_EQ(entries(list), (std::vector<Entry>{{"          Matti", 523}, {"     Li", 0}}));
 }
 
@@ -240,7 +252,7 @@ TEST_F(TempDir, AFileTheProgramWroteSavesBackUnchanged) {
 
 TEST_F(TempDir, NewFileIsCreatedWithTheUsualPermissions) {
     const mode_t old_mask = umask(022);
-    const bool saved = scores::save_list(Lista{}, file);
+    const scores::SaveResult saved = scores::save_list(Lista{}, file);
     umask(old_mask);
     ASSERT_TRUE(saved);
     struct stat st {};
@@ -276,14 +288,14 @@ TEST_P(SaveFailureTest, LeavesWhatWasThereAndSaysWhy) {
     const auto listing_before = listing();
 
     ::testing::internal::CaptureStderr();
-    const bool saved = scores::save_list(make_list({{"Matti", 523}}), file);
+    const scores::SaveResult saved = scores::save_list(make_list({{"Matti", 523}}), file);
     const std::string err = ::testing::internal::GetCapturedStderr();
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(fs::symlink_status(file).type(), type_before) << "the thing in the file's place changed";
-    ASSERT_FALSE(err.empty());
-    EXPECT_EQ(err.rfind("vorky: could not save ", 0), 0u) << err;
-    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    EXPECT_EQ(err, "") << "the caller tells the player, not the save";
+    EXPECT_EQ(saved.problem.rfind("could not save ", 0), 0u) << saved.problem;
+    EXPECT_EQ(saved.problem.find('\n'), std::string::npos) << "one line: " << saved.problem;
     EXPECT_EQ(listing(), listing_before) << "a temporary file was left behind";
 }
 
@@ -313,16 +325,14 @@ TEST_P(SaveStepTest, InjectedFailureKeepsTheOldFile) {
     write_file(file, old_bytes);
     const scores::SaveStep failing = GetParam();
 
-    ::testing::internal::CaptureStderr();
-    const bool saved = scores::save_list(make_list({{"Matti", 523}}), file,
-                                         [&](scores::SaveStep step) { return step == failing ? ENOSPC : 0; });
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const scores::SaveResult saved = scores::save_list(
+        make_list({{"Matti", 523}}), file, [&](scores::SaveStep step) { return step == failing ? ENOSPC : 0; });
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(read_file(file), old_bytes);
     EXPECT_TRUE(strays().empty());
-    EXPECT_NE(err.find("vorky: could not save"), std::string::npos) << err;
-    EXPECT_NE(err.find(std::strerror(ENOSPC)), std::string::npos) << err;
+    EXPECT_NE(saved.problem.find("could not save"), std::string::npos) << saved.problem;
+    EXPECT_NE(saved.problem.find(std::strerror(ENOSPC)), std::string::npos) << saved.problem;
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, SaveStepTest,
@@ -340,7 +350,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, SaveStepTest,
 // The process dying between writing the new contents and the rename (a crash,
 // a kill, a power cut) leaves the old file as it was.
 TEST_F(TempDir, DeathBeforeTheRenameKeepsTheOldFile) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Forked, not run anew: the dying save must work in this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
     const std::string old_bytes = line("Liisa", 400);
     write_file(file, old_bytes);
     EXPECT_EXIT(scores::save_list(make_list({{"Matti", 523}}), file,
@@ -352,6 +363,123 @@ TEST_F(TempDir, DeathBeforeTheRenameKeepsTheOldFile) {
     EXPECT_EQ(read_file(file), old_bytes);
     // Only the dead process's temporary file may lie beside it.
     for (const std::string& name : strays()) EXPECT_EQ(name.rfind(".Lista.lst.", 0), 0u) << name;
+}
+
+// ---- Files that are there but not ours to replace ----------------------------
+
+bool one_line_naming(const std::string& problem, const std::string& words) {
+    return problem.find('\n') == std::string::npos && problem.find(words) != std::string::npos;
+}
+
+TEST_F(TempDir, FileWeMayNotReadIsUnreadableAndEmpty) {
+    const std::string bytes = line("Liisa", 400) + line("Pekka", 300);
+    write_file(file, bytes);
+    ASSERT_EQ(chmod(file.c_str(), 0200), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    EXPECT_EQ(as_ordinary_user([&] {
+                  Lista list = stale_list();
+                  const scores::LoadResult loaded = scores::load_list(list, file);
+                  if (!loaded.unreadable) return 1;
+                  if (list.LISTA != 0) return 2;
+                  if (!one_line_naming(loaded.problem, std::strerror(EACCES))) return 3;
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(read_file(file), bytes);
+}
+
+TEST_F(TempDir, FileWeMayNotWriteIsLeftAlone) {
+    const std::string bytes = line("Liisa", 400);
+    write_file(file, bytes);
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    EXPECT_EQ(as_ordinary_user([&] {
+                  const scores::SaveResult saved = scores::save_list(make_list({{"Matti", 523}}), file);
+                  if (saved) return 1;
+                  if (!one_line_naming(saved.problem, "read-only")) return 2;
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(read_file(file), bytes);
+    EXPECT_TRUE(strays().empty());
+}
+
+// A link in the list's place is saved through: its target is replaced, in
+// the target's own folder, and the link stays.
+struct LinkCase {
+    const char* what;
+    const char* link_text;  // relative to the list's folder
+    const char* target;     // where the list really lives, in that folder
+    bool target_exists;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.what; }
+
+class SaveThroughLinkTest : public TempDir, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(SaveThroughLinkTest, ReplacesTheTargetAndKeepsTheLink) {
+    const LinkCase& c = GetParam();
+    fs::create_directories(dir / "real" / "deeper");
+    fs::create_symlink("deeper/second", dir / "real" / "first");
+    if (c.target_exists) write_file(dir / c.target, line("Liisa", 400));
+    fs::create_symlink(c.link_text, file);
+
+    ASSERT_TRUE(scores::save_list(make_list({{"Matti", 523}}), file));
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(fs::read_symlink(file), c.link_text);
+    EXPECT_EQ(read_file(dir / c.target), line("Matti", 523));
+    std::set<std::string> expected = {"Lista.lst", "real", "real/deeper", "real/first", c.target};
+    EXPECT_EQ(listing(), expected) << "a temporary file was left behind, or one went elsewhere";
+}
+
+const std::vector<LinkCase> link_cases = {
+    {"Relative", "real/scores.lst", "real/scores.lst", true},
+    {"ToNoFileYet", "real/scores.lst", "real/scores.lst", false},
+    {"LinkToLink", "real/first", "real/deeper/second", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Links, SaveThroughLinkTest, ::testing::ValuesIn(link_cases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A process that has ended, for a temporary file that one left.
+pid_t ended_process() {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST_F(TempDir, SaveRemovesTheTemporariesOfKilledSavesOnly) {
+    const std::string dead = std::to_string(ended_process());
+    const std::string living = std::to_string(getppid());
+    const std::vector<std::string> stale = {".Lista.lst." + dead + ".0.tmp", ".Lista.lst." + dead + ".17.tmp"};
+    const std::set<std::string> kept = {
+        ".Lista.lst." + living + ".0.tmp",  // a save still at work in another process
+        ".Other.lst." + dead + ".0.tmp",    // another file's
+        ".Lista.lst." + dead + ".tmp",      // not of this naming
+        ".Lista.lst.x" + dead + ".0.tmp",
+        ".Lista.lst." + dead + ".0.tmp~",
+        "Lista.lst." + dead + ".0.tmp",
+    };
+    for (const std::string& name : stale) write_file(dir / name, "half a list");
+    for (const std::string& name : kept) write_file(dir / name, "not ours");
+
+    ASSERT_TRUE(scores::save_list(make_list({{"Matti", 523}}), file));
+    EXPECT_EQ(strays(), kept);
+}
+
+TEST_F(TempDir, SaveAfterAKilledSaveLeavesNoTemporary) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(scores::save_list(make_list({{"Matti", 523}}), file,
+                                  [](scores::SaveStep step) {
+                                      if (step == scores::SaveStep::TempSynced) _exit(7);
+                                      return 0;
+                                  }),
+                ::testing::ExitedWithCode(7), "");
+    ASSERT_EQ(strays().size(), 1u) << "the killed save left no temporary file to clean";
+    ASSERT_TRUE(scores::save_list(make_list({{"Liisa", 400}}), file));
+    EXPECT_TRUE(strays().empty());
+    EXPECT_EQ(read_file(file), line("Liisa", 400));
 }
 
 }  // namespace

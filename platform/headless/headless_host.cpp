@@ -1,5 +1,6 @@
 #include "platform/headless/headless_host.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/cp437.h"
@@ -23,6 +24,12 @@ std::string transcript_rows(const TextScreen& screen) {
 
 HeadlessHost::HeadlessHost(Script script, std::ostream& transcript, Options options)
     : streams_(std::move(script)), out_(transcript), options_(std::move(options)) {}
+
+void HeadlessHost::check_written() {
+    if (lost_ || out_) return;
+    lost_ = true;
+    write_error_ = errno;
+}
 
 std::string HeadlessHost::units(Micros t) const {
     Micros whole = t / options_.unit_us;
@@ -64,12 +71,14 @@ void HeadlessHost::write_png(const Surface& surface) {
         out_ << "png " << name << " t=" << units(clock_) << '\n';
     else
         out_ << "png " << name << " could not be written\n";
+    check_written();
 }
 
 void HeadlessHost::write_screen(const char* label, const TextScreen& screen) {
     out_ << label << " t=" << units(clock_) << " cursor=" << screen.cursor_row() + 1 << ','
          << screen.cursor_column() + 1 << '\n';
     out_ << transcript_rows(screen);
+    check_written();
 }
 
 KeyEvent HeadlessHost::next_key() {
@@ -94,6 +103,7 @@ void HeadlessHost::nosound() {
     tones_.push_back(*playing_);
     out_ << "tone " << playing_->hz << " Hz " << units(playing_->length) << " units t=" << units(playing_->start)
          << '\n';
+    check_written();
     playing_.reset();
 }
 
@@ -102,6 +112,7 @@ void HeadlessHost::finish(int exit_code) {
     if (final_screen_) write_screen("final screen", *final_screen_);
     out_ << "exit " << exit_code << '\n';
     out_.flush();
+    check_written();
 }
 
 }  // namespace platform::headless

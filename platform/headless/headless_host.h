@@ -12,6 +12,7 @@
 
 #include "platform/headless/script.h"
 #include "platform/host.h"
+#include "platform/session_signals.h"
 #include "platform/text_screen.h"
 
 namespace platform::headless {
@@ -41,7 +42,12 @@ public:
 
     void show(const Frame& frame, ShowReason reason) override;
     KeyEvent next_key() override;
-    Interrupt poll_interrupt() override { return streams_.poll_interrupt(); }
+    // SIGINT, SIGTERM and SIGHUP while the host lives (see
+    // session_signals.h), else the script's own.
+    Interrupt poll_interrupt() override {
+        const Interrupt signal = SessionSignals::take();
+        return signal != Interrupt::None ? signal : streams_.poll_interrupt();
+    }
     bool mouse_reset() override { return streams_.script().mouse_present; }
     MouseState mouse_read() override;
     Micros now() override { return clock_; }
@@ -52,6 +58,10 @@ public:
 
     // Ends the transcript with the final screen and the exit code.
     void finish(int exit_code);
+    // Whether some of the transcript could not be written, and the errno
+    // value of the write that failed first (0 when not known).
+    bool transcript_lost() const { return lost_; }
+    int transcript_error() const { return write_error_; }
 
     const std::vector<Tone>& tones() const { return tones_; }
     std::size_t keys_left() const { return streams_.keys_left(); }
@@ -64,7 +74,10 @@ private:
     void write_png(const Surface& surface);
     // Time in delay units, as the transcript gives it.
     std::string units(Micros t) const;
+    // Notes the first write to the transcript that failed.
+    void check_written();
 
+    SessionSignals signals_;
     ScriptStreams streams_;
     std::ostream& out_;
     Options options_;
@@ -77,6 +90,8 @@ private:
     std::optional<TextScreen> final_screen_;
     unsigned shown_entry_ = 0;
     std::size_t png_count_ = 0;
+    bool lost_ = false;
+    int write_error_ = 0;
 };
 
 }  // namespace platform::headless

@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pc_keys.h"
+#include "platform/quote.h"
 
 namespace platform::headless {
 namespace {
@@ -73,13 +74,15 @@ public:
             script_.keys.push_back({KeyEvent::Kind::Break, 0});
         } else if (word == "close" && rest.empty()) {
             script_.keys.push_back({KeyEvent::Kind::Close, 0});
+        } else if (word == "break" || word == "close") {
+            fail(quoted(word) + " takes no argument, not " + quoted(rest));
         } else if (word == "mouse") {
             mouse(rest);
         } else if (word == "graphics") {
             if (rest != "fail") fail("'graphics' takes one word, 'fail'");
             script_.graphics_available = false;
         } else {
-            fail("unknown directive '" + std::string(word) + "'");
+            fail("unknown directive " + quoted(word));
         }
     }
 
@@ -110,6 +113,8 @@ private:
     void escape(std::string_view& text) {
         if (text.size() < 2) fail("a backslash at the end of the line (write \\\\ for a backslash)");
         char e = text[1];
+        char32_t c = 0;
+        const std::string_view written = text.substr(0, 1 + cp437::decode_utf8(text.substr(1), c));
         text.remove_prefix(2);
         switch (e) {
             case 'e': byte(27); return;
@@ -127,7 +132,7 @@ private:
                 text.remove_prefix(2);
                 return;
             }
-            default: fail(std::string("unknown escape \\") + e);
+            default: fail("unknown escape " + quoted(written));
         }
     }
 
@@ -150,7 +155,7 @@ private:
                 if (key == name) { byte(code); found = true; }
             for (auto [key, code] : EXTENDED_KEYS)
                 if (key == name) { byte(0); byte(code); found = true; }
-            if (!found) fail("unknown key name '" + name + "'");
+            if (!found) fail("unknown key name " + quoted(name));
         }
     }
 
@@ -168,14 +173,14 @@ private:
         for (int i = 0; i < 3; ++i) {
             std::string_view word = take_word(rest);
             if (word.empty()) fail("'mouse' needs buttons, x and y (or 'none')");
-            if (!parse_number(word, values[i])) fail(std::string("bad mouse ") + names[i] + " '" + std::string(word) + "'");
+            if (!parse_number(word, values[i])) fail(std::string("bad mouse ") + names[i] + " " + quoted(word));
         }
         MouseRead read{{values[1], values[2], values[0]}, 1};
         if (!rest.empty()) {
             std::string_view word = take_word(rest);
             if (word.size() < 2 || (word[0] != 'x' && word[0] != '*') || !parse_number(word.substr(1), read.count) ||
                 read.count == 0)
-                fail("bad repeat count '" + std::string(word) + "' (write x5 for five reads)");
+                fail("bad repeat count " + quoted(word) + " (write x5 for five reads)");
             if (!rest.empty()) fail("too many words after 'mouse'");
         }
         script_.mouse.push_back(read);

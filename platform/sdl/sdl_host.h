@@ -26,6 +26,10 @@ struct Options {
     // In graphics mode the window keeps the pointer, which steers; a replay,
     // where nobody steers, leaves it free.
     bool grab_in_graphics = true;
+    // Called when the X server goes away under the window, in place of
+    // platform::session_lost (the module has its own copy of that, the
+    // program's knows what to save); it does not return.
+    void (*session_lost)() = nullptr;
 };
 
 // No display could be opened.

@@ -1,12 +1,12 @@
 #include "platform/sdl/window_host.h"
 
+#include <dlfcn.h>
 #include <langinfo.h>
 #include <sys/prctl.h>
 #include <time.h>
 
 #include <algorithm>
 #include <clocale>
-#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -26,11 +26,6 @@ constexpr Micros TOGGLE_PATIENCE_US = 250000;
 // The least pause in which a redraw of the window goes on by a band or more.
 constexpr Micros REDRAW_STEP_US = 4000;
 
-// SIGINT is Ctrl-Break. The handler only notes it; the event pump queues it.
-volatile std::sig_atomic_t g_sigint = 0;
-extern "C" void on_sigint(int) { g_sigint = 1; }
-struct sigaction g_previous_sigint {};
-
 bool is_printable(SDL_Keycode sym) { return sym >= 32 && sym < 127; }
 
 // Xlib converts a title by the C library's character type; a title beyond
@@ -43,6 +38,41 @@ void set_window_title(SDL_Window* window, const std::string& title) {
     const bool switched = !ascii && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
     SDL_SetWindowTitle(window, title.c_str());
     if (switched) std::setlocale(LC_CTYPE, saved.c_str());
+}
+
+// With no display to find, SDL falls back to a video driver that shows
+// nothing; the game would then wait unseen for keys that cannot come. Such a
+// driver is used only when SDL_VIDEODRIVER names it.
+bool shows_nothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+bool asked_for(std::string_view driver) {
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    if (wanted == nullptr) return false;
+    std::string_view list = wanted;
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        if (list.substr(0, comma) == driver) return true;
+        list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+    }
+    return false;
+}
+
+// Xlib ends the process with exit code 1 when the X server goes away, from
+// deep inside SDL. That is the session ending: the program ends as a closed
+// window ends it. Xlib is SDL's, loaded at run time, and reached the same way.
+void (*g_session_lost)() = nullptr;
+extern "C" int on_lost_x_server(void*) {
+    if (g_session_lost != nullptr) g_session_lost();
+    session_lost();
+}
+
+void watch_x_server() {
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) return;
+    using IoErrorHandler = int (*)(void*);
+    if (auto set = reinterpret_cast<IoErrorHandler (*)(IoErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler")))
+        set(on_lost_x_server);
+    dlclose(xlib);  // SDL keeps it loaded
 }
 
 }  // namespace
@@ -66,15 +96,30 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 
+    // Without its runtime folder no Wayland compositor can be reached, and
+    // trying only puts a complaint of the library's on stderr.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+        std::getenv("XDG_RUNTIME_DIR") == nullptr)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
     // The desktop's character set, so that SDL can give the window manager
     // a title in UTF-8 ("Vorky — replay"); in the C locale it cannot, so
     // where the desktop's is not UTF-8 the C library's own UTF-8 serves.
     std::setlocale(LC_CTYPE, "");
     if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && shows_nothing(driver) && !asked_for(driver)) {
+        const std::string why = std::string("neither DISPLAY nor WAYLAND_DISPLAY leads to one; SDL's ") + driver +
+                                " driver would show nothing";
+        SDL_Quit();
+        throw NoDisplay(why);
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11") {
+        g_session_lost = options.session_lost;
+        watch_x_server();
+    }
 
-    // The offscreen driver (for tests) has no desktop to fit.
-    const bool desktop = std::string(SDL_GetCurrentVideoDriver()) != "offscreen";
+    // A driver that shows nothing (the tests' offscreen one) has no desktop to fit.
+    const bool desktop = !shows_nothing(SDL_GetCurrentVideoDriver());
     SDL_Rect usable{0, 0, PICTURE_WIDTH * 2, PICTURE_HEIGHT * 2};
     const bool usable_known = desktop && SDL_GetDisplayUsableBounds(0, &usable) == 0;
     int scale = options.scale;
@@ -132,12 +177,6 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     // Short pauses are slept precisely.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
-    struct sigaction action {};
-    action.sa_handler = on_sigint;
-    sigemptyset(&action.sa_mask);
-    g_sigint = 0;
-    sigaction(SIGINT, &action, &g_previous_sigint);
-
     if (!options.mute) sound_ = WindowSound::open(err_);
     screen_->redraw_whole();
 }
@@ -147,7 +186,6 @@ WindowHost::~WindowHost() {
     screen_.reset();
     SDL_DestroyWindow(window_);
     SDL_Quit();
-    sigaction(SIGINT, &g_previous_sigint, nullptr);
 }
 
 int WindowHost::audio_rate() const { return sound_ ? sound_->rate() : 0; }
@@ -162,10 +200,8 @@ Micros WindowHost::clock() const {
 void WindowHost::pump() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
-    if (g_sigint) {
-        g_sigint = 0;
-        keys_.push({KeyEvent::Kind::Break, 0});
-    }
+    for (Interrupt signal; (signal = SessionSignals::take()) != Interrupt::None;)
+        keys_.push({signal == Interrupt::Break ? KeyEvent::Kind::Break : KeyEvent::Kind::Close, 0});
     if (check_buttons_) check_buttons();
     if (redraw_) {
         redraw_ = false;

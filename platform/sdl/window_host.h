@@ -24,6 +24,7 @@
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/window_screen.h"
 #include "platform/sdl/window_sound.h"
+#include "platform/session_signals.h"
 #include "platform/title_bar.h"
 
 namespace platform::sdl {
@@ -125,6 +126,8 @@ private:
     bool trace_first_frame_ = false;
 
     KeyQueue keys_;
+    // SIGINT, SIGTERM and SIGHUP, queued as keys by the event pump.
+    SessionSignals signals_;
     // The last key-down was one that gives bytes of its own; the text event
     // that may follow it is the same key.
     bool text_is_key_ = false;

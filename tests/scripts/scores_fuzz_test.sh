@@ -3,4 +3,4 @@
 # sanitizer report. (The argument, the program's path, is not needed.)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-exec "$root/scripts/fuzz.sh" 20
+exec "$root/scripts/fuzz.sh" 20 lista

@@ -1,0 +1,39 @@
+#include "platform/quote.h"
+
+#include <cstdio>
+
+#include "platform/cp437.h"
+
+namespace platform {
+
+std::string escaped(std::string_view text, std::size_t max_chars) {
+    std::string out;
+    auto hex = [&](std::string_view bytes) {
+        for (const char b : bytes) {
+            char buffer[5];
+            std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned char>(b));
+            out += buffer;
+        }
+    };
+    std::size_t chars = 0;
+    while (!text.empty()) {
+        if (chars++ == max_chars) {
+            out += "...";
+            break;
+        }
+        char32_t c = 0;
+        const std::size_t used = cp437::decode_utf8(text, c);
+        const std::string_view bytes = text.substr(0, used);
+        text.remove_prefix(used);
+        const bool invalid = used == 1 && static_cast<unsigned char>(bytes[0]) >= 0x80;
+        if (invalid || c < 0x20 || (c >= 0x7F && c < 0xA0))
+            hex(bytes);
+        else
+            out += bytes;
+    }
+    return out;
+}
+
+std::string quoted(std::string_view text, std::size_t max_chars) { return "'" + escaped(text, max_chars) + "'"; }
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#include "platform/session_signals.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <utility>
+
+namespace platform {
+namespace {
+
+volatile std::sig_atomic_t g_break = 0;
+volatile std::sig_atomic_t g_close = 0;
+
+extern "C" void on_signal(int signal) {
+    if (signal == SIGINT)
+        g_break = 1;
+    else
+        g_close = 1;
+}
+
+constexpr int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_previous[3] {};
+int g_installed = 0;  // hosts alive that take the signals
+
+}  // namespace
+
+SessionSignals::SessionSignals() {
+    if (g_installed++ > 0) return;
+    g_break = 0;
+    g_close = 0;
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < 3; ++i) {
+        sigaction(SIGNALS[i], nullptr, &g_previous[i]);
+        // Started by nohup, the program stays deaf to the hangup it asked for.
+        if (SIGNALS[i] == SIGHUP && g_previous[i].sa_handler == SIG_IGN) continue;
+        sigaction(SIGNALS[i], &action, nullptr);
+    }
+}
+
+SessionSignals::~SessionSignals() {
+    if (--g_installed > 0) return;
+    for (int i = 0; i < 3; ++i) sigaction(SIGNALS[i], &g_previous[i], nullptr);
+}
+
+Interrupt SessionSignals::take() {
+    if (g_close) {
+        g_close = 0;
+        return Interrupt::Close;
+    }
+    if (g_break) {
+        g_break = 0;
+        return Interrupt::Break;
+    }
+    return Interrupt::None;
+}
+
+namespace {
+std::function<void()> g_last_words;
+}  // namespace
+
+void on_session_lost(std::function<void()> last_words) { g_last_words = std::move(last_words); }
+
+void session_lost() {
+    if (auto last_words = std::exchange(g_last_words, {})) last_words();
+    std::_Exit(0);
+}
+
+}  // namespace platform

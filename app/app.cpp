@@ -144,6 +144,9 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
         if (!recording) return EXIT_USAGE;
     }
     platform::sdl::Options window{options.scale, options.fullscreen, options.mute};
+    window.text = options.text;
+    window.palette = options.palette;
+    window.delay_unit = options.delay_unit_us;
     if (options.dir) window.screenshot_folder = *options.dir;
     window.session_lost = &platform::session_lost;
     if (recording) {

@@ -13,6 +13,10 @@ namespace app {
     "  --fullscreen         start in full screen (Alt+Enter toggles it)\n"                          \
     "  --mute               no sound\n"                                                             \
     "  --delay-unit US      length of one delay unit in microseconds (default 1000)\n"              \
+    "  --text LOOK          the text screen as a VGA showed it ('vga', the default) or in\n"     \
+    "                       square 8x16 cells for whole-number scaling ('square')\n"              \
+    "  --palette NAME       graphics colours: 'standard', or a set for colour-blind players:\n"   \
+    "                       'deuteranopia', 'protanopia', 'tritanopia'\n"                         \
     "  --autopilot          the driver steers in every stage; a mouse button takes over\n"          \
     "  --headless           no window and no sound: keys and mouse from --input,\n"                 \
     "                       a transcript of the screens and tones on stdout\n"                      \
@@ -35,6 +39,8 @@ const char* const HELP =
     "Keys: U new game, T the ten best, L quit; 1, 2, 3 the processor class;\n"
     "  left/right mouse button turn, both together speed up; Esc leaves the result\n"
     "  and the list; Alt+Enter full screen; F12 a screenshot (vorky-0001.png, ...);\n"
+    "  Pause stops the game until the next key; Ctrl+F10 frees the mouse pointer;\n"
+    "  Ctrl+F11 / Ctrl+F12 a longer / shorter delay unit (slower / faster);\n"
     "  Ctrl+Pause is Ctrl-Break (ends at once, the list is not written).\n"
     "\n"
     "Files: Lista.lst, the ten best, and the screenshots: in the current directory,\n"
@@ -113,6 +119,24 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
             if (!parse_whole(*v, options.delay_unit_us) || options.delay_unit_us < 1 ||
                 options.delay_unit_us > 1'000'000)
                 return UsageError{"bad value " + platform::quoted(*v) + " for --delay-unit (microseconds, 1-1000000)"};
+        } else if (name == "--text") {
+            auto v = value();
+            if (!v) return UsageError{"option --text needs a value"};
+            if (*v == "vga") {
+                options.text = platform::TextLook::Vga;
+            } else if (*v == "square") {
+                options.text = platform::TextLook::Square;
+            } else {
+                return UsageError{"bad value " + platform::quoted(*v) + " for --text (vga or square)"};
+            }
+        } else if (name == "--palette") {
+            auto v = value();
+            if (!v) return UsageError{"option --palette needs a value"};
+            auto palette = platform::palette_named(*v);
+            if (!palette)
+                return UsageError{"bad value " + platform::quoted(*v) +
+                                  " for --palette (standard, deuteranopia, protanopia or tritanopia)"};
+            options.palette = *palette;
         } else {
             return UsageError{"unknown option " + platform::quoted(arg)};
         }

@@ -8,6 +8,9 @@
 #include <string>
 #include <variant>
 
+#include "platform/palette.h"
+#include "platform/picture.h"
+
 namespace app {
 
 struct Options {
@@ -23,6 +26,8 @@ struct Options {
     int scale = 0;                          // --scale N, 0 for the largest that fits
     bool fullscreen = false;
     bool mute = false;
+    platform::TextLook text = platform::TextLook::Vga;     // --text vga|square
+    platform::Palette palette = platform::Palette::Standard;  // --palette NAME
     bool autopilot = false;  // --autopilot: the driver steers in every stage
     bool help = false;
     bool version = false;

@@ -66,7 +66,7 @@ std::string Console::READLN() {
     std::string line;
     auto erase_last = [&] {
         line.pop_back();
-        screen_.write("\b \b");
+        screen_.erase_back();
     };
     auto append = [&](std::uint8_t c) {
         if (line.size() >= LINE_INPUT_MAX) return false;

@@ -74,9 +74,13 @@ KeyAction translate_key(const KeyPress& press) {
     const bool enter = key == PcKey::Enter;
 
     // The host's own keys first: they never reach the game.
+    if (ctrl && key == PcKey::F10) return of_kind(KeyAction::Kind::ReleaseMouse);
+    if (ctrl && key == PcKey::F11) return of_kind(KeyAction::Kind::LongerUnit);
+    if (ctrl && key == PcKey::F12) return of_kind(KeyAction::Kind::ShorterUnit);
     if (key == PcKey::F12) return of_kind(KeyAction::Kind::Screenshot);
     if (alt && enter) return of_kind(KeyAction::Kind::ToggleFullscreen);
     if ((key == PcKey::Pause && ctrl) || key == PcKey::Cancel) return of_kind(KeyAction::Kind::Break);
+    if (key == PcKey::Pause) return of_kind(KeyAction::Kind::Pause);
 
     if (std::uint8_t scan = extended_scan(key, press.num_lock)) return extended(scan);
 

@@ -16,6 +16,10 @@ struct KeyAction {
         Break,             // Ctrl-Break
         ToggleFullscreen,  // Alt+Enter
         Screenshot,        // F12
+        Pause,             // Pause: the game stops until the next key
+        ReleaseMouse,      // Ctrl+F10: the pointer is let go
+        LongerUnit,        // Ctrl+F11: the delay unit grows, the game slows
+        ShorterUnit,       // Ctrl+F12: the delay unit shrinks, the game speeds up
     };
     Kind kind = Kind::None;
     std::uint8_t bytes[2] = {0, 0};

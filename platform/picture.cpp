@@ -6,40 +6,79 @@
 
 namespace platform {
 
-void draw_text(const TextScreen& screen, bool cursor_visible, Picture& picture) {
+namespace {
+
+// The VGA's ninth column of a cell is blank, except for the line-drawing
+// bytes, whose eighth column it repeats so that their lines join.
+bool repeats_eighth_column(std::uint8_t byte) { return byte >= 0xC0 && byte <= 0xDF; }
+
+void draw_cells(const TextScreen& screen, bool cursor_visible, int cell_width, int top, Picture& picture) {
     const auto& font = font::vga16();
-    std::fill(picture.begin(), picture.begin() + TEXT_TOP * PICTURE_WIDTH, BLACK);
-    std::fill(picture.begin() + (TEXT_TOP + TEXT_ROWS * 16) * PICTURE_WIDTH, picture.end(), BLACK);
+    const int cursor_column = screen.cursor_column();
+    const int cursor_row = screen.cursor_row();
+    const bool cursor = cursor_visible && cursor_column >= 0 && cursor_column < TEXT_COLUMNS && cursor_row >= 0 &&
+                        cursor_row < TEXT_ROWS;
     for (int row = 0; row < TEXT_ROWS; ++row) {
-        for (int line = 0; line < 16; ++line) {
-            std::uint32_t* out = picture.data() + (TEXT_TOP + row * 16 + line) * PICTURE_WIDTH;
+        for (int line = 0; line < CELL_HEIGHT; ++line) {
+            std::uint32_t* out = picture.row(top + row * CELL_HEIGHT + line);
             for (int column = 0; column < TEXT_COLUMNS; ++column) {
-                std::uint8_t bits = font[screen.at(column, row)][line];
+                const std::uint8_t byte = screen.at(column, row);
+                const std::uint8_t bits = font[byte][line];
                 for (int x = 0; x < 8; ++x) *out++ = (bits & (0x80 >> x)) ? TEXT_COLOUR : BLACK;
+                if (cell_width == VGA_CELL_WIDTH) {
+                    *out++ = repeats_eighth_column(byte) && (bits & 1) ? TEXT_COLOUR : BLACK;
+                }
             }
         }
     }
-    const int column = screen.cursor_column();
-    const int row = screen.cursor_row();
-    if (!cursor_visible || column < 0 || column >= TEXT_COLUMNS || row < 0 || row >= TEXT_ROWS) return;
+    if (!cursor) return;
     for (int line = CURSOR_FIRST_LINE; line <= CURSOR_LAST_LINE; ++line) {
-        std::uint32_t* out = picture.data() + (TEXT_TOP + row * 16 + line) * PICTURE_WIDTH + column * 8;
-        std::fill(out, out + 8, TEXT_COLOUR);
+        std::uint32_t* out = picture.row(top + cursor_row * CELL_HEIGHT + line) + cursor_column * cell_width;
+        std::fill(out, out + cell_width, TEXT_COLOUR);
     }
 }
 
-void draw_graphics(const Surface& surface, Picture& picture) {
-    std::array<std::uint32_t, 16> colours = surface.shown_palette();
-    for (auto& c : colours) c |= 0xFF000000;
-    const auto& pixels = surface.pixels();
-    for (std::size_t i = 0; i < pixels.size(); ++i) picture[i] = colours[pixels[i] & 15];
+}  // namespace
+
+void Picture::fill(std::uint32_t colour) {
+    auto p = pixels();
+    std::fill(p.begin(), p.end(), colour);
 }
 
-void draw_frame(const Frame& frame, bool cursor_visible, Picture& picture) {
+bool Picture::operator==(const Picture& other) const {
+    return width_ == other.width_ && height_ == other.height_ && std::equal(pixels().begin(), pixels().end(), other.pixels().begin());
+}
+
+void draw_text(const TextScreen& screen, bool cursor_visible, TextLook look, Picture& picture) {
+    if (look == TextLook::Vga) {
+        picture.resize(VGA_TEXT_WIDTH, VGA_TEXT_HEIGHT);
+        draw_cells(screen, cursor_visible, VGA_CELL_WIDTH, 0, picture);
+        return;
+    }
+    picture.resize(PICTURE_WIDTH, PICTURE_HEIGHT);
+    auto all = picture.pixels();
+    const auto band = static_cast<std::size_t>(SQUARE_TEXT_TOP) * PICTURE_WIDTH;
+    std::fill(all.begin(), all.begin() + band, BLACK);
+    std::fill(all.end() - band, all.end(), BLACK);
+    draw_cells(screen, cursor_visible, 8, SQUARE_TEXT_TOP, picture);
+}
+
+void draw_graphics(const Surface& surface, const Colours& colours, Picture& picture) {
+    picture.resize(PICTURE_WIDTH, PICTURE_HEIGHT);
+    std::array<std::uint32_t, 16> shown = surface.shown_palette(colours);
+    for (auto& c : shown) c |= 0xFF000000;
+    const auto& pixels = surface.pixels();
+    auto out = picture.pixels();
+    for (std::size_t i = 0; i < pixels.size(); ++i) out[i] = shown[pixels[i] & 15];
+}
+
+Size shown_size(const Picture& picture) { return {picture.width(), picture.width() * 3 / 4}; }
+
+void draw_frame(const Frame& frame, bool cursor_visible, TextLook look, const Colours& colours, Picture& picture) {
     if (frame.graphics != nullptr) {
-        draw_graphics(*frame.graphics, picture);
+        draw_graphics(*frame.graphics, colours, picture);
     } else if (frame.text != nullptr) {
-        draw_text(*frame.text, cursor_visible, picture);
+        draw_text(*frame.text, cursor_visible, look, picture);
     } else {
         picture.fill(BLACK);
     }

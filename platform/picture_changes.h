@@ -13,8 +13,11 @@ constexpr int CHANGE_BAND_ROWS = 16;
 
 struct PictureChanges {
     // Each band's changed columns, all its rows; bands with no change left out.
-    std::array<Rect, PICTURE_HEIGHT / CHANGE_BAND_ROWS> parts{};
+    std::array<Rect, PICTURE_MAX_HEIGHT / CHANGE_BAND_ROWS> parts{};
     int count = 0;
+    // The next picture has another size (text and graphics): all of it
+    // changed, and the one part is the whole picture.
+    bool resized = false;
 };
 
 // Finds the parts of `next` that differ from `shown` and copies them into

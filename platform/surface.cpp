@@ -213,9 +213,9 @@ void Surface::GETASPECTRATIO(std::uint16_t& xasp, std::uint16_t& yasp) const {
     yasp = 10000;
 }
 
-std::array<std::uint32_t, 16> Surface::shown_palette() const {
-    auto palette = STANDARD_PALETTE;
-    palette[0] = STANDARD_PALETTE[bkcolor_];
+std::array<std::uint32_t, 16> Surface::shown_palette(const std::array<std::uint32_t, 16>& colours) const {
+    auto palette = colours;
+    palette[0] = colours[bkcolor_];
     return palette;
 }
 

@@ -111,8 +111,10 @@ public:
 
     // What the host shows.
     const std::array<std::uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>& pixels() const { return pixels_; }
-    // The colour each stored index shows: index 0 shows the background colour.
-    std::array<std::uint32_t, 16> shown_palette() const;
+    // The colour each stored index shows, from the standard colours or a
+    // set the player chose: index 0 shows the background index's colour.
+    std::array<std::uint32_t, 16> shown_palette(
+        const std::array<std::uint32_t, 16>& colours = STANDARD_PALETTE) const;
 
 private:
     void require_graphics() const;

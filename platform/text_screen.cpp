@@ -36,6 +36,18 @@ void TextScreen::put(std::uint8_t byte) {
     }
 }
 
+void TextScreen::erase_back() {
+    if (column_ > 0) {
+        --column_;
+    } else if (row_ > 0) {
+        --row_;
+        column_ = TEXT_COLUMNS - 1;
+    } else {
+        return;
+    }
+    cells_[row_ * TEXT_COLUMNS + column_] = ' ';
+}
+
 void TextScreen::write(std::string_view bytes) {
     for (char c : bytes) put(static_cast<std::uint8_t>(c));
 }

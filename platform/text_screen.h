@@ -21,6 +21,10 @@ public:
     // every other byte is shown as its glyph.
     void write(std::string_view bytes);
     void put(std::uint8_t byte);
+    // Steps the cursor back one cell, to the end of the row above from the
+    // start of a row, and blanks that cell: the echo of a typed character
+    // taken back, wherever it wrapped to.
+    void erase_back();
 
     std::uint8_t at(int column, int row) const { return cells_[row * TEXT_COLUMNS + column]; }
     int cursor_column() const { return column_; }

@@ -94,6 +94,54 @@ TEST(LineInput, EnterEchoesALineEnd) {
     EXPECT_EQ(m.pc.console.screen().cursor_column(), 0);
 }
 
+// A name typed after a long prompt wraps onto the next row; taking
+// characters back erases their echo on both rows, also when the wrap
+// scrolled the screen.
+struct WrappedCase {
+    const char* name;
+    int prompt_row;        // where the 70-column prompt is written
+    const char* keys;      // typed after it, before Enter
+    const char* expected;  // the line READLN returns
+};
+
+class WrappedLineInput : public testing::TestWithParam<WrappedCase> {};
+
+TEST_P(WrappedLineInput, ErasesTheEchoAcrossRows) {
+    const WrappedCase& c = GetParam();
+    Machine m(std::string("keys ") + c.keys + "\\r\n");
+    auto& console = m.pc.console;
+    for (int i = 0; i < c.prompt_row; ++i) console.WRITELN();
+    const std::string prompt(70, 'p');
+    console.WRITE(prompt);
+    const std::string line = console.READLN();
+    EXPECT_EQ(line, c.expected);
+    // Enter moved the cursor to the row after the echo; the echo's rows are
+    // just above it and hold exactly the prompt and the line.
+    const auto& screen = console.screen();
+    const int echo_end_row = screen.cursor_row() - 1;
+    const std::string shown = prompt + line;
+    const int echo_rows = static_cast<int>(shown.size() - 1) / platform::TEXT_COLUMNS + 1;
+    std::string echo;
+    for (int row = echo_end_row - echo_rows + 1; row <= echo_end_row + 1; ++row) {
+        std::string text = screen.row_text(row);
+        text.resize(platform::TEXT_COLUMNS, ' ');
+        echo += text;
+    }
+    std::string wanted = shown;
+    wanted.resize(echo.size(), ' ');
+    EXPECT_EQ(echo, wanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WrappedLineInput,
+    testing::Values(WrappedCase{"EscClearsBothRows", 0, "abcdefghijklmno\\e", ""},
+                    WrappedCase{"CtrlAClearsBothRows", 0, "abcdefghijklmno\\x01", ""},
+                    WrappedCase{"BackspaceBackOverTheWrap", 0, "abcdefghijklmno\\b\\b\\b\\b\\b\\b", "abcdefghi"},
+                    WrappedCase{"RetypedAfterEsc", 0, "abcdefghijklmno\\exy", "xy"},
+                    WrappedCase{"EscAfterTheWrapScrolled", 24, "abcdefghijklmno\\e", ""},
+                    WrappedCase{"ThreeRows", 0, "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijkl\\x01z", "z"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ReadKey, GivesKeysInOrderAndExtendedKeysAsZeroThenScanCode) {
     Machine m("keys u\n key up f1 alt-x\nkeys \\e\n");
     auto& console = m.pc.console;

@@ -1,6 +1,7 @@
-// The window's picture: text cells from the 8x16 font in light grey with
-// the cursor, graphics in the colours shown, the whole-number placement in
-// the window, the mouse's way back to surface pixels, and the icon.
+// The window's picture: text as a VGA showed it (9x16 cells, the ninth
+// column of the line-drawing bytes joined) and in square 8x16 cells, the
+// cursor, graphics in the colours shown, the whole-number placement in the
+// window, the mouse's way back to surface pixels, and the icon.
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,78 @@ using namespace platform;
 
 namespace {
 
-std::uint32_t at(const Picture& p, int x, int y) { return p[static_cast<std::size_t>(y * PICTURE_WIDTH + x)]; }
+std::uint32_t at(const Picture& p, int x, int y) { return p.at(x, y); }
 
-// The cell as the font draws it, compared pixel by pixel.
+// The cell as the font draws it in the square look, compared pixel by pixel.
 void expect_cell(const Picture& p, int column, int row, std::uint8_t byte, int skip_from_line = 16) {
     const auto& glyph = platform::font::vga16()[byte];
     for (int line = 0; line < skip_from_line; ++line) {
         for (int x = 0; x < 8; ++x) {
             bool on = glyph[line] & (0x80 >> x);
-            ASSERT_EQ(at(p, column * 8 + x, TEXT_TOP + row * 16 + line), on ? TEXT_COLOUR : BLACK)
+            ASSERT_EQ(at(p, column * 8 + x, SQUARE_TEXT_TOP + row * 16 + line), on ? TEXT_COLOUR : BLACK)
                 << "cell " << column << "," << row << " line " << line << " x " << x;
         }
     }
+}
+
+// The cell as a VGA draws it: the glyph, then the ninth column.
+void expect_vga_cell(const Picture& p, int column, int row, std::uint8_t byte, bool ninth_repeats) {
+    const auto& glyph = platform::font::vga16()[byte];
+    for (int line = 0; line < 16; ++line) {
+        for (int x = 0; x < 9; ++x) {
+            const int bit = x < 8 ? x : 7;
+            const bool on = (glyph[line] & (0x80 >> bit)) && (x < 8 || ninth_repeats);
+            ASSERT_EQ(at(p, column * 9 + x, row * 16 + line), on ? TEXT_COLOUR : BLACK)
+                << "byte " << int(byte) << " line " << line << " x " << x;
+        }
+    }
+}
+
+TEST(TextPicture, IsAVgaScreenOf9x16CellsAndJoinsOnlyTheLineDrawingBytes) {
+    platform::TextScreen screen;
+    screen.write("A\xC4\xC4\xDA\xBF\xB3\xDB\xE0\xC0\xDF\xB2");
+    auto p = std::make_unique<Picture>();
+    draw_text(screen, false, TextLook::Vga, *p);
+    ASSERT_EQ(p->width(), 720);
+    ASSERT_EQ(p->height(), 400);
+    EXPECT_EQ(shown_size(*p), (Size{720, 540}));
+    // Letters and the other bytes keep the ninth column blank, even a shade
+    // (0xB2) that lights its eighth; a horizontal line (0xC4) runs on
+    // through it.
+    expect_vga_cell(*p, 0, 0, 'A', false);
+    expect_vga_cell(*p, 1, 0, 0xC4, true);
+    expect_vga_cell(*p, 2, 0, 0xC4, true);
+    expect_vga_cell(*p, 3, 0, 0xDA, true);
+    expect_vga_cell(*p, 4, 0, 0xBF, false);  // below 0xC0
+    expect_vga_cell(*p, 5, 0, 0xB3, false);
+    expect_vga_cell(*p, 6, 0, 0xDB, true);
+    expect_vga_cell(*p, 7, 0, 0xE0, false);  // above 0xDF
+    expect_vga_cell(*p, 8, 0, 0xC0, true);
+    expect_vga_cell(*p, 9, 0, 0xDF, true);
+    expect_vga_cell(*p, 10, 0, 0xB2, false);
+    bool shade_reaches_the_eighth = false;
+    for (std::uint8_t bits : platform::font::vga16()[0xB2]) shade_reaches_the_eighth |= (bits & 1) != 0;
+    EXPECT_TRUE(shade_reaches_the_eighth);
+    expect_vga_cell(*p, 79, 24, ' ', false);
+    // Two horizontal lines side by side make one unbroken line.
+    int lit_line = -1;
+    for (int line = 0; line < 16; ++line) {
+        if (platform::font::vga16()[0xC4][line] == 0xFF) lit_line = line;
+    }
+    ASSERT_GE(lit_line, 0);
+    for (int x = 9; x < 27; ++x) EXPECT_EQ(at(*p, x, lit_line), TEXT_COLOUR) << x;
+}
+
+TEST(TextPicture, VgaCursorUnderlinesTheWholeCell) {
+    platform::TextScreen screen;
+    screen.write("Nimi: ");
+    auto p = std::make_unique<Picture>();
+    draw_text(screen, true, TextLook::Vga, *p);
+    for (int line = 0; line < 16; ++line) {
+        const bool underline = line >= CURSOR_FIRST_LINE && line <= CURSOR_LAST_LINE;
+        for (int x = 6 * 9; x < 7 * 9; ++x) EXPECT_EQ(at(*p, x, line), underline ? TEXT_COLOUR : BLACK) << line;
+    }
+    expect_vga_cell(*p, 7, 0, ' ', false);
 }
 
 TEST(TextPicture, DrawsEachCellFromTheFontWithBlackAboveAndBelow) {
@@ -35,14 +96,16 @@ TEST(TextPicture, DrawsEachCellFromTheFontWithBlackAboveAndBelow) {
     screen.write("        *** Vorky v. 4.0a ***\r\n\xE4\x84\x94");
     auto p = std::make_unique<Picture>();
     p->fill(0x12345678);
-    draw_text(screen, false, *p);
+    draw_text(screen, false, TextLook::Square, *p);
+    ASSERT_EQ(p->width(), 640);
+    ASSERT_EQ(p->height(), 480);
     const char* title = "        *** Vorky v. 4.0a ***";
     for (int c = 0; title[c]; ++c) expect_cell(*p, c, 0, static_cast<std::uint8_t>(title[c]));
     expect_cell(*p, 0, 1, 0xE4);
     expect_cell(*p, 1, 1, 0x84);
     expect_cell(*p, 2, 1, 0x94);
     expect_cell(*p, 79, 24, ' ');
-    for (int y : {0, TEXT_TOP - 1, TEXT_TOP + 400, PICTURE_HEIGHT - 1}) {
+    for (int y : {0, SQUARE_TEXT_TOP - 1, SQUARE_TEXT_TOP + 400, PICTURE_HEIGHT - 1}) {
         for (int x = 0; x < PICTURE_WIDTH; ++x) ASSERT_EQ(at(*p, x, y), BLACK) << x << "," << y;
     }
     // The glyphs of "V" and "*" do light pixels.
@@ -54,11 +117,11 @@ TEST(TextPicture, ShowsTheCursorAsAnUnderlineWhereTheConsoleHasIt) {
     screen.write("Anna nimesi... ");
     ASSERT_EQ(screen.cursor_column(), 15);
     auto p = std::make_unique<Picture>();
-    draw_text(screen, true, *p);
+    draw_text(screen, true, TextLook::Square, *p);
     for (int line = 0; line < 16; ++line) {
         const bool underline = line >= CURSOR_FIRST_LINE && line <= CURSOR_LAST_LINE;
         for (int x = 0; x < 8; ++x) {
-            EXPECT_EQ(at(*p, 15 * 8 + x, TEXT_TOP + line), underline ? TEXT_COLOUR : BLACK) << line;
+            EXPECT_EQ(at(*p, 15 * 8 + x, SQUARE_TEXT_TOP + line), underline ? TEXT_COLOUR : BLACK) << line;
         }
     }
     // The cells around are untouched.
@@ -67,7 +130,7 @@ TEST(TextPicture, ShowsTheCursorAsAnUnderlineWhereTheConsoleHasIt) {
     expect_cell(*p, 15, 1, ' ');
 
     // In its off phase the cursor is not drawn.
-    draw_text(screen, false, *p);
+    draw_text(screen, false, TextLook::Square, *p);
     expect_cell(*p, 15, 0, ' ');
 }
 
@@ -77,7 +140,10 @@ TEST(GraphicsPicture, ShowsTheColoursOfTheShownPalette) {
     surface->PUTPIXEL(639, 479, 1);
     surface->PUTPIXEL(0, 0, 15);
     auto p = std::make_unique<Picture>();
+    draw_text(platform::TextScreen{}, false, TextLook::Vga, *p);
     draw_graphics(*surface, *p);
+    ASSERT_EQ(p->width(), 640);
+    ASSERT_EQ(p->height(), 480);
     EXPECT_EQ(at(*p, 10, 20), 0xFF00AA00u);
     EXPECT_EQ(at(*p, 639, 479), 0xFF0000AAu);
     EXPECT_EQ(at(*p, 0, 0), 0xFFFFFFFFu);
@@ -206,7 +272,7 @@ TEST(PictureChanges, AreTheChangedColumnsOfEachBandAndAreCopied) {
     EXPECT_EQ(take_changes(*shown, *next).count, 0);
     // A pixel in two corners, two in one band far apart, one on a band's last row.
     for (auto [x, y] : {std::pair{0, 0}, {639, 479}, {100, 200}, {500, 207}, {333, 31}}) {
-        (*next)[static_cast<std::size_t>(y * PICTURE_WIDTH + x)] = TEXT_COLOUR;
+        next->row(y)[x] = TEXT_COLOUR;
     }
     const PictureChanges changes = take_changes(*shown, *next);
     ASSERT_EQ(changes.count, 4);
@@ -216,6 +282,21 @@ TEST(PictureChanges, AreTheChangedColumnsOfEachBandAndAreCopied) {
     EXPECT_EQ(changes.parts[3], (Rect{639, 464, 1, 16}));
     EXPECT_TRUE(*shown == *next);
     EXPECT_EQ(take_changes(*shown, *next).count, 0);
+
+    // The VGA text screen after graphics: another size, all of it new; then
+    // its bands of 16 of its 400 rows.
+    platform::TextScreen screen;
+    draw_text(screen, false, TextLook::Vga, *next);
+    const PictureChanges text = take_changes(*shown, *next);
+    EXPECT_TRUE(text.resized);
+    ASSERT_EQ(text.count, 1);
+    EXPECT_EQ(text.parts[0], (Rect{0, 0, 720, 400}));
+    EXPECT_TRUE(*shown == *next);
+    next->row(399)[719] = BLACK + 1;
+    const PictureChanges corner = take_changes(*shown, *next);
+    EXPECT_FALSE(corner.resized);
+    ASSERT_EQ(corner.count, 1);
+    EXPECT_EQ(corner.parts[0], (Rect{719, 384, 1, 16}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "platform/sdl/window_host.h"
 #include "platform/surface.h"
 #include "platform/text_screen.h"
+#include "tests/support/sdl_events.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/surface.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +33,7 @@ using platform::Interrupt;
 using platform::KeyEvent;
 using platform::ShowReason;
 using platform::sdl::WindowHost;
+using namespace vorky_test;
 
 namespace {
 
@@ -38,25 +42,23 @@ namespace {
 class Window : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("vorky-window-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        old_dir_ = fs::current_path();
-        fs::current_path(dir_);
-        sound_file_ = dir_ / "sound.raw";
+        folder_.emplace("vorky-window");
+        sound_file_ = folder_->path() / "sound.raw";
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", sound_file_.c_str(), 1);
     }
     void TearDown() override {
         host_.reset();
-        fs::current_path(old_dir_);
-        fs::remove_all(dir_);
+        folder_.reset();
     }
+    // The text pixels checked here are those of the square look; the VGA
+    // look has its own tests (sdl_controls_test.cpp).
     WindowHost& open(int scale = 1, bool mute = false) {
         platform::sdl::Options options;
         options.scale = scale;
         options.mute = mute;
+        options.text = platform::TextLook::Square;
         host_ = std::make_unique<WindowHost>(options, err_);
         return *host_;
     }
@@ -77,52 +79,17 @@ protected:
         ASSERT_EQ(s->h, 480 * scale);
         for (int y = 0; y < s->h; ++y) {
             for (int x = 0; x < s->w; ++x) {
-                std::uint32_t want = picture[static_cast<std::size_t>((y / scale) * 640 + x / scale)] & 0xFFFFFF;
+                std::uint32_t want = picture.at(x / scale, y / scale) & 0xFFFFFF;
                 ASSERT_EQ(window_pixel(x, y), want) << "at " << x << "," << y;
             }
         }
     }
 
-    fs::path dir_, old_dir_, sound_file_;
+    std::optional<vorky_test::TempFolder> folder_;
+    fs::path sound_file_;
     std::ostringstream err_;
     std::unique_ptr<WindowHost> host_;
 };
-
-void push_text(const char* utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.timestamp = SDL_GetTicks();
-    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
-    SDL_PushEvent(&e);
-}
-
-void push_key(SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint32 type = SDL_KEYDOWN) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.timestamp = SDL_GetTicks();
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-    e.key.keysym.mod = mod;
-    SDL_PushEvent(&e);
-}
-
-void push_button(Uint8 button, bool down, int x, int y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = button;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
-
-void push_window_event(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    SDL_PushEvent(&e);
-}
 
 std::uint8_t next_byte(WindowHost& host) {
     KeyEvent k = host.next_key();
@@ -171,7 +138,7 @@ std::unique_ptr<platform::Picture> expected_picture(const Frame& frame) {
     if (frame.graphics != nullptr) {
         platform::draw_graphics(*frame.graphics, *p);
     } else {
-        platform::draw_text(*frame.text, false, *p);
+        platform::draw_text(*frame.text, false, platform::TextLook::Square, *p);
     }
     return p;
 }
@@ -356,7 +323,7 @@ TEST_F(Window, ShowsAtMostAFrameARefreshAndAlwaysTheLastBeforeAPause) {
     surface->PUTPIXEL(320, 240, 15);
     host.show(frame, ShowReason::Delay);
     host.wait_until(host.now() + 100000);
-    EXPECT_EQ(host.shown_picture()[240 * 640 + 320], 0xFFFFFFFFu);
+    EXPECT_EQ(host.shown_picture().at(320, 240), 0xFFFFFFFFu);
     EXPECT_EQ(window_pixel(320, 240), 0xFFFFFFu);
 }
 

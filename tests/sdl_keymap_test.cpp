@@ -93,7 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AltEnter", SDLK_RETURN, KMOD_LALT, of(KeyAction::Kind::ToggleFullscreen)},
         KeyCase{"AltKeypadEnter", SDLK_KP_ENTER, KMOD_RALT, of(KeyAction::Kind::ToggleFullscreen)},
         KeyCase{"CtrlPause", SDLK_PAUSE, KMOD_LCTRL, of(KeyAction::Kind::Break)},
-        KeyCase{"PauseAlone", SDLK_PAUSE, NONE, of(KeyAction::Kind::None)}),
+        KeyCase{"PauseAlone", SDLK_PAUSE, NONE, of(KeyAction::Kind::Pause)},
+        KeyCase{"ShiftPause", SDLK_PAUSE, KMOD_LSHIFT, of(KeyAction::Kind::Pause)},
+        KeyCase{"CtrlF10", SDLK_F10, KMOD_LCTRL, of(KeyAction::Kind::ReleaseMouse)},
+        KeyCase{"CtrlF11", SDLK_F11, KMOD_RCTRL, of(KeyAction::Kind::LongerUnit)},
+        KeyCase{"CtrlF12", SDLK_F12, KMOD_LCTRL, of(KeyAction::Kind::ShorterUnit)},
+        KeyCase{"F10Alone", SDLK_F10, NONE, bytes({0, 68})},
+        KeyCase{"F11Alone", SDLK_F11, NONE, bytes({0, 133})}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 struct TextCase {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/palette.h"
+#include "platform/picture.h"
 
 namespace platform::sdl {
 
@@ -16,6 +18,10 @@ struct Options {
     bool fullscreen = false;
     bool mute = false;
     std::string title = "Vorky";  // the program's name and mode, as the title bar shows them
+    TextLook text = TextLook::Vga;
+    Palette palette = Palette::Standard;
+    // The delay unit the game counts in; the player's speed control starts there.
+    Micros delay_unit = 1000;
     std::filesystem::path screenshot_folder = ".";  // where F12 writes vorky-0001.png, ...
     // In graphics mode the window keeps the pointer, which steers; a replay,
     // where nobody steers, leaves it free.

@@ -11,17 +11,34 @@
 #include <string>
 #include <string_view>
 
+#include "platform/delay_unit.h"
 #include "platform/icon.h"
-#include "platform/sdl/keymap.h"
+#include "platform/palette.h"
 #include "platform/screenshot_file.h"
+#include "platform/window_size.h"
 
 namespace platform::sdl {
 namespace {
 
-// Full screen waits at most this long for a pause that can hide its cost.
+// Full screen, and then the window's pixels drawn anew, each wait at most
+// this long for a pause that can hide their cost.
 constexpr Micros TOGGLE_PATIENCE_US = 250000;
+// The least pause in which a redraw of the window goes on by a band or more.
+constexpr Micros REDRAW_STEP_US = 4000;
 
 bool is_printable(SDL_Keycode sym) { return sym >= 32 && sym < 127; }
+
+// Xlib converts a title by the C library's character type; a title beyond
+// ASCII ("Vorky — paused") needs a UTF-8 one, or the window manager, which
+// reads the UTF-8 title, never sees the change.
+void set_window_title(SDL_Window* window, const std::string& title) {
+    const bool ascii = std::all_of(title.begin(), title.end(), [](char c) { return (c & 0x80) == 0; });
+    const char* current = ascii ? nullptr : std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current != nullptr ? current : "";
+    const bool switched = !ascii && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+    SDL_SetWindowTitle(window, title.c_str());
+    if (switched) std::setlocale(LC_CTYPE, saved.c_str());
+}
 
 // With no display to find, SDL falls back to a video driver that shows
 // nothing; the game would then wait unseen for keys that cannot come. Such a
@@ -63,6 +80,7 @@ void watch_x_server() {
 WindowHost::WindowHost(const Options& options, std::ostream& err)
     : err_(err),
       start_(std::chrono::steady_clock::now()),
+      game_clock_(options.delay_unit),
       title_(options.title),
       grab_in_graphics_(options.grab_in_graphics),
       screenshot_folder_(options.screenshot_folder) {
@@ -100,11 +118,19 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
         watch_x_server();
     }
 
+    // A driver that shows nothing (the tests' offscreen one) has no desktop to fit.
+    const bool desktop = !shows_nothing(SDL_GetCurrentVideoDriver());
+    SDL_Rect usable{0, 0, PICTURE_WIDTH * 2, PICTURE_HEIGHT * 2};
+    const bool usable_known = desktop && SDL_GetDisplayUsableBounds(0, &usable) == 0;
     int scale = options.scale;
     if (scale <= 0) {
-        SDL_Rect usable{0, 0, PICTURE_WIDTH * 2, PICTURE_HEIGHT * 2};
-        SDL_GetDisplayUsableBounds(0, &usable);
         scale = default_scale(usable.w, usable.h);
+    } else if (usable_known) {
+        scale = fitting_scale(options.scale, usable.w, usable.h);
+        if (scale != options.scale) {
+            err_ << "vorky: --scale " << options.scale << " does not fit the desktop (" << usable.w << "x" << usable.h
+                 << "); the window takes scale " << scale << '\n';
+        }
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -114,10 +140,21 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
         SDL_Quit();
         throw NoDisplay(why);
     }
+    // Below one picture at scale 1 the text cannot be read.
+    SDL_SetWindowMinimumSize(window_, PICTURE_WIDTH, PICTURE_HEIGHT);
+    // Wholly on the desktop, its frame included.
+    Borders frame;
+    if (usable_known && !options.fullscreen &&
+        SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0) {
+        int x = 0, y = 0;
+        place_window({usable.x, usable.y, usable.w, usable.h}, {PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale}, frame,
+                     x, y);
+        SDL_SetWindowPosition(window_, x, y);
+    }
     windowed_w_ = PICTURE_WIDTH * scale;
     windowed_h_ = PICTURE_HEIGHT * scale;
     try {
-        screen_ = std::make_unique<WindowScreen>(window_);
+        screen_ = std::make_unique<WindowScreen>(window_, options.text, palette_colours(options.palette));
     } catch (const NoDisplay&) {
         SDL_DestroyWindow(window_);
         SDL_Quit();
@@ -141,7 +178,7 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
     if (!options.mute) sound_ = WindowSound::open(err_);
-    screen_->redraw(true);
+    screen_->redraw_whole();
 }
 
 WindowHost::~WindowHost() {
@@ -165,13 +202,15 @@ void WindowHost::pump() {
     while (SDL_PollEvent(&event)) handle(event);
     for (Interrupt signal; (signal = SessionSignals::take()) != Interrupt::None;)
         keys_.push({signal == Interrupt::Break ? KeyEvent::Kind::Break : KeyEvent::Kind::Close, 0});
+    if (check_buttons_) check_buttons();
     if (redraw_) {
         redraw_ = false;
-        screen_->redraw(false);
+        screen_->refresh();
+        if (screen_->whole_pending()) redraw_since_ = clock();
     }
     std::string title = title_.text(clock());
     if (title != shown_title_) {
-        SDL_SetWindowTitle(window_, title.c_str());
+        set_window_title(window_, title);
         shown_title_ = std::move(title);
     }
 }
@@ -185,6 +224,14 @@ void WindowHost::handle(const SDL_Event& event) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     buttons_ = 0;
+                    swallowed_buttons_ = 0;
+                    has_focus_ = false;
+                    // Away from the window a stage cannot be driven.
+                    if (in_stage_ && grab_in_graphics_ && !paused()) pause(PauseReason::Focus);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    has_focus_ = true;
+                    check_buttons_ = true;
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -196,34 +243,9 @@ void WindowHost::handle(const SDL_Event& event) {
                     break;
             }
             break;
-        case SDL_KEYDOWN: {
-            const SDL_Keysym& key = event.key.keysym;
-            KeyAction action = translate_key(key.sym, key.mod);
-            text_is_key_ = action.kind != KeyAction::Kind::None && is_printable(key.sym);
-            key_time_ = event.key.timestamp;
-            switch (action.kind) {
-                case KeyAction::Kind::None:
-                    break;
-                case KeyAction::Kind::Bytes:
-                    for (int i = 0; i < action.count; ++i) keys_.push({KeyEvent::Kind::Byte, action.bytes[i]});
-                    break;
-                case KeyAction::Kind::Break:
-                    keys_.push({KeyEvent::Kind::Break, 0});
-                    break;
-                // Done at the next wait, where the time they take is part of
-                // a pause and not added to it.
-                case KeyAction::Kind::ToggleFullscreen:
-                    if (!event.key.repeat) {
-                        toggle_requested_ = !toggle_requested_;
-                        toggle_since_ = clock();
-                    }
-                    break;
-                case KeyAction::Kind::Screenshot:
-                    if (!event.key.repeat) ++screenshots_requested_;
-                    break;
-            }
+        case SDL_KEYDOWN:
+            handle_key(event.key);
             break;
-        }
         case SDL_TEXTINPUT: {
             // The text of a key that gave its own bytes comes with the key,
             // within the same moment.
@@ -250,13 +272,58 @@ void WindowHost::handle(const SDL_Event& event) {
                                : event.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                           : 0;
             if (event.type == SDL_MOUSEBUTTONDOWN) {
-                buttons_ = static_cast<std::int16_t>(buttons_ | bit);
+                buttons_pressed(bit);
             } else {
-                buttons_ = static_cast<std::int16_t>(buttons_ & ~bit);
+                buttons_released(bit);
             }
             break;
         }
         default:
+            break;
+    }
+}
+
+void WindowHost::handle_key(const SDL_KeyboardEvent& event) {
+    const SDL_Keysym& key = event.keysym;
+    KeyAction action = translate_key(key.sym, key.mod);
+    key_time_ = event.timestamp;
+    if (paused() && key_resumes(event, action)) {
+        // Its text, if any, goes with it.
+        text_is_key_ = true;
+        return;
+    }
+    text_is_key_ = action.kind != KeyAction::Kind::None && is_printable(key.sym);
+    switch (action.kind) {
+        case KeyAction::Kind::None:
+            break;
+        case KeyAction::Kind::Bytes:
+            for (int i = 0; i < action.count; ++i) keys_.push({KeyEvent::Kind::Byte, action.bytes[i]});
+            break;
+        case KeyAction::Kind::Break:
+            keys_.push({KeyEvent::Kind::Break, 0});
+            break;
+        // Done at the next wait, where the time they take is part of
+        // a pause and not added to it.
+        case KeyAction::Kind::ToggleFullscreen:
+            if (!event.repeat) {
+                toggle_requested_ = !toggle_requested_;
+                toggle_since_ = clock();
+            }
+            break;
+        case KeyAction::Kind::Screenshot:
+            if (!event.repeat) ++screenshots_requested_;
+            break;
+        case KeyAction::Kind::Pause:
+            if (!event.repeat) pause(PauseReason::Key);
+            break;
+        case KeyAction::Kind::ReleaseMouse:
+            release_pointer();
+            break;
+        case KeyAction::Kind::LongerUnit:
+            change_delay_unit(longer_delay_unit(game_clock_.unit()));
+            break;
+        case KeyAction::Kind::ShorterUnit:
+            change_delay_unit(shorter_delay_unit(game_clock_.unit()));
             break;
     }
 }
@@ -272,8 +339,20 @@ void WindowHost::window_keys(Micros time_left) {
         toggle_requested_ = false;
         const Micros start = clock();
         toggle_fullscreen();
-        pump();
         toggle_cost_ = std::max<Micros>(clock() - start, 1000);
+        pump();
+        time_left -= clock() - start;
+    }
+    // The window's pixels at its new size, band by band in the pauses: a
+    // whole picture costs more than a pause between frames. One that waited
+    // too long is finished at once.
+    if (screen_->whole_pending()) {
+        const bool overdue = clock() - redraw_since_ >= TOGGLE_PATIENCE_US;
+        if (overdue) {
+            screen_->redraw_whole();
+        } else if (time_left >= REDRAW_STEP_US) {
+            screen_->redraw_whole([this] { return clock(); }, time_left - REDRAW_STEP_US / 2);
+        }
     }
 }
 
@@ -285,12 +364,14 @@ void WindowHost::toggle_fullscreen() {
     // would otherwise leave SDL believing it is as large as the screen.
     if (full && windowed_w_ > 0) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
     redraw_ = true;
+    redraw_since_ = clock();
 }
 
 void WindowHost::save_screenshot() {
     std::error_code why;
-    auto saved = save_numbered_png(screenshot_folder_, "vorky", screenshot_next_, PICTURE_WIDTH, PICTURE_HEIGHT,
-                                   screen_->picture(), &why);
+    Size size;
+    const auto pixels = screen_->picture_at_four_to_three(size);
+    auto saved = save_numbered_png(screenshot_folder_, "vorky", screenshot_next_, size.w, size.h, pixels, &why);
     if (saved) {
         title_.note(saved->filename().string() + " saved", clock());
         return;
@@ -318,13 +399,15 @@ void WindowHost::present(const Frame& frame, bool cursor_on) {
 
 void WindowHost::show(const Frame& frame, ShowReason reason) {
     pump();
-    const bool graphics = frame.graphics != nullptr && grab_in_graphics_;
-    if (graphics != grabbed_) {
-        // In graphics mode the mouse steers, and a click must not fall on
-        // another window.
-        SDL_SetWindowGrab(window_, graphics ? SDL_TRUE : SDL_FALSE);
-        grabbed_ = graphics;
+    const bool graphics = frame.graphics != nullptr;
+    if (graphics != in_stage_) {
+        in_stage_ = graphics;
+        pointer_released_ = false;
     }
+    // In graphics mode the mouse steers, and a click must not fall on
+    // another window, until the player lets go of the pointer; a replay,
+    // where nobody steers, leaves it free.
+    hold_pointer(in_stage_ && grab_in_graphics_ && !pointer_released_);
     pacer_.show(frame, reason);
 }
 
@@ -344,16 +427,26 @@ void WindowHost::Clock::sleep_for_input(Micros us) {
 
 Micros WindowHost::now() {
     pump();
-    return clock();
+    return game_clock_.at(clock());
 }
 
+// A deadline on the game's clock is kept on the real one; a pause or a new
+// delay unit ends the wait, which goes on on the changed clock.
 void WindowHost::wait_until(Micros when) {
-    pacer_.wait_until(when, [this](Micros time_left) {
-        pump();
-        window_keys(time_left);
-        // A closed window ends the program right after this pause.
-        return !keys_.close_waiting();
-    });
+    for (;;) {
+        const unsigned changes = clock_changes_;
+        bool changed = false;
+        const Micros real = game_clock_.paused() ? clock() + FramePacer::KEY_POLL_US : game_clock_.real_at(when);
+        pacer_.wait_until(real, [this, changes, &changed](Micros time_left) {
+            pump();
+            window_keys(time_left);
+            changed = clock_changes_ != changes;
+            // A closed window ends the program right after this pause.
+            return !changed && !keys_.close_waiting();
+        });
+        if (keys_.close_waiting()) return;
+        if (!changed && !game_clock_.paused()) return;
+    }
 }
 
 KeyEvent WindowHost::next_key() {
@@ -386,12 +479,12 @@ MouseState WindowHost::mouse_read() {
 }
 
 void WindowHost::sound(unsigned hz) {
-    if (sound_) sound_->set(hz);
+    hz_ = hz;
+    if (!paused()) card_hz_ = hz;
+    if (sound_) sound_->set(card_hz_);
 }
 
-void WindowHost::nosound() {
-    if (sound_) sound_->set(0);
-}
+void WindowHost::nosound() { sound(0); }
 
 std::unique_ptr<Host> open_window(const Options& options, std::ostream& err) {
     return std::make_unique<WindowHost>(options, err);

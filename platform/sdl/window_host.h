@@ -15,10 +15,12 @@
 #include <ostream>
 #include <string>
 
+#include "platform/game_clock.h"
 #include "platform/host.h"
 #include "platform/key_queue.h"
 #include "platform/pacer.h"
 #include "platform/picture.h"
+#include "platform/sdl/keymap.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/window_screen.h"
 #include "platform/sdl/window_sound.h"
@@ -49,8 +51,15 @@ public:
     // For tests and the measuring tool.
     // Shows the frame at once, whatever the pace.
     void present_now(const Frame& frame) { pacer_.present_now(frame); }
-    // The picture last put on the screen, 640x480.
+    // The picture last put on the screen: 640x480, or 720x400 for VGA text.
     const Picture& shown_picture() const { return screen_->picture(); }
+    // The game is paused (the Pause key, or the focus lost during a stage).
+    bool paused() const { return pause_ != PauseReason::None; }
+    // The window holds the pointer (during a stage, until Ctrl+F10).
+    bool pointer_held() const { return grabbed_; }
+    // The player's delay unit, and the tone the sound card is told to play.
+    Micros delay_unit() const { return game_clock_.unit(); }
+    unsigned tone_hz() const { return card_hz_; }
     std::size_t presents() const { return pacer_.presents(); }
     // The sample rate of the sound card, 0 when there is no sound.
     int audio_rate() const;
@@ -77,8 +86,32 @@ private:
 
     void pump();
     void handle(const SDL_Event& event);
-    // Alt+Enter and F12, done where the game waits.
+    void handle_key(const SDL_KeyboardEvent& event);
+    // Alt+Enter and F12, and the window's pixels drawn anew, done where the
+    // game waits.
     void window_keys(Micros time_left);
+
+    // The controls around the game (window_controls.cpp).
+    enum class PauseReason { None, Key, Focus };
+    void pause(PauseReason reason);
+    void resume();
+    // A key-down while paused: true when it resumes the game and so belongs
+    // to no one.
+    bool key_resumes(const SDL_KeyboardEvent& event, const KeyAction& action);
+    // Buttons newly pressed: they resume a pause or take the pointer back,
+    // and are then not the game's; otherwise they steer.
+    void buttons_pressed(std::int16_t bits);
+    void buttons_released(std::int16_t bits);
+    // SDL misses a release that happens over another window and then takes
+    // the next press for none; after the focus comes back, or while the
+    // pointer is free, the buttons are read from the display server until
+    // SDL agrees with it again.
+    void check_buttons();
+    void hold_pointer(bool hold);
+    void release_pointer();
+    void change_delay_unit(Micros unit);
+    // The lasting part of the title: "paused", or how to free the pointer.
+    void update_title_state();
     void toggle_fullscreen();
     void save_screenshot();
     void present(const Frame& frame, bool cursor_on);
@@ -101,6 +134,24 @@ private:
     Uint32 key_time_ = 0;
 
     bool redraw_ = false;
+    // The game's time, which the player pauses and speeds up; a change of
+    // it ends the current wait, to be taken up again on the new clock.
+    GameClock game_clock_;
+    unsigned clock_changes_ = 0;
+    PauseReason pause_ = PauseReason::None;
+    bool has_focus_ = true;
+    bool in_stage_ = false;
+    // Ctrl+F10 let go of the pointer during this stage.
+    bool pointer_released_ = false;
+    // The buttons pressed to resume or to take the pointer: not the game's
+    // until released and pressed again.
+    std::int16_t swallowed_buttons_ = 0;
+    bool check_buttons_ = false;
+    bool buttons_stale_ = false;
+    // The game's tone, and what the sound card plays (nothing while paused).
+    unsigned hz_ = 0;
+    unsigned card_hz_ = 0;
+    Micros redraw_since_ = 0;
     // What the title bar says, and what it was last set to.
     TitleBar title_;
     std::string shown_title_;
@@ -117,7 +168,7 @@ private:
 
     bool toggle_requested_ = false;
     Micros toggle_since_ = 0;
-    Micros toggle_cost_ = 30000;
+    Micros toggle_cost_ = 10000;
     int screenshots_requested_ = 0;
     int screenshot_next_ = 1;
     std::filesystem::path screenshot_folder_;

@@ -1,5 +1,6 @@
 #include "platform/sdl/window_screen.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -9,23 +10,19 @@
 
 namespace platform::sdl {
 
-WindowScreen::WindowScreen(SDL_Window* window)
-    : window_(window), picture_(std::make_unique<Picture>()), next_picture_(std::make_unique<Picture>()) {
+WindowScreen::WindowScreen(SDL_Window* window, TextLook text, const Colours& colours)
+    : window_(window),
+      text_(text),
+      colours_(colours),
+      picture_(std::make_unique<Picture>()),
+      next_picture_(std::make_unique<Picture>()) {
     picture_->fill(BLACK);
-    picture_surface_ = SDL_CreateRGBSurfaceWithFormatFrom(picture_->data(), PICTURE_WIDTH, PICTURE_HEIGHT, 32,
-                                                          PICTURE_WIDTH * 4, SDL_PIXELFORMAT_ARGB8888);
-    window_surface_ = SDL_GetWindowSurface(window_);
-    if (picture_surface_ == nullptr || window_surface_ == nullptr) {
-        std::string why = SDL_GetError();
-        if (picture_surface_ != nullptr) SDL_FreeSurface(picture_surface_);
-        throw NoDisplay(why);
-    }
+    if (SDL_GetWindowSurface(window_) == nullptr) throw NoDisplay(SDL_GetError());
 }
 
-WindowScreen::~WindowScreen() { SDL_FreeSurface(picture_surface_); }
-
-bool WindowScreen::surface_is_new(const SDL_Surface* target) const {
-    return target != window_surface_ || target->w != surface_w_ || target->h != surface_h_;
+void WindowScreen::window_size_in_pixels(int& w, int& h) const {
+    w = h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
 }
 
 Rect WindowScreen::placement_in_window() const {
@@ -42,86 +39,156 @@ Rect WindowScreen::placement_in_window() const {
     return r;
 }
 
-void WindowScreen::scale_to_window(SDL_Surface* target, const Rect& placed, const Rect& part) {
-    const int scale = placed.w / PICTURE_WIDTH;
+Rect WindowScreen::scale_to_window(SDL_Surface* target, const Rect& placed, const Rect& part) {
+    scaler_.prepare(picture_->width(), picture_->height(), placed.w, placed.h);
     const SDL_PixelFormat* f = target->format;
-    if (f->BytesPerPixel != 4 || scale < 1 || placed.w != PICTURE_WIDTH * scale) {
-        SDL_Rect src{0, 0, PICTURE_WIDTH, PICTURE_HEIGHT};
-        SDL_Rect dst{placed.x, placed.y, placed.w, placed.h};
-        SDL_BlitScaled(picture_surface_, &src, target, &dst);
-        return;
-    }
-    const bool same_layout = f->Rshift == 16 && f->Gshift == 8 && f->Bshift == 0;
-    const auto pitch = static_cast<std::size_t>(target->pitch);
     auto* base = static_cast<Uint8*>(target->pixels);
-    const std::size_t row_bytes = static_cast<std::size_t>(part.w * scale) * 4;
-    for (int y = part.y; y < part.y + part.h; ++y) {
-        Uint8* first = base + static_cast<std::size_t>(placed.y + y * scale) * pitch +
-                       static_cast<std::size_t>(placed.x + part.x * scale) * 4;
-        auto* out = reinterpret_cast<Uint32*>(first);
-        const std::uint32_t* in = picture_->data() + y * PICTURE_WIDTH + part.x;
-        for (int x = 0; x < part.w; ++x) {
-            std::uint32_t c = in[x];
-            Uint32 v = same_layout ? c
-                                   : ((c >> 16 & 0xFF) >> f->Rloss << f->Rshift) |
-                                         ((c >> 8 & 0xFF) >> f->Gloss << f->Gshift) |
-                                         ((c & 0xFF) >> f->Bloss << f->Bshift) | f->Amask;
-            for (int k = 0; k < scale; ++k) *out++ = v;
-        }
-        for (int k = 1; k < scale; ++k) std::memcpy(first + k * pitch, first, row_bytes);
+    const auto pitch = static_cast<std::size_t>(target->pitch);
+    auto* origin = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(placed.y) * pitch +
+                                                    static_cast<std::size_t>(placed.x) * 4);
+    if (f->BytesPerPixel == 4 && f->Rshift == 16 && f->Gshift == 8 && f->Bshift == 0) {
+        const Rect written = scaler_.scale(*picture_, part, origin, pitch / 4);
+        return {placed.x + written.x, placed.y + written.y, written.w, written.h};
     }
+    // Another layout: scaled beside, then each pixel converted.
+    converted_.resize(static_cast<std::size_t>(placed.w) * placed.h);
+    const Rect written = scaler_.scale(*picture_, part, converted_.data(), static_cast<std::size_t>(placed.w));
+    for (int y = written.y; y < written.y + written.h; ++y) {
+        for (int x = written.x; x < written.x + written.w; ++x) {
+            const std::uint32_t c = converted_[static_cast<std::size_t>(y) * placed.w + x];
+            const Uint32 v = SDL_MapRGB(f, static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c));
+            Uint8* at = base + static_cast<std::size_t>(placed.y + y) * pitch +
+                        static_cast<std::size_t>(placed.x + x) * f->BytesPerPixel;
+            std::memcpy(at, &v, f->BytesPerPixel);
+        }
+    }
+    return {placed.x + written.x, placed.y + written.y, written.w, written.h};
 }
 
-void WindowScreen::redraw(bool everything) {
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
-    if (target == nullptr) return;
-    if (surface_is_new(target)) {
-        window_surface_ = target;
-        surface_w_ = target->w;
-        surface_h_ = target->h;
-        everything = true;
-    }
-    if (!everything) {
-        // Nothing new to copy: the window only needs showing again.
-        SDL_UpdateWindowSurface(window_);
+void WindowScreen::refresh() {
+    int w = 0, h = 0;
+    window_size_in_pixels(w, h);
+    if (w != surface_w_ || h != surface_h_) {
+        start_redraw();
         return;
     }
+    if (!whole_pending_) SDL_UpdateWindowSurface(window_);
+}
+
+void WindowScreen::put_parts(SDL_Surface* target, const Rect* parts, int count) {
+    const Rect placed = place_picture(surface_w_, surface_h_);
+    if (placed.w <= 0 || placed.h <= 0) return;
+    SDL_Rect changed[PICTURE_MAX_HEIGHT / CHANGE_BAND_ROWS];
+    int shown = 0;
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    Rect placed = place_picture(surface_w_, surface_h_);
-    scale_to_window(target, placed, {0, 0, PICTURE_WIDTH, PICTURE_HEIGHT});
+    for (int i = 0; i < count; ++i) {
+        const Rect r = scale_to_window(target, placed, parts[i]);
+        if (r.w > 0 && r.h > 0) changed[shown++] = {r.x, r.y, r.w, r.h};
+    }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    SDL_UpdateWindowSurface(window_);
+    if (shown > 0) SDL_UpdateWindowSurfaceRects(window_, changed, shown);
+}
+
+void WindowScreen::start_redraw() {
+    whole_pending_ = true;
+    redraw_started_ = false;
+    redraw_band_ = 0;
+}
+
+bool WindowScreen::redraw_whole(const std::function<Micros()>& now, Micros budget) {
+    const Micros start = now();
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target == nullptr) return false;
+    if (target->w != surface_w_ || target->h != surface_h_) redraw_started_ = false;
+    if (!redraw_started_) {
+        redraw_started_ = true;
+        redraw_band_ = 0;
+        surface_w_ = target->w;
+        surface_h_ = target->h;
+        changed_since_.reset();
+        // Black around the picture, in strips of rows, each a step of its own.
+        const Rect placed = place_picture(surface_w_, surface_h_);
+        const SDL_Rect borders[] = {
+            {0, 0, surface_w_, placed.y},
+            {0, placed.y + placed.h, surface_w_, surface_h_ - placed.y - placed.h},
+            {0, placed.y, placed.x, placed.h},
+            {placed.x + placed.w, placed.y, surface_w_ - placed.x - placed.w, placed.h},
+        };
+        border_strips_.clear();
+        for (const SDL_Rect& r : borders) {
+            if (r.w <= 0 || r.h <= 0) continue;
+            const int rows = std::max(1, BORDER_STRIP_PIXELS / r.w);
+            for (int y = r.y; y < r.y + r.h; y += rows) {
+                border_strips_.push_back({r.x, y, r.w, std::min(rows, r.y + r.h - y)});
+            }
+        }
+    }
+    auto spent = [&] { return now() - start >= budget; };
+    const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+    while (!border_strips_.empty()) {
+        SDL_Rect strip = border_strips_.back();
+        border_strips_.pop_back();
+        SDL_FillRect(target, &strip, black);
+        SDL_UpdateWindowSurfaceRects(window_, &strip, 1);
+        if (spent()) return false;
+    }
+    const int bands = (picture_->height() + CHANGE_BAND_ROWS - 1) / CHANGE_BAND_ROWS;
+    while (redraw_band_ < bands) {
+        const int y = redraw_band_ * CHANGE_BAND_ROWS;
+        const Rect band{0, y, picture_->width(), std::min(CHANGE_BAND_ROWS, picture_->height() - y)};
+        put_parts(target, &band, 1);
+        ++redraw_band_;
+        if (redraw_band_ < bands && spent()) return false;
+    }
+    whole_pending_ = false;
+    redraw_started_ = false;
+    // What changed in the bands drawn before the last.
+    Rect again[PICTURE_MAX_HEIGHT / CHANGE_BAND_ROWS];
+    int count = 0;
+    for (int b = 0; b < bands; ++b) {
+        if (!changed_since_[static_cast<std::size_t>(b)]) continue;
+        const int y = b * CHANGE_BAND_ROWS;
+        again[count++] = {0, y, picture_->width(), std::min(CHANGE_BAND_ROWS, picture_->height() - y)};
+    }
+    changed_since_.reset();
+    if (count > 0) put_parts(target, again, count);
+    return true;
 }
 
 void WindowScreen::show(const Frame& frame, bool cursor_on) {
     Picture& next = *next_picture_;
-    draw_frame(frame, cursor_on, next);
-
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
-    const bool fresh = target != nullptr && surface_is_new(target);
+    draw_frame(frame, cursor_on, text_, colours_, next);
     const PictureChanges changes = take_changes(*picture_, next);
-    Rect placed = place_picture(surface_w_, surface_h_);
-    const int scale = placed.w / PICTURE_WIDTH;
-    SDL_Rect changed[PICTURE_HEIGHT / CHANGE_BAND_ROWS];
-    int shown = 0;
-    for (int i = 0; i < changes.count; ++i) {
-        const Rect& part = changes.parts[static_cast<std::size_t>(i)];
-        if (!fresh && target != nullptr && scale >= 1 && target->format->BytesPerPixel == 4) {
-            if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-            scale_to_window(target, placed, part);
-            if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-            changed[shown++] = {placed.x + part.x * scale, placed.y + part.y * scale, part.w * scale, part.h * scale};
-        } else {
-            fresh_needed_ = true;
+    if (changes.count == 0) return;
+    if (whole_pending_) {
+        // A redraw under way: the bands it has drawn show the change later,
+        // the others when it reaches them; a picture of another size starts
+        // it again.
+        if (changes.resized) start_redraw();
+        for (int i = 0; i < changes.count; ++i) {
+            const Rect& part = changes.parts[static_cast<std::size_t>(i)];
+            for (int b = part.y / CHANGE_BAND_ROWS; b * CHANGE_BAND_ROWS < part.y + part.h; ++b) {
+                if (b < redraw_band_) changed_since_.set(static_cast<std::size_t>(b));
+            }
         }
+        return;
     }
-    if (fresh || fresh_needed_) {
-        fresh_needed_ = false;
-        redraw(true);
-    } else if (shown > 0) {
-        SDL_UpdateWindowSurfaceRects(window_, changed, shown);
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target == nullptr) return;
+    if (target->w != surface_w_ || target->h != surface_h_) {
+        start_redraw();
+        return;
     }
+    put_parts(target, changes.parts.data(), changes.count);
+}
+
+std::vector<std::uint32_t> WindowScreen::picture_at_four_to_three(Size& size) {
+    size = shown_size(*picture_);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(size.w) * size.h);
+    screenshot_scaler_.prepare(picture_->width(), picture_->height(), size.w, size.h);
+    screenshot_scaler_.scale(*picture_, {0, 0, picture_->width(), picture_->height()}, out.data(),
+                             static_cast<std::size_t>(size.w));
+    return out;
 }
 
 }  // namespace platform::sdl

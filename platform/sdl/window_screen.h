@@ -3,53 +3,83 @@
 // window shows, and only the changed bands scaled into the window's own
 // pixels and shown. The window's pixels live in shared memory rather than a
 // texture: a fraction of the memory, and quick for the few pixels that change.
+// A window whose size changed (full screen, a resize) needs all of its
+// pixels drawn anew, which costs more than a pause between frames: the host
+// does it band by band in the pauses (redraw_whole), and frames shown in the
+// meantime go to the window as their bands are reached.
 
 #include <SDL.h>
 
+#include <bitset>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/picture.h"
+#include "platform/sharp_scale.h"
 
 namespace platform::sdl {
 
 class WindowScreen {
 public:
     // Throws NoDisplay when SDL cannot give the window's pixels.
-    explicit WindowScreen(SDL_Window* window);
-    ~WindowScreen();
+    WindowScreen(SDL_Window* window, TextLook text, const Colours& colours);
     WindowScreen(const WindowScreen&) = delete;
     WindowScreen& operator=(const WindowScreen&) = delete;
 
     // Draws the frame and puts what changed on the window.
     void show(const Frame& frame, bool cursor_on);
-    // Puts the whole picture on the window again (it was covered, resized or
-    // changed to full screen), or only shows the window's pixels again when
-    // they are still the picture's.
-    void redraw(bool everything);
-    // Where the picture sits, in the window's coordinates.
+    // The window was uncovered or changed: shows its pixels again, or notes
+    // that they must all be drawn anew when its size changed.
+    void refresh();
+    // Whether the window's pixels wait to be drawn anew, and drawing them:
+    // band after band until `budget` microseconds on `now` are spent (at
+    // least one band); true when all are done.
+    bool whole_pending() const { return whole_pending_; }
+    bool redraw_whole(const std::function<Micros()>& now, Micros budget);
+    void redraw_whole() { redraw_whole([] { return Micros{0}; }, 1); }
+    // Where the picture's 4:3 frame sits, in the window's coordinates.
     Rect placement_in_window() const;
-    // The picture last put on the window, 640x480.
+    // The picture last put on the window: 640x480, or 720x400 for VGA text.
     const Picture& picture() const { return *picture_; }
+    // The picture at its own width and 4:3, as a screenshot keeps it.
+    std::vector<std::uint32_t> picture_at_four_to_three(Size& size);
 
 private:
-    bool surface_is_new(const SDL_Surface* target) const;
-    // Nearest-neighbour at a whole-number scale, straight into the window's
-    // pixels when they are 32-bit; SDL's blitter for anything else.
-    void scale_to_window(SDL_Surface* target, const Rect& placed, const Rect& part);
+    void window_size_in_pixels(int& w, int& h) const;
+    // Scales a part of the picture into the window's pixels; returns the
+    // window pixels written.
+    Rect scale_to_window(SDL_Surface* target, const Rect& placed, const Rect& part);
+    // Scales the parts into the window and shows them.
+    void put_parts(SDL_Surface* target, const Rect* parts, int count);
+    void start_redraw();
+    // The black around the picture is drawn in strips of about this many
+    // pixels: new window pixels are slow to touch the first time.
+    static constexpr int BORDER_STRIP_PIXELS = 65536;
 
     SDL_Window* window_;
+    TextLook text_;
+    Colours colours_;
     // What the window shows, and the next picture drawn beside it.
     std::unique_ptr<Picture> picture_;
     std::unique_ptr<Picture> next_picture_;
-    SDL_Surface* picture_surface_ = nullptr;  // picture_ seen by SDL's blitter
-    // The window's own pixels, as SDL keeps them, and the size they had when
-    // the picture was last put on them.
-    SDL_Surface* window_surface_ = nullptr;
+    SharpScaler scaler_;
+    SharpScaler screenshot_scaler_;
+    // For window pixels of another layout than 0xXXRRGGBB.
+    std::vector<std::uint32_t> converted_;
+    // The size of the window's pixels when the picture was last put on them.
     int surface_w_ = 0;
     int surface_h_ = 0;
-    // A change could not be copied on its own: the next show copies all.
-    bool fresh_needed_ = false;
+    bool whole_pending_ = true;
+    // A redraw of the whole window under way: the strips of black it has
+    // still to draw, the next band of picture rows, and the bands drawn
+    // already that changed since.
+    bool redraw_started_ = false;
+    std::vector<SDL_Rect> border_strips_;
+    int redraw_band_ = 0;
+    std::bitset<PICTURE_MAX_HEIGHT / 16> changed_since_{};
 };
 
 }  // namespace platform::sdl

@@ -132,14 +132,15 @@ MouseState WebHost::mouse_read() {
 
 void WebHost::present(const Frame& frame, bool cursor_on) {
     Picture& next = *next_picture_;
-    draw_frame(frame, cursor_on, next);
+    draw_frame(frame, cursor_on, TextLook::Square, STANDARD_PALETTE, next);
     // Only the parts that changed go to the canvas.
     const PictureChanges changes = take_changes(*picture_, next);
     for (int i = 0; i < changes.count; ++i) {
         const Rect& part = changes.parts[static_cast<std::size_t>(i)];
         for (int y = part.y; y < part.y + part.h; ++y) {
             const std::size_t row = static_cast<std::size_t>(y) * PICTURE_WIDTH;
-            for (int x = part.x; x < part.x + part.w; ++x) canvas_pixels_[row + x] = to_canvas(next[row + x]);
+            const std::uint32_t* from = next.row(y);
+            for (int x = part.x; x < part.x + part.w; ++x) canvas_pixels_[row + x] = to_canvas(from[x]);
         }
         vorky_page_present(canvas_pixels_.get(), part.x, part.y, part.w, part.h);
     }

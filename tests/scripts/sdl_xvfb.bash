@@ -2,8 +2,9 @@
 # manager (openbox) as a desktop has one, the program in a folder of its own, screenshots of the window and what can be read from
 # them. Sourced, not run.
 #
-# Text rows are read from the 640x480 window: row r of the text screen is
-# 16 pixels high from y = 40 + 16 r, a character cell 8 pixels wide.
+# Text rows are read from the 640x480 window in the square look (--text
+# square, which start_vorky passes): row r of the text screen is 16 pixels high from y = 40 + 16 r, a
+# character cell 8 pixels wide.
 
 XVFB_PID=""
 WM_PID=""
@@ -43,7 +44,8 @@ need() {
     done
 }
 
-# Starts Xvfb on a free display; exits with SKIP when it cannot start.
+# Starts Xvfb on a free display, its screen XVFB_SCREEN (1600x1200x24 unless
+# set); exits with SKIP when it cannot start.
 start_xvfb() {
     if ! command -v Xvfb >/dev/null 2>&1; then
         echo "SKIP: Xvfb is not installed"
@@ -53,7 +55,7 @@ start_xvfb() {
     WORK="$(mktemp -d "${TMPDIR:-/tmp}/vorky-xvfb.XXXXXX")"
     # Xvfb picks a free display itself and tells its number, so that tests
     # running side by side never share one.
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.txt" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1600x1200x24}" -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.txt" 2>&1 &
     XVFB_PID=$!
     local i n=""
     for i in $(seq 1 100); do
@@ -90,7 +92,9 @@ start_wm() {
 start_vorky() {
     local vorky="$1"
     shift
-    (cd "$WORK" && exec "$vorky" "$@" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt") &
+    # The square text look, which the text rows are read in; a later --text
+    # among the options wins.
+    (cd "$WORK" && exec "$vorky" --text square "$@" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt") &
     VORKY_PID=$!
     local i
     for i in $(seq 1 100); do

@@ -1,0 +1,21 @@
+#pragma once
+// The colours the graphics screen is shown in. Besides the standard PC
+// colours there are sets for players with a colour-vision deficiency, in
+// which the verge, the track, the car and the running count stay told
+// apart. Only what is shown changes: the surface keeps its indices, and
+// the game, its pixel tests and its recordings are the same in every set.
+
+#include <optional>
+#include <string_view>
+
+#include "platform/picture.h"
+
+namespace platform {
+
+enum class Palette { Standard, Deuteranopia, Protanopia, Tritanopia };
+
+const Colours& palette_colours(Palette palette);
+// "standard", "deuteranopia", "protanopia" or "tritanopia".
+std::optional<Palette> palette_named(std::string_view name);
+
+}  // namespace platform

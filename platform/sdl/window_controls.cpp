@@ -1,0 +1,149 @@
+// The window's controls around the game: the Pause key and the lost focus,
+// the pointer held during a stage and let go with Ctrl+F10, and the speed
+// keys Ctrl+F11 and Ctrl+F12.
+
+#include "platform/delay_unit.h"
+#include "platform/sdl/window_host.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// Keys that are only held with others: pressing one is not "the next key".
+bool is_modifier(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LALT:
+        case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK:
+        case SDLK_NUMLOCKCLEAR: case SDLK_SCROLLLOCK:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::int16_t buttons_of(Uint32 sdl_mask) {
+    return static_cast<std::int16_t>(((sdl_mask & SDL_BUTTON_LMASK) ? 1 : 0) | ((sdl_mask & SDL_BUTTON_RMASK) ? 2 : 0) |
+                                     ((sdl_mask & SDL_BUTTON_MMASK) ? 4 : 0));
+}
+
+}  // namespace
+
+void WindowHost::pause(PauseReason reason) {
+    if (paused()) return;
+    pause_ = reason;
+    game_clock_.pause(clock());
+    ++clock_changes_;
+    card_hz_ = 0;
+    if (sound_) sound_->set(0);
+    update_title_state();
+}
+
+void WindowHost::resume() {
+    if (!paused()) return;
+    pause_ = PauseReason::None;
+    game_clock_.resume(clock());
+    ++clock_changes_;
+    card_hz_ = hz_;
+    if (sound_) sound_->set(hz_);
+    update_title_state();
+}
+
+bool WindowHost::key_resumes(const SDL_KeyboardEvent& event, const KeyAction& action) {
+    // The window's own keys and Ctrl-Break act as ever; a key held down
+    // repeats the press that paused.
+    switch (action.kind) {
+        case KeyAction::Kind::None:
+        case KeyAction::Kind::Bytes:
+        case KeyAction::Kind::Pause:
+            break;
+        default:
+            return false;
+    }
+    if (is_modifier(event.keysym.sym)) return false;
+    if (event.repeat) return true;
+    // Away from the window nothing resumes; the keys of a paused game are
+    // swallowed until it comes back.
+    if (has_focus_) resume();
+    return true;
+}
+
+void WindowHost::buttons_pressed(std::int16_t bits) {
+    if (bits == 0) return;
+    if (paused()) {
+        if (has_focus_) resume();
+        swallowed_buttons_ = static_cast<std::int16_t>(swallowed_buttons_ | bits);
+        return;
+    }
+    if (in_stage_ && pointer_released_) {
+        // The click that takes the pointer back does not steer.
+        pointer_released_ = false;
+        hold_pointer(true);
+        swallowed_buttons_ = static_cast<std::int16_t>(swallowed_buttons_ | bits);
+        return;
+    }
+    buttons_ = static_cast<std::int16_t>((buttons_ | bits) & ~swallowed_buttons_);
+}
+
+void WindowHost::buttons_released(std::int16_t bits) {
+    buttons_ = static_cast<std::int16_t>(buttons_ & ~bits);
+    swallowed_buttons_ = static_cast<std::int16_t>(swallowed_buttons_ & ~bits);
+}
+
+void WindowHost::check_buttons() {
+    if (!has_focus_) return;
+    const Uint32 known = SDL_GetMouseState(nullptr, nullptr);
+    int x = 0, y = 0;
+    const Uint32 real = SDL_GetGlobalMouseState(&x, &y);
+    if (known != real) buttons_stale_ = true;
+    if (buttons_stale_) {
+        const std::int16_t held = buttons_of(real);
+        const std::int16_t ours = static_cast<std::int16_t>(buttons_ | swallowed_buttons_);
+        buttons_released(static_cast<std::int16_t>(ours & ~held));
+        buttons_pressed(static_cast<std::int16_t>(held & ~ours));
+    }
+    // Agreed, and no release can go astray: nothing held, or the window
+    // holds the pointer and has the focus.
+    if (known == real && (real == 0 || grabbed_)) {
+        check_buttons_ = false;
+        buttons_stale_ = false;
+    }
+}
+
+void WindowHost::hold_pointer(bool hold) {
+    if (hold == grabbed_) return;
+    grabbed_ = hold;
+    SDL_SetWindowGrab(window_, hold ? SDL_TRUE : SDL_FALSE);
+    // A button held while the pointer goes free can be released over
+    // another window.
+    if (!hold) check_buttons_ = true;
+    // A pointer let go is seen, so that it can find the window's close
+    // button; over a stage it is hidden.
+    SDL_ShowCursor(!hold && in_stage_ ? SDL_ENABLE : SDL_DISABLE);
+    update_title_state();
+}
+
+void WindowHost::release_pointer() {
+    if (!in_stage_ || !grabbed_) return;
+    pointer_released_ = true;
+    hold_pointer(false);
+}
+
+void WindowHost::change_delay_unit(Micros unit) {
+    if (unit != game_clock_.unit()) {
+        game_clock_.set_unit(unit, clock());
+        ++clock_changes_;
+    }
+    title_.note(describe_delay_unit(unit), clock());
+}
+
+void WindowHost::update_title_state() {
+    if (paused()) {
+        title_.set_state("paused");
+    } else if (grabbed_) {
+        title_.set_state("Ctrl+F10 releases the mouse");
+    } else {
+        title_.set_state("");
+    }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,19 @@
+#include "platform/window_size.h"
+
+#include <algorithm>
+
+namespace platform {
+
+int fitting_scale(int requested, int usable_w, int usable_h) {
+    const int fits = std::min((usable_w - FRAME_ALLOWANCE_W) / PICTURE_WIDTH, (usable_h - FRAME_ALLOWANCE_H) / PICTURE_HEIGHT);
+    return std::max(1, std::min(requested, fits));
+}
+
+void place_window(const Rect& usable, Size window, const Borders& frame, int& x, int& y) {
+    const int outer_w = window.w + frame.left + frame.right;
+    const int outer_h = window.h + frame.top + frame.bottom;
+    x = usable.x + std::max(0, (usable.w - outer_w) / 2) + frame.left;
+    y = usable.y + std::max(0, (usable.h - outer_h) / 2) + frame.top;
+}
+
+}  // namespace platform

@@ -48,7 +48,8 @@ const char* const HELP =
     "\n"
     "Exit status: 0 quit or window closed; 1 graphics mode failed; 2 bad command\n"
     "  line, input file, --dir or --record file, or no display; 3 the --headless\n"
-    "  input ran out of keys; 70 an internal error; 255 Ctrl-Break.\n"
+    "  input ran out of keys; 70 an internal error; 74 the --headless transcript\n"
+    "  could not be written; 255 Ctrl-Break.\n"
     "More in the manual page vorky(6) and the guide share/doc/vorky/playing.md.\n";
 
 #undef VORKY_OPTIONS

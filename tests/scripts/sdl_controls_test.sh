@@ -151,10 +151,11 @@ xdotool type --delay 50 3
 deadline=$((SECONDS + 30))
 while :; do
     stage="$(shot palette)"
-    [[ "$(pixel "$stage" 2 477)" == "44DD44" ]] && break
-    [[ $SECONDS -lt $deadline ]] || fail "no deuteranopia verge (44DD44) in the stage: $(pixel "$stage" 2 477)"
+    # The track is drawn before the first count: wait for both.
+    [[ "$(pixel "$stage" 2 477)" == "44DD44" && $(count_colour "$stage" 880000 201x8+0+0) -gt 0 ]] && break
+    [[ $SECONDS -lt $deadline ]] ||
+        fail "no deuteranopia verge (44DD44) with a dark red count in the stage: $(pixel "$stage" 2 477)"
     sleep 0.2
 done
 [[ "$(pixel "$stage" 300 30)" == "703800" ]] || fail "the track is $(pixel "$stage" 300 30), not the deuteranopia brown"
-[[ $(count_colour "$stage" 880000 201x8+0+0) -gt 0 ]] || fail "no dark red count"
 echo "PASS: scale fitted, minimum size, VGA text, Pause, focus and the button after it, Ctrl+F10, speed keys, palette"

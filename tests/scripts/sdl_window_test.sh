@@ -15,8 +15,14 @@ start_xvfb
 start_vorky "$vorky" --scale 1 --mute --delay-unit 100
 
 [[ "$WIN_W" == 640 && "$WIN_H" == 480 ]] || fail "window is ${WIN_W}x$WIN_H, expected 640x480 at scale 1"
-# The icon drawn by the program: 32x32, green in its top-left corner.
-icon="$(xprop -id "$WID" -f _NET_WM_ICON 32c _NET_WM_ICON)"
+# The icon drawn by the program: 32x32, green in its top-left corner. It is
+# set just after the window appears, which a slow build (the sanitizers')
+# may not yet have done.
+for _ in $(seq 50); do
+    icon="$(xprop -id "$WID" -f _NET_WM_ICON 32c _NET_WM_ICON)"
+    [[ "$icon" == "_NET_WM_ICON(CARDINAL) = 32, 32, 4278233600,"* ]] && break
+    sleep 0.1
+done
 [[ "$icon" == "_NET_WM_ICON(CARDINAL) = 32, 32, 4278233600,"* ]] || fail "no 32x32 icon on the window: ${icon:0:80}"
 
 # The title screen, line by line.
@@ -82,9 +88,11 @@ expect_row "$question" 8 0 18               # "Valitse 1, 2 tai 3!"
 xdotool type --delay 50 1
 stage_title="$(wait_row 10 0 0 12 stage)"   # "Erikoiskoe 1!"
 
-# Graphics: hold the left button, and the car circles on the track.
-drive="$(wait_graphics 20 drive)"
+# Graphics: hold the left button, and the car circles on the track. It is
+# pressed during the countdown, so that however slowly the screen is read
+# the car never starts without it.
 xdotool mousedown 1
+drive="$(wait_graphics 20 drive)"
 # Held until the count, red on the green bar, has three digits: a hundred
 # frames and more, where straight on the car meets green after some 24.
 deadline=$((SECONDS + 60))

@@ -22,7 +22,9 @@ if grep -i sdl <<<"$libs"; then fail "a headless run loads SDL"; fi
 # A build without the window host has nothing more to check.
 [[ -e "$module" ]] || { echo "ok (a build without the window host)"; exit 0; }
 # The check can see SDL where it is: the module brings it.
-ldd "$module" | grep -q libSDL2 || fail "the window module has no SDL to load: the check above proves nothing"
+# (ldd's whole answer is read first: grep -q ending the pipe early would
+# make ldd fail under pipefail.)
+grep -q libSDL2 <<<"$(ldd "$module")" || fail "the window module has no SDL to load: the check above proves nothing"
 
 # Without its module the program cannot open a window: one line, exit 2.
 cp "$vorky" "$dir/vorky"

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,10 +10,8 @@
 
 #include "app/options.h"
 #include "app/play.h"
-#include "platform/autopilot/autopilot_host.h"
 #include "platform/headless/headless_host.h"
 #include "platform/quote.h"
-#include "platform/record/recorder.h"
 #include "platform/record/replay_host.h"
 #include "platform/session_signals.h"
 #ifdef VORKY_HAVE_SDL
@@ -29,32 +26,6 @@ constexpr int EXIT_SOFTWARE = 70;  // as sysexits.h has it: a fault of the progr
 constexpr int EXIT_TRANSCRIPT_LOST = 74;  // EX_IOERR
 // A file name repeated in a message is cut after this many characters.
 constexpr std::size_t FILE_NAME_CHARS = 255;
-
-std::string recording_header(const Options& options) {
-    std::time_t now = std::time(nullptr);
-    char date[32] = "";
-    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", std::gmtime(&now));
-    return std::string("Recorded by vorky ") + VORKY_VERSION + " on " + date + ".\n" +
-           "Delay unit " + std::to_string(options.delay_unit_us) + " us. The two streams replay the same\n" +
-           "game at any delay unit, from a list file as it was when the recording began:\n" +
-           "  vorky --replay FILE              in the window, at its real pace\n" +
-           "  vorky --headless --input FILE    a transcript on stdout\n" +
-           "  vorky --timedemo FILE            at full speed, timed";
-}
-
-// The game on the given host; with --autopilot the driver holds the mouse
-// in front of it, and with --record the recorder stands outermost and writes
-// what the game consumed, the driver's buttons included.
-int play(platform::Host& host, const Options& options, std::ostream* record, std::ostream& err) {
-    // An input file's mouse lines are for games played by hand: with the
-    // driver at the mouse they are not read in a stage.
-    std::optional<platform::autopilot::AutopilotHost> autopilot;
-    platform::Host& game_host =
-        options.autopilot ? autopilot.emplace(host, platform::autopilot::Options{!options.headless, {}}) : host;
-    if (record == nullptr) return play_game(game_host, options, err);
-    platform::record::Recorder recorder(game_host, *record, recording_header(options));
-    return play_game(recorder, options, err);
-}
 
 // An input file is text written by hand or recorded: far below this size.
 constexpr std::size_t INPUT_MAX_BYTES = 64u << 20;
@@ -108,7 +79,7 @@ int run_headless(const Options& options, std::ostream* record, std::ostream& out
     if (!script) return EXIT_USAGE;
     platform::headless::HeadlessHost host(std::move(*script), out,
                                           {options.delay_unit_us, options.png_prefix});
-    int code = play(host, options, record, err);
+    int code = play_wrapped(host, options, record, err);
     host.finish(code);
     if (host.transcript_lost()) {
         err << "vorky: cannot write the transcript";
@@ -126,7 +97,7 @@ int run_timedemo(const Options& options, std::ostream* record, std::ostream& err
     std::ostream nowhere(nullptr);
     platform::headless::HeadlessHost host(std::move(*script), nowhere, {options.delay_unit_us, std::nullopt});
     const auto start = std::chrono::steady_clock::now();
-    int code = play(host, options, record, err);
+    int code = play_wrapped(host, options, record, err);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     char line[128];
     std::snprintf(line, sizeof line, "%llu frames, %.1f ms, %.0f frames/s\n",
@@ -156,9 +127,9 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
     if (options.autopilot) window.title = "Vorky \u2014 autopilot";
     std::unique_ptr<platform::Host> host = load_window(window, err);
     if (!host) return EXIT_USAGE;
-    if (!recording) return play(*host, options, record, err);
+    if (!recording) return play_wrapped(*host, options, record, err);
     platform::record::ReplayHost replay(*host, std::move(*recording));
-    return play(replay, options, record, err);
+    return play_wrapped(replay, options, record, err);
 #else
     (void)options;
     (void)record;

@@ -1,13 +1,18 @@
 #include "app/play.h"
 
 #include <cstddef>
+#include <ctime>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
+#include "platform/autopilot/autopilot_host.h"
 #include "platform/exit.h"
 #include "platform/pc.h"
 #include "platform/quote.h"
+#include "platform/record/recorder.h"
 #include "platform/session_signals.h"
 #include "scores/lista.h"
 
@@ -17,6 +22,18 @@ namespace {
 constexpr int EXIT_INPUT_EXHAUSTED = 3;
 // The list file's problems name its path, which may come from --dir.
 constexpr std::size_t PROBLEM_MAX = 1000;
+
+std::string recording_header(const Options& options) {
+    std::time_t now = std::time(nullptr);
+    char date[32] = "";
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", std::gmtime(&now));
+    return std::string("Recorded by vorky ") + VORKY_VERSION + " on " + date + ".\n" +
+           "Delay unit " + std::to_string(options.delay_unit_us) + " us. The two streams replay the same\n" +
+           "game at any delay unit, from a list file as it was when the recording began:\n" +
+           "  vorky --replay FILE              in the window, at its real pace\n" +
+           "  vorky --headless --input FILE    a transcript on stdout\n" +
+           "  vorky --timedemo FILE            at full speed, timed";
+}
 
 }  // namespace
 
@@ -62,6 +79,17 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
     host.nosound();
     pc.console.show(platform::ShowReason::Exit);
     return code;
+}
+
+int play_wrapped(platform::Host& host, const Options& options, std::ostream* record, std::ostream& err) {
+    // An input file's mouse lines are for games played by hand: with the
+    // driver at the mouse they are not read in a stage.
+    std::optional<platform::autopilot::AutopilotHost> autopilot;
+    platform::Host& game_host =
+        options.autopilot ? autopilot.emplace(host, platform::autopilot::Options{!options.headless, {}}) : host;
+    if (record == nullptr) return play_game(game_host, options, err);
+    platform::record::Recorder recorder(game_host, *record, recording_header(options));
+    return play_game(recorder, options, err);
 }
 
 }  // namespace app

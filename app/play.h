@@ -13,4 +13,9 @@ namespace app {
 // out of the game becomes an exit code.
 int play_game(platform::Host& host, const Options& options, std::ostream& err);
 
+// The game on the given host; with --autopilot the driver holds the mouse
+// in front of it, and with a record stream the recorder stands outermost
+// and writes what the game consumed, the driver's buttons included.
+int play_wrapped(platform::Host& host, const Options& options, std::ostream* record, std::ostream& err);
+
 }  // namespace app

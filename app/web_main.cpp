@@ -1,8 +1,10 @@
 // Vorky in a browser tab: the game on the page's canvas, its list kept in
 // the browser's storage between visits. The page's address may carry
-// options as a command line would: ?delay-unit=200&mute.
+// options as a command line would: ?delay-unit=200&mute, ?autopilot, and
+// ?record, which records into a file the page offers as a download.
 
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,15 +20,23 @@ namespace {
 
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_SOFTWARE = 70;  // a fault of the program's own
+// In the in-memory file system; the page downloads it under the same name.
+constexpr const char* RECORDING_FILE = "vorky-recording.txt";
 
 }  // namespace
 
 int main() {
-    const std::vector<std::string> args = platform::web::page_arguments();
+    std::vector<std::string> args;
     std::string problem;
-    for (const std::string& arg : args) {
-        if (arg != "--mute" && !arg.starts_with("--delay-unit="))
-            problem = "only delay-unit and mute work in the page's address";
+    bool record = false;
+    for (const std::string& arg : platform::web::page_arguments()) {
+        if (arg == "--record") {
+            record = true;  // the file is the page's own
+            continue;
+        }
+        if (arg != "--mute" && arg != "--autopilot" && !arg.starts_with("--delay-unit="))
+            problem = "only delay-unit, mute, autopilot and record work in the page's address";
+        args.push_back(arg);
     }
     auto parsed = app::parse_options(args);
     if (auto* error = std::get_if<app::UsageError>(&parsed); error != nullptr && problem.empty()) {
@@ -40,10 +50,16 @@ int main() {
         host.finish(EXIT_USAGE);
         return EXIT_USAGE;
     }
+    if (options.autopilot) host.set_title("Vorky \u2014 autopilot");
+    std::ofstream recording;
+    if (record) {
+        recording.open(RECORDING_FILE, std::ios::binary | std::ios::trunc);
+        host.offer_recording(RECORDING_FILE);
+    }
     int code = EXIT_SOFTWARE;
     // What no one foresaw ends the program in one line, with the page told.
     try {
-        code = app::play_game(host, options, std::cerr);
+        code = app::play_wrapped(host, options, record ? &recording : nullptr, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "vorky: internal error: " << e.what() << '\n';
     } catch (...) {

@@ -3,24 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/cp437.h"
 #include "platform/png_writer.h"
 #include "platform/surface.h"
 #include "platform/text_screen.h"
 
 namespace platform::headless {
-
-std::string transcript_rows(const TextScreen& screen) {
-    int last = screen.cursor_row();
-    for (int row = TEXT_ROWS - 1; row > last; --row)
-        if (!screen.row_text(row).empty()) {
-            last = row;
-            break;
-        }
-    std::string rows;
-    for (int row = 0; row <= last; ++row) rows += '|' + cp437::to_utf8(screen.row_text(row)) + '\n';
-    return rows;
-}
 
 HeadlessHost::HeadlessHost(Script script, std::ostream& transcript, Options options)
     : streams_(std::move(script)), out_(transcript), options_(std::move(options)) {}

@@ -261,6 +261,17 @@ var VorkyPage = {
     return VorkyPage.storeBytes(name, HEAPU8.subarray(bytes, bytes + size));
   },
 
+  // The recording as far as it goes, as a download.
+  offerRecording: function (file) {
+    var P = VorkyPage;
+    var link = P.el('recording');
+    link.hidden = false;
+    link.addEventListener('click', function (e) {
+      e.preventDefault();
+      P.save(new Blob([FS.readFile(file)], { type: 'text/plain' }), file);
+    });
+  },
+
   say: function (text) { VorkyPage.el('status').textContent = text; },
 
   downloadList: function () {

@@ -17,6 +17,8 @@ EM_JS(void, vorky_page_present, (const void* pixels, int x, int y, int w, int h)
 EM_JS(void, vorky_page_icon, (const void* pixels, int size), { VorkyPage.setIcon(pixels, size); });
 EM_JS(void, vorky_page_mode, (int graphics), { VorkyPage.setGraphics(graphics !== 0); });
 EM_JS(void, vorky_page_finish, (int code), { VorkyPage.finish(code); });
+EM_JS(void, vorky_page_title, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, vorky_page_recording, (const char* file), { VorkyPage.offerRecording(UTF8ToString(file)); });
 EM_JS(char*, vorky_page_query, (), {
     var text = location.search.substring(1);
     var size = lengthBytesUTF8(text) + 1;
@@ -80,6 +82,10 @@ WebHost::~WebHost() { g_host = nullptr; }
 Micros WebHost::clock() const { return static_cast<Micros>(emscripten_get_now() * 1000.0) - start_; }
 
 void WebHost::finish(int code) { vorky_page_finish(code); }
+
+void WebHost::set_title(const std::string& title) { vorky_page_title(title.c_str()); }
+
+void WebHost::offer_recording(const std::string& file) { vorky_page_recording(file.c_str()); }
 
 // ---------------------------------------------------------------- keys
 

@@ -42,6 +42,10 @@ public:
     void nosound() override { sound(0); }
     bool graphics_available() override { return true; }
 
+    // The page's title, as the window's title bar.
+    void set_title(const std::string& title);
+    // The page offers the file (in the in-memory file system) for download.
+    void offer_recording(const std::string& file);
     // The page tells the player the program has ended, with its exit code.
     void finish(int code);
 

@@ -3,11 +3,14 @@
 // with the right mouse button held on the canvas, the result, a name with ä
 // and ö, the list, a reload (which saves the list as closing the window
 // does), the screenshot and list downloads, full screen, the quit key,
-// loading a list from disk, and Ctrl+Pause. Checks the canvas's pixels, the
-// sound and the list's bytes in the browser's storage.
+// loading a list from disk, Ctrl+Pause, the autopilot's game recorded and
+// replayed by the native program, and a recording downloaded after the end.
+// Checks the canvas's pixels, the sound and the list's bytes in the
+// browser's storage.
 //
-//   node browser_test.mjs SITE-DIR
+//   node browser_test.mjs SITE-DIR VORKY
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -19,6 +22,8 @@ const puppeteer = require('puppeteer-core');
 
 const site = process.argv[2];
 assert.ok(site && fs.existsSync(path.join(site, 'vorky.wasm')), `no page in ${site}`);
+const vorky = process.argv[3];
+assert.ok(vorky && fs.existsSync(vorky), `no program at ${vorky}`);
 
 // The title screen's first rows, as the game writes them (ä is one cell).
 const TITLE_ROWS = [
@@ -96,6 +101,15 @@ try {
         await page.keyboard.press(ch === '\r' ? 'Enter' : ch === '\x1b' ? 'Escape' : ch);
       }
     }
+  };
+  // The page's link saves the recording into a new folder; its path.
+  const downloadRecording = async (folder) => {
+    fs.mkdirSync(folder);
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    await page.click('#recording');
+    const file = path.join(folder, 'vorky-recording.txt');
+    for (let i = 0; i < 50 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 100));
+    return file;
   };
   const settle = () => new Promise((r) => setTimeout(r, 150));
   const check = async (name, body) => {
@@ -277,6 +291,39 @@ try {
     await type('u');
     await page.waitForFunction(() => window.vorkyExitCode !== undefined, { timeout: 5000 });
     assert.equal(await page.evaluate(() => window.vorkyExitCode), 255);
+  });
+
+  await check('?autopilot&record: the driver takes stage 1 past 500 points, and the recording replays to the same points', async () => {
+    await page.goto(url.replace('?', '?autopilot&record&').replace('delay-unit=250', 'delay-unit=100'));
+    await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => document.title), 'Vorky \u2014 autopilot');
+    await settle();
+    await type('u1');
+    // The recorder writes the result screen as a comment when the stage ends.
+    const recorded = await page.waitForFunction(() => {
+      const text = new TextDecoder().decode(FS.readFile('vorky-recording.txt'));
+      return /# screen after the stage:\n# \|Pisteesi: \d+/.test(text) && text;
+    }, { polling: 200, timeout: 20000 }).then((h) => h.jsonValue());
+    const points = Number(/# \|Pisteesi: (\d+)/.exec(recorded)[1]);
+    assert.ok(points > 500, `the driver made ${points} points`);
+    const downloads = path.join(profile, 'recording');
+    const file = await downloadRecording(downloads);
+    assert.equal(fs.readFileSync(file, 'utf8'), recorded);
+    const replay = spawnSync(vorky, ['--headless', '--input', file, '--dir', downloads], { encoding: 'utf8' });
+    assert.equal(replay.status, 3, replay.stderr);  // the recording stops at the result screen
+    assert.match(replay.stdout, new RegExp(`screen t=\\d+ cursor=[\\d,]+\\n\\|Pisteesi: ${points}\\n`));
+  });
+
+  await check('?record: the recording still downloads after the program has ended', async () => {
+    await page.goto(url.replace('?', '?record&'));
+    await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    await settle();
+    await type('l');
+    await page.waitForFunction(() => window.vorkyExitCode !== undefined, { timeout: 5000 });
+    const file = await downloadRecording(path.join(profile, 'recording-at-end'));
+    const text = fs.readFileSync(file, 'utf8');
+    assert.match(text, /^# Recorded by vorky /);
+    assert.match(text, /\nkeys l\n# final screen:\n/);
   });
 
   await check('no errors on the page', async () => assert.deepEqual(errors, []));

@@ -66,12 +66,21 @@ extern "C" int on_lost_x_server(void*) {
     session_lost();
 }
 
+// A request the X server refused (say, an event sent to a window that a
+// window manager has just let go of) is Xlib's cue to end the process with
+// exit code 1 as well. Nothing the game does depends on such a request, so
+// it is let pass and the game goes on.
+extern "C" int on_refused_x_request(void*, void*) { return 0; }
+
 void watch_x_server() {
     void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
     if (xlib == nullptr) return;
     using IoErrorHandler = int (*)(void*);
     if (auto set = reinterpret_cast<IoErrorHandler (*)(IoErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler")))
         set(on_lost_x_server);
+    using ErrorHandler = int (*)(void*, void*);
+    if (auto set = reinterpret_cast<ErrorHandler (*)(ErrorHandler)>(dlsym(xlib, "XSetErrorHandler")))
+        set(on_refused_x_request);
     dlclose(xlib);  // SDL keeps it loaded
 }
 

@@ -1,6 +1,6 @@
 // Vorky in a browser tab: the game on the page's canvas, its list kept in
 // the browser's storage between visits. The page's address may carry
-// options as a command line would: ?delay-unit=200&mute.
+// options as a command line would: ?delay-unit=200&mute&text=square&palette=tritanopia.
 
 #include <exception>
 #include <iostream>
@@ -25,8 +25,9 @@ int main() {
     const std::vector<std::string> args = platform::web::page_arguments();
     std::string problem;
     for (const std::string& arg : args) {
-        if (arg != "--mute" && !arg.starts_with("--delay-unit="))
-            problem = "only delay-unit and mute work in the page's address";
+        if (arg != "--mute" && !arg.starts_with("--delay-unit=") && !arg.starts_with("--text=") &&
+            !arg.starts_with("--palette="))
+            problem = "only delay-unit, mute, text and palette work in the page's address";
     }
     auto parsed = app::parse_options(args);
     if (auto* error = std::get_if<app::UsageError>(&parsed); error != nullptr && problem.empty()) {
@@ -34,7 +35,7 @@ int main() {
     }
     platform::web::restore_file(scores::LIST_FILE);
     const app::Options options = problem.empty() ? std::get<app::Options>(parsed) : app::Options{};
-    platform::web::WebHost host(options.mute);
+    platform::web::WebHost host(options.mute, options.text, options.palette);
     if (!problem.empty()) {
         std::cerr << "vorky: " << problem << '\n';
         host.finish(EXIT_USAGE);

@@ -9,6 +9,7 @@ var VorkyPage = {
   LIST_MAX_BYTES: 65536,
   canvas: null,
   context: null,
+  sized: false,  // the program knows the canvas's size
   channel: null,
   wakeFn: null,
   wakeOnInput: false,

@@ -1,7 +1,7 @@
 // Vorky in a browser tab: the game on the page's canvas, its list kept in
 // the browser's storage between visits. The page's address may carry
-// options as a command line would: ?delay-unit=200&mute, ?autopilot, and
-// ?record, which records into a file the page offers as a download.
+// options as a command line would: ?delay-unit=200&mute&text=square&palette=tritanopia,
+// ?autopilot, and ?record, which records into a file the page offers as a download.
 
 #include <exception>
 #include <fstream>
@@ -34,8 +34,9 @@ int main() {
             record = true;  // the file is the page's own
             continue;
         }
-        if (arg != "--mute" && arg != "--autopilot" && !arg.starts_with("--delay-unit="))
-            problem = "only delay-unit, mute, autopilot and record work in the page's address";
+        if (arg != "--mute" && arg != "--autopilot" && !arg.starts_with("--delay-unit=") &&
+            !arg.starts_with("--text=") && !arg.starts_with("--palette="))
+            problem = "only delay-unit, mute, text, palette, autopilot and record work in the page's address";
         args.push_back(arg);
     }
     auto parsed = app::parse_options(args);
@@ -44,7 +45,7 @@ int main() {
     }
     platform::web::restore_file(scores::LIST_FILE);
     const app::Options options = problem.empty() ? std::get<app::Options>(parsed) : app::Options{};
-    platform::web::WebHost host(options.mute);
+    platform::web::WebHost host(options.mute, options.text, options.palette);
     if (!problem.empty()) {
         std::cerr << "vorky: " << problem << '\n';
         host.finish(EXIT_USAGE);

@@ -9,6 +9,7 @@ var VorkyPage = {
   LIST_MAX_BYTES: 65536,
   canvas: null,
   context: null,
+  sized: false,  // the program knows the canvas's size
   channel: null,
   wakeFn: null,
   wakeOnInput: false,
@@ -66,14 +67,22 @@ var VorkyPage = {
     requestAnimationFrame(tick);
   },
 
-  // The whole-number scale that fits, in the screen's own pixels.
+  // The whole-number scale that fits, in the screen's own pixels: the
+  // canvas has as many, and the program scales the picture onto them.
   layout: function () {
     var P = VorkyPage;
     var stage = P.el('stage');
     var ratio = window.devicePixelRatio || 1;
     var placed = _vorky_place_picture(Math.floor(stage.clientWidth * ratio), Math.floor(stage.clientHeight * ratio));
-    P.canvas.style.width = (HEAP32[(placed >> 2) + 2] / ratio) + 'px';
-    P.canvas.style.height = (HEAP32[(placed >> 2) + 3] / ratio) + 'px';
+    var w = HEAP32[(placed >> 2) + 2], h = HEAP32[(placed >> 2) + 3];
+    P.canvas.style.width = (w / ratio) + 'px';
+    P.canvas.style.height = (h / ratio) + 'px';
+    if (P.canvas.width !== w || P.canvas.height !== h || !P.sized) {
+      P.sized = true;
+      P.canvas.width = w;
+      P.canvas.height = h;
+      _vorky_canvas_resized(w, h);
+    }
   },
 
   // Unwinds to the browser; back after timeoutMs (none when negative), at
@@ -102,7 +111,6 @@ var VorkyPage = {
     if (P.wakeOnInput) P.channel.port2.postMessage(0);
   },
 
-  // The part (x, y, w, h) of the 640x480 picture at pixels.
   // The program's icon (size x size pixels in the canvas's byte order) as the tab's.
   setIcon: function (pixels, size) {
     var c = document.createElement('canvas');
@@ -111,10 +119,11 @@ var VorkyPage = {
     VorkyPage.el('icon').href = c.toDataURL('image/png');
   },
 
-  present: function (pixels, x, y, w, h) {
+  // The part (x, y, w, h) of the canvas's pixels, `width` a row.
+  present: function (pixels, width, x, y, w, h) {
     var P = VorkyPage;
-    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels + y * 640 * 4, h * 640 * 4);
-    P.context.putImageData(new ImageData(bytes, 640, h), 0, y, x, 0, w, h);
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels + y * width * 4, h * width * 4);
+    P.context.putImageData(new ImageData(bytes, width, h), 0, y, x, 0, w, h);
     if (!window.vorkyFirstFrame) window.vorkyFirstFrame = performance.now();
   },
 
@@ -131,6 +140,10 @@ var VorkyPage = {
     }
   },
 
+  setPaused: function (paused) {
+    document.title = paused ? 'Vorky \u2014 paused' : 'Vorky';
+  },
+
   onKeyDown: function (e) {
     var P = VorkyPage;
     P.startAudio();
@@ -139,7 +152,8 @@ var VorkyPage = {
     stringToUTF8(e.key || '', _vorky_key_buffer(), 64);
     stringToUTF8(e.code || '', _vorky_code_buffer(), 64);
     var altGraph = e.getModifierState ? e.getModifierState('AltGraph') : false;
-    var what = _vorky_key_down(e.ctrlKey ? 1 : 0, e.altKey ? 1 : 0, e.shiftKey ? 1 : 0, altGraph ? 1 : 0);
+    var what = _vorky_key_down(e.ctrlKey ? 1 : 0, e.altKey ? 1 : 0, e.shiftKey ? 1 : 0, altGraph ? 1 : 0,
+                               e.repeat ? 1 : 0);
     if (what === 0) return;
     e.preventDefault();
     e.stopPropagation();

@@ -13,9 +13,12 @@
 // to the browser and comes back.
 EM_JS(void, vorky_page_start, (), { VorkyPage.start(); });
 EM_JS(void, vorky_page_wait, (double timeout_ms, int wake_on), { return VorkyPage.wait(timeout_ms, wake_on); });
-EM_JS(void, vorky_page_present, (const void* pixels, int x, int y, int w, int h), { VorkyPage.present(pixels, x, y, w, h); });
+EM_JS(void, vorky_page_present, (const void* pixels, int width, int x, int y, int w, int h), {
+    VorkyPage.present(pixels, width, x, y, w, h);
+});
 EM_JS(void, vorky_page_icon, (const void* pixels, int size), { VorkyPage.setIcon(pixels, size); });
 EM_JS(void, vorky_page_mode, (int graphics), { VorkyPage.setGraphics(graphics !== 0); });
+EM_JS(void, vorky_page_paused, (int paused), { VorkyPage.setPaused(paused !== 0); });
 EM_JS(void, vorky_page_finish, (int code), { VorkyPage.finish(code); });
 EM_JS(void, vorky_page_title, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, vorky_page_recording, (const char* file), { VorkyPage.offerRecording(UTF8ToString(file)); });
@@ -47,6 +50,14 @@ char g_code_text[64];
 // 0xAARRGGBB as the canvas's bytes R, G, B, A.
 std::uint32_t to_canvas(std::uint32_t p) { return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16); }
 
+// Keys that are only held with others: pressing one does not resume a pause.
+bool is_modifier(std::string_view key) {
+    for (std::string_view name : {"Control", "Shift", "Alt", "AltGraph", "Meta", "OS", "Fn", "CapsLock", "NumLock",
+                                  "ScrollLock", "Hyper", "Super"})
+        if (key == name) return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<std::string> page_arguments() {
@@ -63,10 +74,11 @@ std::vector<std::string> page_arguments() {
     return args;
 }
 
-WebHost::WebHost(bool mute)
+WebHost::WebHost(bool mute, TextLook text, Palette palette)
     : picture_(std::make_unique<Picture>()),
       next_picture_(std::make_unique<Picture>()),
-      canvas_pixels_(std::make_unique<std::uint32_t[]>(PICTURE_WIDTH * PICTURE_HEIGHT)),
+      text_(text),
+      colours_(palette_colours(palette)),
       mute_(mute) {
     g_host = this;
     start_ = static_cast<Micros>(emscripten_get_now() * 1000.0);
@@ -89,9 +101,41 @@ void WebHost::offer_recording(const std::string& file) { vorky_page_recording(fi
 
 // ---------------------------------------------------------------- keys
 
-bool WebHost::take_key(const BrowserKey& key) {
+void WebHost::pause() {
+    if (game_clock_.paused()) return;
+    game_clock_.pause(clock());
+    ++clock_changes_;
+    tone_.change(clock(), 0);
+    vorky_page_paused(1);
+}
+
+void WebHost::resume() {
+    if (!game_clock_.paused()) return;
+    game_clock_.resume(clock());
+    ++clock_changes_;
+    tone_.change(clock(), hz_);
+    vorky_page_paused(0);
+}
+
+bool WebHost::take_key(const BrowserKey& key, bool modifier, bool repeat) {
     if (closing_) return true;
+    if (game_clock_.paused()) {
+        // The page's own keys and Ctrl-Break act as ever.
+        switch (key.action.kind) {
+            case KeyAction::Kind::None:
+            case KeyAction::Kind::Bytes:
+            case KeyAction::Kind::Pause:
+                if (modifier) return false;
+                if (!repeat) resume();
+                return true;
+            default:
+                break;
+        }
+    }
     switch (key.action.kind) {
+        case KeyAction::Kind::Pause:
+            if (!repeat) pause();
+            return true;
         case KeyAction::Kind::Bytes:
             for (int i = 0; i < key.action.count; ++i) keys_.push({KeyEvent::Kind::Byte, key.action.bytes[i]});
             return true;
@@ -125,7 +169,21 @@ void WebHost::pointer(int x, int y, int width, int height, int buttons) {
     window_to_surface(Rect{0, 0, std::max(width, 1), std::max(height, 1)}, x, y, sx, sy);
     mouse_.x = static_cast<std::int16_t>(sx);
     mouse_.y = static_cast<std::int16_t>(sy);
-    buttons_ = static_cast<std::int16_t>(buttons & 7);
+    const auto held = static_cast<std::int16_t>(buttons & 7);
+    const auto pressed = static_cast<std::int16_t>(held & ~held_);
+    // The click that resumes a pause does not steer.
+    if (pressed != 0 && game_clock_.paused()) {
+        resume();
+        swallowed_ = static_cast<std::int16_t>(swallowed_ | pressed);
+    }
+    held_ = held;
+    swallowed_ = static_cast<std::int16_t>(swallowed_ & held);
+    buttons_ = static_cast<std::int16_t>(held & ~swallowed_);
+}
+
+void WebHost::focus_lost() {
+    buttons_ = held_ = swallowed_ = 0;
+    if (graphics_) pause();
 }
 
 MouseState WebHost::mouse_read() {
@@ -136,20 +194,33 @@ MouseState WebHost::mouse_read() {
 
 // ---------------------------------------------------------------- screen
 
+void WebHost::canvas_resized(int width, int height) {
+    canvas_w_ = std::max(width, 0);
+    canvas_h_ = std::max(height, 0);
+    canvas_pixels_.assign(static_cast<std::size_t>(canvas_w_) * canvas_h_, 0);
+    // A canvas given a new size is blank.
+    if (drawn_) put({0, 0, picture_->width(), picture_->height()});
+}
+
+void WebHost::put(const Rect& part) {
+    if (canvas_w_ == 0 || canvas_h_ == 0) return;
+    scaler_.prepare(picture_->width(), picture_->height(), canvas_w_, canvas_h_);
+    const Rect written = scaler_.scale(*picture_, part, canvas_pixels_.data(), static_cast<std::size_t>(canvas_w_));
+    for (int y = written.y; y < written.y + written.h; ++y) {
+        std::uint32_t* row = canvas_pixels_.data() + static_cast<std::size_t>(y) * canvas_w_;
+        for (int x = written.x; x < written.x + written.w; ++x) row[x] = to_canvas(row[x]);
+    }
+    if (written.w > 0 && written.h > 0)
+        vorky_page_present(canvas_pixels_.data(), canvas_w_, written.x, written.y, written.w, written.h);
+}
+
 void WebHost::present(const Frame& frame, bool cursor_on) {
     Picture& next = *next_picture_;
-    draw_frame(frame, cursor_on, TextLook::Square, STANDARD_PALETTE, next);
+    draw_frame(frame, cursor_on, text_, colours_, next);
+    drawn_ = true;
     // Only the parts that changed go to the canvas.
     const PictureChanges changes = take_changes(*picture_, next);
-    for (int i = 0; i < changes.count; ++i) {
-        const Rect& part = changes.parts[static_cast<std::size_t>(i)];
-        for (int y = part.y; y < part.y + part.h; ++y) {
-            const std::size_t row = static_cast<std::size_t>(y) * PICTURE_WIDTH;
-            const std::uint32_t* from = next.row(y);
-            for (int x = part.x; x < part.x + part.w; ++x) canvas_pixels_[row + x] = to_canvas(from[x]);
-        }
-        vorky_page_present(canvas_pixels_.get(), part.x, part.y, part.w, part.h);
-    }
+    for (int i = 0; i < changes.count; ++i) put(changes.parts[static_cast<std::size_t>(i)]);
 }
 
 void WebHost::show(const Frame& frame, ShowReason reason) {
@@ -182,14 +253,29 @@ void WebHost::Clock::sleep_for_input(Micros us) {
     vorky_page_wait(static_cast<double>(us) / 1000.0, WAKE_ON_INPUT);
 }
 
+// A deadline on the game's clock is kept on the real one; a pause ends the
+// wait, which goes on on the changed clock.
 void WebHost::wait_until(Micros when) {
-    // A closing tab runs the game to its end at once.
-    pacer_.wait_until(when, [this](Micros) { return !closing_ && !keys_.close_waiting(); });
+    for (;;) {
+        const unsigned changes = clock_changes_;
+        bool changed = false;
+        const Micros real = game_clock_.paused() ? clock() + FramePacer::KEY_POLL_US : game_clock_.real_at(when);
+        pacer_.wait_until(real, [this, changes, &changed](Micros) {
+            changed = clock_changes_ != changes;
+            // A closing tab runs the game to its end at once.
+            return !changed && !closing_ && !keys_.close_waiting();
+        });
+        if (closing_ || keys_.close_waiting()) return;
+        if (!changed && !game_clock_.paused()) return;
+    }
 }
 
 // ---------------------------------------------------------------- sound
 
-void WebHost::sound(unsigned hz) { tone_.change(clock(), hz); }
+void WebHost::sound(unsigned hz) {
+    hz_ = hz;
+    if (!game_clock_.paused()) tone_.change(clock(), hz);
+}
 
 void WebHost::render_audio(float* out, int n, int rate) {
     if (mute_) {
@@ -206,6 +292,7 @@ void WebHost::render_audio(float* out, int n, int rate) {
 using platform::web::g_code_text;
 using platform::web::g_host;
 using platform::web::g_key_text;
+using platform::web::is_modifier;
 
 extern "C" {
 
@@ -215,7 +302,7 @@ EMSCRIPTEN_KEEPALIVE char* vorky_code_buffer() { return g_code_text; }
 // A key-down whose key and code are in the buffers above. Returns 0 when
 // the key is the browser's, 1 when the game takes it, 2 for full screen and
 // 3 for a screenshot (the page does those two).
-EMSCRIPTEN_KEEPALIVE int vorky_key_down(int ctrl, int alt, int shift, int alt_graph) {
+EMSCRIPTEN_KEEPALIVE int vorky_key_down(int ctrl, int alt, int shift, int alt_graph, int repeat) {
     g_key_text[sizeof g_key_text - 1] = 0;
     g_code_text[sizeof g_code_text - 1] = 0;
     platform::web::BrowserKey key = platform::web::read_browser_key(
@@ -228,7 +315,7 @@ EMSCRIPTEN_KEEPALIVE int vorky_key_down(int ctrl, int alt, int shift, int alt_gr
         default: break;
     }
     if (g_host == nullptr) return key.action.kind == Kind::None && key.typed.empty() ? 0 : 1;
-    return g_host->take_key(key) ? 1 : 0;
+    return g_host->take_key(key, is_modifier(g_key_text), repeat != 0) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void vorky_pointer(int x, int y, int width, int height, int buttons) {
@@ -237,6 +324,10 @@ EMSCRIPTEN_KEEPALIVE void vorky_pointer(int x, int y, int width, int height, int
 
 EMSCRIPTEN_KEEPALIVE void vorky_refresh_interval(int us) {
     if (g_host != nullptr) g_host->set_refresh_interval(us);
+}
+
+EMSCRIPTEN_KEEPALIVE void vorky_canvas_resized(int width, int height) {
+    if (g_host != nullptr) g_host->canvas_resized(width, height);
 }
 
 EMSCRIPTEN_KEEPALIVE void vorky_focus_lost() {

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/game_clock.h"
 #include "platform/host.h"
 #include "platform/key_queue.h"
 #include "platform/pacer.h"
+#include "platform/palette.h"
 #include "platform/picture.h"
+#include "platform/sharp_scale.h"
 #include "platform/web/browser_keys.h"
 #include "platform/web/timed_tone.h"
 
@@ -26,7 +29,7 @@ std::vector<std::string> page_arguments();
 
 class WebHost : public Host {
 public:
-    explicit WebHost(bool mute = false);
+    explicit WebHost(bool mute = false, TextLook text = TextLook::Vga, Palette palette = Palette::Standard);
     ~WebHost() override;
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
@@ -36,7 +39,7 @@ public:
     Interrupt poll_interrupt() override { return keys_.take_interrupt(); }
     bool mouse_reset() override { return true; }
     MouseState mouse_read() override;
-    Micros now() override { return clock(); }
+    Micros now() override { return game_clock_.at(clock()); }
     void wait_until(Micros when) override;
     void sound(unsigned hz) override;
     void nosound() override { sound(0); }
@@ -51,10 +54,15 @@ public:
 
     // ------------------------------------------------ from the page's events
     // A key-down for the game; false when it means nothing to the game.
-    bool take_key(const BrowserKey& key);
+    // While paused a key other than a modifier resumes and is not the
+    // game's; one held down (`repeat`) does not.
+    bool take_key(const BrowserKey& key, bool modifier = false, bool repeat = false);
     // The pointer over the canvas of the given size, and the buttons held.
     void pointer(int x, int y, int width, int height, int buttons);
-    void focus_lost() { buttons_ = 0; }
+    // Away from the page a stage cannot be driven: it pauses.
+    void focus_lost();
+    // The canvas's size in the screen's pixels: the picture's 4:3 frame.
+    void canvas_resized(int width, int height);
     // The display's refresh interval as the page measured it.
     void set_refresh_interval(Micros us) { pacer_.set_refresh_interval(std::clamp<Micros>(us, 4000, 50000)); }
     // The tab is closing: the game ends as when the window is closed, and
@@ -79,19 +87,37 @@ private:
 
     Micros clock() const;
     void present(const Frame& frame, bool cursor_on);
+    // The part of the picture scaled onto the canvas.
+    void put(const Rect& part);
+    // The game's clock stands still, and the tone is silent, until a key or
+    // a click resumes it.
+    void pause();
+    void resume();
 
     Micros start_ = 0;
     std::unique_ptr<Picture> picture_;       // what the canvas shows
     std::unique_ptr<Picture> next_picture_;  // the next one, drawn beside it
-    std::unique_ptr<std::uint32_t[]> canvas_pixels_;  // the picture in the canvas's byte order
+    TextLook text_;
+    const Colours& colours_;
+    // The canvas's pixels in its byte order, at its size.
+    std::vector<std::uint32_t> canvas_pixels_;
+    int canvas_w_ = 0, canvas_h_ = 0;
+    bool drawn_ = false;  // a picture has been shown
+    SharpScaler scaler_;
     Clock pacer_clock_{*this};
     FramePacer pacer_{pacer_clock_, [this](const Frame& frame, bool cursor_on) { present(frame, cursor_on); }};
     KeyQueue keys_;
     bool closing_ = false;
     bool graphics_ = false;
 
+    GameClock game_clock_;
+    unsigned clock_changes_ = 0;
+
     MouseState mouse_{};
     std::int16_t buttons_ = 0;
+    std::int16_t held_ = 0;       // the buttons the page says are held
+    std::int16_t swallowed_ = 0;  // held since they resumed a pause
+    unsigned hz_ = 0;             // the game's tone, silent while paused
 
     TimedTone tone_;
     bool mute_ = false;

@@ -54,7 +54,9 @@ start_xvfb() {
     need xdotool xwininfo xprop import convert identify openbox wmctrl
     WORK="$(mktemp -d "${TMPDIR:-/tmp}/vorky-xvfb.XXXXXX")"
     # Xvfb picks a free display itself and tells its number, so that tests
-    # running side by side never share one.
+    # running side by side never share one. The file is there before Xvfb
+    # is started, so that reading it never races the background job's open.
+    : >"$WORK/display"
     Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1600x1200x24}" -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.txt" 2>&1 &
     XVFB_PID=$!
     local i n=""

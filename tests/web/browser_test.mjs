@@ -4,7 +4,9 @@
 // and ö, the list, a reload (which saves the list as closing the window
 // does), the screenshot and list downloads, full screen, the quit key,
 // loading a list from disk, Ctrl+Pause, the autopilot's game recorded and
-// replayed by the native program, and a recording downloaded after the end.
+// replayed by the native program, and a recording downloaded after the end;
+// then, at twice the pixel density, the text's VGA look, the square one,
+// Pause and a palette.
 // Checks the canvas's pixels, the sound and the list's bytes in the
 // browser's storage.
 //
@@ -67,17 +69,31 @@ try {
   const cdp = await page.createCDPSession();
 
   // The canvas's pixels as [r, g, b] by (x, y); the text screen's cells by
-  // whether any of their pixels is lit.
-  const canvas = async () => {
-    const data = await page.evaluate(() => {
+  // whether any of their pixels is lit. VGA text fills the frame, 80 by 25
+  // cells (each output row counted that lies wholly in the cell's); square
+  // text is 8x16 cells at a whole scale, 40 rows down.
+  const canvas = async (on = page, look = 'vga') => {
+    const { w, h, data } = await on.evaluate(() => {
       const c = document.getElementById('screen');
-      return Array.from(c.getContext('2d').getImageData(0, 0, 640, 480).data);
+      return { w: c.width, h: c.height, data: Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data) };
     });
+    const scale = w / 640;
+    const cellW = look === 'vga' ? w / 80 : 8 * scale;
+    const cellH = look === 'vga' ? h / 25 : 16 * scale;
+    const top = look === 'vga' ? 0 : 40 * scale;
+    const at = (x, y) => data.slice((y * w + x) * 4, (y * w + x) * 4 + 3);
     return {
-      at: (x, y) => data.slice((y * 640 + x) * 4, (y * 640 + x) * 4 + 3),
+      w, h, at, cellW, cellH,
+      // Output column `dx` of the cell, on the cell's rows.
+      columnLit: (column, row, dx) => {
+        for (let y = Math.ceil(top + row * cellH); y <= Math.floor(top + (row + 1) * cellH) - 1; ++y)
+          if (data[(y * w + Math.floor(column * cellW) + dx) * 4 + 1] !== 0) return true;
+        return false;
+      },
       lit: (column, row) => {
-        for (let y = 40 + row * 16; y < 40 + row * 16 + 16; ++y)
-          for (let x = column * 8; x < column * 8 + 8; ++x) if (data[(y * 640 + x) * 4 + 1] !== 0) return true;
+        for (let y = Math.ceil(top + row * cellH); y <= Math.floor(top + (row + 1) * cellH) - 1; ++y)
+          for (let x = Math.floor(column * cellW); x < Math.floor((column + 1) * cellW); ++x)
+            if (data[(y * w + x) * 4 + 1] !== 0) return true;
         return false;
       },
     };
@@ -130,7 +146,7 @@ try {
     const shot = await canvas();
     assert.deepEqual(rowsLit(shot, TITLE_ROWS), rowsExpected(TITLE_ROWS));
     let grey = 0;
-    for (let x = 64; x < 64 + 29 * 8; ++x) for (let y = 40; y < 56; ++y) if (shot.at(x, y).join() === GREY.join()) ++grey;
+    for (let x = 64; x < 64 + 29 * 8; ++x) for (let y = 0; y < 19; ++y) if (shot.at(x, y).join() === GREY.join()) ++grey;
     assert.ok(grey > 100, `only ${grey} pixels of the title are the text's grey`);
     assert.deepEqual(shot.at(639, 0), [0, 0, 0]);
   });
@@ -325,6 +341,81 @@ try {
     assert.match(text, /^# Recorded by vorky /);
     assert.match(text, /\nkeys l\n# final screen:\n/);
   });
+
+  // A screen of twice the density: the canvas has its pixels.
+  const dense = await browser.newPage();
+  dense.on('pageerror', (e) => errors.push(e.message));
+  await dense.setViewport({ width: 800, height: 600, deviceScaleFactor: 2 });
+  const start = async (query) => {
+    await dense.goto(url + query);
+    await dense.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    await settle();
+  };
+  const title = () => dense.evaluate(() => document.title);
+
+  await check('VGA text: 80 cells of 9 pixels across and 25 rows down the 4:3 frame, sharp', async () => {
+    await start('');
+    const shot = await canvas(dense);
+    assert.deepEqual([shot.w, shot.h], [1280, 960]);
+    assert.deepEqual(rowsLit(shot, TITLE_ROWS), rowsExpected(TITLE_ROWS));
+    // 9 picture pixels to 16 of the canvas: a cell's last column is its
+    // ninth, blank beside letters; its 14th is the glyph's eighth.
+    let eighth = 0;
+    for (let r = 0; r < TITLE_ROWS.length; ++r) {
+      for (let c = 0; c < 80; ++c) {
+        assert.ok(!shot.columnLit(c, r, 15), `the ninth column of cell ${c} in row ${r} is lit`);
+        if (shot.columnLit(c, r, 13)) ++eighth;
+      }
+    }
+    assert.ok(eighth > 10, `only ${eighth} cells have their eighth column lit`);
+  });
+
+  await check('Pause on the title screen: the next key resumes and is not the game\'s', async () => {
+    await dense.keyboard.press('Pause');
+    await dense.waitForFunction(() => document.title === 'Vorky \u2014 paused', { timeout: 3000 });
+    await dense.keyboard.press('u');
+    assert.equal(await title(), 'Vorky');
+    await settle();
+    assert.deepEqual(rowsLit(await canvas(dense), TITLE_ROWS), rowsExpected(TITLE_ROWS));
+  });
+
+  await check('?text=square: 8x16 cells at a whole scale between black bands', async () => {
+    await start('&text=square');
+    const shot = await canvas(dense, 'square');
+    assert.deepEqual(rowsLit(shot, TITLE_ROWS), rowsExpected(TITLE_ROWS));
+    for (let x = 0; x < 1280; x += 7) for (let y = 0; y < 80; ++y) assert.deepEqual(shot.at(x, y), [0, 0, 0]);
+  });
+
+  await check('?palette=deuteranopia shows the verge lighter; Pause freezes the stage and a key goes on with it', async () => {
+    await start('&palette=deuteranopia');
+    await dense.keyboard.press('u');
+    await dense.keyboard.press('1');
+    const verge = await dense.waitForFunction(() => {
+      const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 1280, 960).data;
+      let blue = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 0xaa) ++blue;
+      const at = (450 * 1280 + 600) * 4;
+      return blue > 0 && Array.from(d.slice(at, at + 3));
+    }, { polling: 'raf', timeout: 20000 }).then((v) => v.jsonValue());
+    assert.deepEqual(verge, [0x44, 0xdd, 0x44]);
+    const sum = () => dense.evaluate(() => {
+      const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 1280, 960).data;
+      let s = 0;
+      for (let i = 0; i < d.length; i += 4) s = (s * 31 + d[i] + 7 * d[i + 1] + 13 * d[i + 2]) % 1000000007;
+      return s;
+    });
+    await dense.keyboard.press('Pause');
+    await dense.waitForFunction(() => document.title === 'Vorky \u2014 paused', { timeout: 3000 });
+    await settle();
+    const frozen = await sum();
+    await new Promise((r) => setTimeout(r, 600));
+    assert.equal(await sum(), frozen, 'the stage went on while paused');
+    await dense.keyboard.press('x');
+    assert.equal(await title(), 'Vorky');
+    for (let i = 0; i < 50 && (await sum()) === frozen; ++i) await new Promise((r) => setTimeout(r, 50));
+    assert.notEqual(await sum(), frozen, 'the stage did not go on after the key');
+  });
+  await dense.close();
 
   await check('no errors on the page', async () => assert.deepEqual(errors, []));
 } finally {

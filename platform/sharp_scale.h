@@ -26,7 +26,7 @@ public:
     int dst_w() const { return static_cast<int>(x_.taps.size()); }
     int dst_h() const { return static_cast<int>(y_.taps.size()); }
 
-    // Writes the output pixels that show the part of the picture given:
+    // Writes the output pixels that show the given region of the picture:
     // `out` is the output rectangle's top-left pixel, `pitch` the distance
     // between its rows in pixels. Returns the output pixels written,
     // relative to the rectangle's top-left.

@@ -111,7 +111,7 @@ TEST(SharpScale, APartScaledGivesThePixelsOfTheWholeAndCoversAllThatChanged) {
         EXPECT_GT(written.w, 0);
         EXPECT_LE(written.x + written.w, w);
         EXPECT_LE(written.y + written.h, h);
-        // Nothing outside the part's own neighbourhood was written.
+        // Nothing outside the region's own neighbourhood was written.
         EXPECT_LE(written.w, (part.w + 2) * w / sw + 2);
         EXPECT_LE(written.h, (part.h + 2) * h / sh + 2);
     }

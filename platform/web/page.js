@@ -119,7 +119,7 @@ var VorkyPage = {
     VorkyPage.el('icon').href = c.toDataURL('image/png');
   },
 
-  // The part (x, y, w, h) of the canvas's pixels, `width` a row.
+  // The region (x, y, w, h) of the canvas's pixels, `width` a row.
   present: function (pixels, width, x, y, w, h) {
     var P = VorkyPage;
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels + y * width * 4, h * width * 4);

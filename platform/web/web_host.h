@@ -87,7 +87,7 @@ private:
 
     Micros clock() const;
     void present(const Frame& frame, bool cursor_on);
-    // The part of the picture scaled onto the canvas.
+    // The region of the picture scaled onto the canvas.
     void put(const Rect& part);
     // The game's clock stands still, and the tone is silent, until a key or
     // a click resumes it.

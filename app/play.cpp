@@ -52,9 +52,12 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
 
     // The display gone under the window is a closed window too; the host
     // cannot return to the game then, so the save is done from here.
+    const auto tell_save_problem = [&] {
+        if (!vorky.save_problem.empty()) err << "vorky: " << platform::escaped(vorky.save_problem, PROBLEM_MAX) << std::endl;
+    };
     platform::on_session_lost([&] {
         vorky.save_list();
-        if (!vorky.save_problem.empty()) err << "vorky: " << platform::escaped(vorky.save_problem, PROBLEM_MAX) << std::endl;
+        tell_save_problem();
     });
     int code = 0;
     try {
@@ -75,7 +78,7 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
         code = EXIT_INPUT_EXHAUSTED;
     }
     platform::on_session_lost({});
-    if (!vorky.save_problem.empty()) err << "vorky: " << platform::escaped(vorky.save_problem, PROBLEM_MAX) << '\n';
+    tell_save_problem();
     host.nosound();
     pc.console.show(platform::ShowReason::Exit);
     return code;

@@ -11,9 +11,9 @@
 #include "app/options.h"
 #include "app/play.h"
 #include "platform/headless/headless_host.h"
-#include "platform/quote.h"
+#include "platform/shared/quote.h"
 #include "platform/record/replay_host.h"
-#include "platform/session_signals.h"
+#include "platform/shared/session_signals.h"
 #ifdef VORKY_HAVE_SDL
 #include "app/window_loader.h"
 #endif

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/quote.h"
+#include "platform/shared/quote.h"
 
 namespace app {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <variant>
 
-#include "platform/palette.h"
-#include "platform/picture.h"
+#include "platform/shared/palette.h"
+#include "platform/shared/picture.h"
 
 namespace app {
 

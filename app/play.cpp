@@ -8,12 +8,12 @@
 
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
-#include "platform/autopilot/autopilot_host.h"
+#include "autopilot/autopilot_host.h"
 #include "platform/exit.h"
 #include "platform/pc.h"
-#include "platform/quote.h"
+#include "platform/shared/quote.h"
 #include "platform/record/recorder.h"
-#include "platform/session_signals.h"
+#include "platform/shared/session_signals.h"
 #include "scores/lista.h"
 
 namespace app {
@@ -87,9 +87,9 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
 int play_wrapped(platform::Host& host, const Options& options, std::ostream* record, std::ostream& err) {
     // An input file's mouse lines are for games played by hand: with the
     // driver at the mouse they are not read in a stage.
-    std::optional<platform::autopilot::AutopilotHost> autopilot;
+    std::optional<autopilot::AutopilotHost> autopilot;
     platform::Host& game_host =
-        options.autopilot ? autopilot.emplace(host, platform::autopilot::Options{!options.headless, {}}) : host;
+        options.autopilot ? autopilot.emplace(host, autopilot::Options{!options.headless, {}}) : host;
     if (record == nullptr) return play_game(game_host, options, err);
     platform::record::Recorder recorder(game_host, *record, recording_header(options));
     return play_game(recorder, options, err);

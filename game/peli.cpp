@@ -11,15 +11,6 @@
 namespace game {
 namespace {
 
-constexpr std::uint16_t CAR_RADIUS = 7;
-constexpr double STEP = 10;
-constexpr double TURN = 20;
-
-// Buttons held: left turns left, right turns right, both give a second step.
-constexpr std::int16_t LEFT = 1;
-constexpr std::int16_t RIGHT = 2;
-constexpr std::int16_t BOTH = 3;
-
 // n in decimal into text; a short string never allocates.
 void to_decimal(std::string& text, std::int16_t n) {
     char digits[8];

@@ -22,6 +22,18 @@ constexpr std::uint16_t VERGE = platform::colours::GREEN;
 // The points a stage needs for the run to go on.
 constexpr std::int16_t PASS = 500;
 
+// The car: a disc of this radius, stepping STEP pixels a frame; a button
+// turns it TURN degrees, both together give it a second step.
+constexpr std::uint16_t CAR_RADIUS = 7;
+constexpr double STEP = 10;
+constexpr double TURN = 20;
+
+// The mouse buttons the drive reads: left turns left, right turns right,
+// both give a second step; any other value drives straight on.
+constexpr std::int16_t LEFT = 1;
+constexpr std::int16_t RIGHT = 2;
+constexpr std::int16_t BOTH = 3;
+
 // Whether the car's tested pixel ends its stage. Off the screen there is
 // nothing to drive on: it counts as the verge, as if the screen were framed
 // by it, so a car that leaves the screen (stage 1's ring touches its top

@@ -10,16 +10,17 @@ root="$(realpath "${1:-$(dirname "${BASH_SOURCE[0]}")/..}")"
 
 # folder               may include, besides itself         (* is anything; sdl, emscripten: system headers)
 rules='
-app                    game scores grafiikka platform platform/headless platform/sdl platform/web platform/record platform/autopilot
+app                    autopilot game scores grafiikka platform platform/shared platform/headless platform/sdl platform/web platform/record
+autopilot              game platform platform/shared
 game                   scores grafiikka platform
 scores                 grafiikka platform
 grafiikka              platform
 platform
-platform/headless      platform
-platform/sdl           platform sdl
-platform/web           platform emscripten
-platform/record        platform platform/headless
-platform/autopilot     platform
+platform/shared        platform
+platform/headless      platform platform/shared
+platform/sdl           platform platform/shared sdl
+platform/web           platform platform/shared emscripten
+platform/record        platform platform/shared platform/headless
 tools                  *
 tests                  *
 '
@@ -72,7 +73,7 @@ while IFS= read -r file; do
             bad=1
         fi
     done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file" || true)
-done < <(find app game scores grafiikka platform tools tests -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort)
+done < <(find app autopilot game scores grafiikka platform tools tests -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort)
 
 [[ $bad -eq 0 ]] && echo "every include follows the layers"
 exit $bad

@@ -41,7 +41,7 @@ prepare() {
       ;;
     script)
       sources=("$root/tests/fuzz/script_fuzz.cpp" "$root/platform/headless/script.cpp"
-               "$root/platform/cp437.cpp" "$root/platform/quote.cpp")
+               "$root/platform/cp437.cpp" "$root/platform/shared/quote.cpp")
       cp "$root"/docs/examples/*.txt "$work/$target/seeds/"
       seed keys '# a game\nkeys u2\nkeys \\e\\x84\\\\\\s\nkeys P\xc3\xa4ivi\\r\nkey esc f1 ctrl-c alt-x\n'
       seed mouse 'mouse 3 -5 7 x12\nmouse 1 0 0 *2\nmouse none\ngraphics fail\nbreak\nclose\n'

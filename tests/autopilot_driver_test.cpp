@@ -9,15 +9,15 @@
 
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
-#include "platform/autopilot/autopilot_host.h"
+#include "autopilot/autopilot_host.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
 
 namespace {
 
-using platform::autopilot::AutopilotHost;
-using platform::autopilot::Driver;
-using platform::autopilot::Picture;
+using autopilot::AutopilotHost;
+using autopilot::Driver;
+using autopilot::Picture;
 
 constexpr std::uint16_t BLUE = 1;
 constexpr std::uint16_t GREEN = 2;

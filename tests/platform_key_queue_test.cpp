@@ -1,7 +1,7 @@
 // The key queue of the real-time hosts: the order things came in, each
 // interrupt counted once, a closed window known while it waits, the limit.
 
-#include "platform/key_queue.h"
+#include "platform/shared/key_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the last frame before a pause is on the screen, the cursor blinks while a
 // key is awaited.
 
-#include "platform/pacer.h"
+#include "platform/shared/pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/palette.h"
+#include "platform/shared/palette.h"
 #include "tests/support/colour_vision.h"
 
 using namespace platform;

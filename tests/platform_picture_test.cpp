@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "platform/font.h"
-#include "platform/icon.h"
-#include "platform/picture.h"
-#include "platform/picture_changes.h"
+#include "platform/shared/icon.h"
+#include "platform/shared/picture.h"
+#include "platform/shared/picture_changes.h"
 #include "tests/support/surface.h"
 
 using namespace platform;

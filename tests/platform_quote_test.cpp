@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/quote.h"
+#include "platform/shared/quote.h"
 
 using namespace std::string_literals;
 

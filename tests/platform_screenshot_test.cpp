@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_writer.h"
-#include "platform/screenshot_file.h"
+#include "platform/shared/png_writer.h"
+#include "platform/shared/screenshot_file.h"
 
 namespace fs = std::filesystem;
 using platform::save_numbered_png;

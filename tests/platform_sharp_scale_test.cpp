@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/sharp_scale.h"
+#include "platform/shared/sharp_scale.h"
 
 using namespace platform;
 

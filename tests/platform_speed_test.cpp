@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/delay_unit.h"
-#include "platform/game_clock.h"
+#include "platform/shared/delay_unit.h"
+#include "platform/shared/game_clock.h"
 
 using namespace platform;
 

@@ -1,4 +1,4 @@
-#include "platform/title_bar.h"
+#include "platform/shared/title_bar.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/tone.h"
+#include "platform/shared/tone.h"
 
 using platform::ToneSynth;
 

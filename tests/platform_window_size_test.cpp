@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/window_size.h"
+#include "platform/shared/window_size.h"
 
 using namespace platform;
 

@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/picture.h"
-#include "platform/sharp_scale.h"
+#include "platform/shared/picture.h"
+#include "platform/shared/sharp_scale.h"
 #include "platform/sdl/window_host.h"
 #include "platform/sdl/window_screen.h"
 #include "platform/surface.h"

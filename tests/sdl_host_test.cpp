@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/font.h"
-#include "platform/picture.h"
+#include "platform/shared/picture.h"
 #include "platform/sdl/window_host.h"
 #include "platform/surface.h"
 #include "platform/text_screen.h"

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/png_writer.h"
+#include "platform/shared/png_writer.h"
 #include "platform/surface.h"
 #include "platform/text_screen.h"
 

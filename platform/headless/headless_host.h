@@ -12,7 +12,7 @@
 
 #include "platform/headless/script.h"
 #include "platform/host.h"
-#include "platform/session_signals.h"
+#include "platform/shared/session_signals.h"
 #include "platform/text_screen.h"
 
 namespace platform::headless {

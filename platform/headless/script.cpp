@@ -8,7 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pc_keys.h"
-#include "platform/quote.h"
+#include "platform/shared/quote.h"
 
 namespace platform::headless {
 namespace {

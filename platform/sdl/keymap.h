@@ -1,9 +1,9 @@
 #pragma once
-// The window's keys in the terms of the PC's key table (platform/pc_keymap.h).
+// The window's keys in the terms of the PC's key table (platform/shared/pc_keymap.h).
 
 #include <SDL.h>
 
-#include "platform/pc_keymap.h"
+#include "platform/shared/pc_keymap.h"
 
 namespace platform::sdl {
 

@@ -2,7 +2,7 @@
 // the pointer held during a stage and let go with Ctrl+F10, and the speed
 // keys Ctrl+F11 and Ctrl+F12.
 
-#include "platform/delay_unit.h"
+#include "platform/shared/delay_unit.h"
 #include "platform/sdl/window_host.h"
 
 namespace platform::sdl {

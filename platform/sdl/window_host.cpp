@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/delay_unit.h"
-#include "platform/icon.h"
-#include "platform/palette.h"
-#include "platform/screenshot_file.h"
-#include "platform/window_size.h"
+#include "platform/shared/delay_unit.h"
+#include "platform/shared/icon.h"
+#include "platform/shared/palette.h"
+#include "platform/shared/screenshot_file.h"
+#include "platform/shared/window_size.h"
 
 namespace platform::sdl {
 namespace {

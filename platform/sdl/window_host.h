@@ -15,17 +15,17 @@
 #include <ostream>
 #include <string>
 
-#include "platform/game_clock.h"
+#include "platform/shared/game_clock.h"
 #include "platform/host.h"
-#include "platform/key_queue.h"
-#include "platform/pacer.h"
-#include "platform/picture.h"
+#include "platform/shared/key_queue.h"
+#include "platform/shared/pacer.h"
+#include "platform/shared/picture.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/window_screen.h"
 #include "platform/sdl/window_sound.h"
-#include "platform/session_signals.h"
-#include "platform/title_bar.h"
+#include "platform/shared/session_signals.h"
+#include "platform/shared/title_bar.h"
 
 namespace platform::sdl {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/picture_changes.h"
+#include "platform/shared/picture_changes.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace platform::sdl {

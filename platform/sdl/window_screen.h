@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/picture.h"
-#include "platform/sharp_scale.h"
+#include "platform/shared/picture.h"
+#include "platform/shared/sharp_scale.h"
 
 namespace platform::sdl {
 

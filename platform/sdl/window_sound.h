@@ -8,7 +8,7 @@
 #include <optional>
 #include <ostream>
 
-#include "platform/tone.h"
+#include "platform/shared/tone.h"
 
 namespace platform::sdl {
 

@@ -1,12 +1,12 @@
 #pragma once
 // A key-down in the browser, by its KeyboardEvent `key` and `code`, as the
-// PC's key table reads it (platform/pc_keymap.h). Knows no Emscripten, so
+// PC's key table reads it (platform/shared/pc_keymap.h). Knows no Emscripten, so
 // it is tested natively.
 
 #include <string>
 #include <string_view>
 
-#include "platform/pc_keymap.h"
+#include "platform/shared/pc_keymap.h"
 
 namespace platform::web {
 

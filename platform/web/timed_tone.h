@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "platform/host.h"
-#include "platform/tone.h"
+#include "platform/shared/tone.h"
 
 namespace platform::web {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/icon.h"
-#include "platform/picture_changes.h"
+#include "platform/shared/icon.h"
+#include "platform/shared/picture_changes.h"
 
 // The page's half (page.js). vorky_page_wait is the one call that unwinds
 // to the browser and comes back.

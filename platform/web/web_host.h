@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_clock.h"
+#include "platform/shared/game_clock.h"
 #include "platform/host.h"
-#include "platform/key_queue.h"
-#include "platform/pacer.h"
-#include "platform/palette.h"
-#include "platform/picture.h"
-#include "platform/sharp_scale.h"
+#include "platform/shared/key_queue.h"
+#include "platform/shared/pacer.h"
+#include "platform/shared/palette.h"
+#include "platform/shared/picture.h"
+#include "platform/shared/sharp_scale.h"
 #include "platform/web/browser_keys.h"
 #include "platform/web/timed_tone.h"
 

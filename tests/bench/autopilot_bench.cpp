@@ -15,7 +15,7 @@
 
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
-#include "platform/autopilot/autopilot_host.h"
+#include "autopilot/autopilot_host.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
 
@@ -54,7 +54,7 @@ void BM_AutopilotStage(benchmark::State& state) {
     const std::uint16_t colour = (k == 2 || k == 5) ? 8 : 6;
     std::ostringstream transcript;
     platform::headless::HeadlessHost host(platform::headless::parse_script(""), transcript);
-    platform::autopilot::AutopilotHost autopilot(host, {.hand_over = false, .driver = {}});
+    autopilot::AutopilotHost autopilot(host, {.hand_over = false, .driver = {}});
     Timing timing(autopilot);
     platform::Pc pc(timing);
     grafiikka::Grafiikka g(pc);

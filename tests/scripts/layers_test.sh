@@ -16,9 +16,10 @@ put() { mkdir -p "$tree/$(dirname "$1")"; printf '%s\n' "${@:2}" >"$tree/$1"; }
 # Allowed: each of these follows an arrow.
 put app/app.cpp '#include "platform/sdl/sdl_host.h"' '#include "platform/web/web_host.h"' '#include "game/vorky.h"'
 put game/peli.cpp '#include "game/vorky.h"' '#include "platform/surface.h"' '#include <vector>'
+put autopilot/driver.cpp '#include "game/rules.h"' '#include "platform/shared/picture.h"'
 put platform/record/recorder.cpp '#include "platform/headless/script.h"' '#include "platform/host.h"'
-put platform/web/web_host.cpp '#include <emscripten.h>' '#include "platform/pacer.h"'
-put platform/sdl/window_host.h '#include <SDL.h>' '#include "platform/key_queue.h"'
+put platform/web/web_host.cpp '#include <emscripten.h>' '#include "platform/shared/pacer.h"'
+put platform/sdl/window_host.h '#include <SDL.h>' '#include "platform/shared/key_queue.h"'
 put tests/sdl_host_test.cpp '#include "platform/sdl/window_host.h"' '#include <SDL.h>'
 "$check" "$tree" >/dev/null || fail "the allowed includes are refused: $("$check" "$tree")"
 
@@ -26,20 +27,27 @@ put tests/sdl_host_test.cpp '#include "platform/sdl/window_host.h"' '#include <S
 put game/stages.cpp '#include "platform/sdl/sdl_host.h"'
 put grafiikka/grafiikka.cpp '#include "game/vorky.h"'
 put platform/headless/headless_host.cpp '#include "platform/sdl/window_host.h"'
-put platform/autopilot/autopilot.cpp '#include "platform/headless/script.h"'
+put autopilot/autopilot.cpp '#include "platform/headless/script.h"'
 put scores/lista.cpp '#include <SDL.h>'
 put platform/surface.cpp '#include <emscripten/html5.h>'
+# What the hosts share is not the game's to see, nor the machine's.
+put game/menu.cpp '#include "platform/shared/pacer.h"'
+put scores/lista_file.cpp '#include "platform/shared/quote.h"'
+put platform/console.cpp '#include "platform/shared/game_clock.h"'
 set +e
 said="$("$check" "$tree")"
 code=$?
 set -e
 [[ $code -ne 0 ]] || fail "a tree with forbidden includes passes"
-expected="game/stages.cpp:1: game/ may not include platform/sdl/sdl_host.h (platform/sdl)
+expected="autopilot/autopilot.cpp:1: autopilot/ may not include platform/headless/script.h (platform/headless)
+game/menu.cpp:1: game/ may not include platform/shared/pacer.h (platform/shared)
+game/stages.cpp:1: game/ may not include platform/sdl/sdl_host.h (platform/sdl)
 grafiikka/grafiikka.cpp:1: grafiikka/ may not include game/vorky.h (game)
-platform/autopilot/autopilot.cpp:1: platform/autopilot/ may not include platform/headless/script.h (platform/headless)
+platform/console.cpp:1: platform/ may not include platform/shared/game_clock.h (platform/shared)
 platform/headless/headless_host.cpp:1: platform/headless/ may not include platform/sdl/window_host.h (platform/sdl)
 platform/surface.cpp:1: platform/ may not include emscripten/html5.h (emscripten)
-scores/lista.cpp:1: scores/ may not include SDL.h (sdl)"
+scores/lista.cpp:1: scores/ may not include SDL.h (sdl)
+scores/lista_file.cpp:1: scores/ may not include platform/shared/quote.h (platform/shared)"
 [[ "$said" == "$expected" ]] || fail "the forbidden includes told as:
 $said
 instead of:

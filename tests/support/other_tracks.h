@@ -14,7 +14,7 @@
 
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
-#include "platform/autopilot/autopilot_host.h"
+#include "autopilot/autopilot_host.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
 #include "platform/pc.h"
@@ -105,10 +105,10 @@ inline void draw_other_track(int i, platform::Surface& s, grafiikka::Grafiikka& 
 
 // One stage on track i with the autopilot from the given processor pause:
 // the points.
-inline int drive_other_track(int i, std::int16_t processor = 300, platform::autopilot::DriverOptions driver = {}) {
+inline int drive_other_track(int i, std::int16_t processor = 300, autopilot::DriverOptions driver = {}) {
     std::ostringstream transcript;
     platform::headless::HeadlessHost host(platform::headless::parse_script("keys \\e\n"), transcript);
-    platform::autopilot::AutopilotHost autopilot(host, {.hand_over = false, .driver = driver});
+    autopilot::AutopilotHost autopilot(host, {.hand_over = false, .driver = driver});
     platform::Pc pc(autopilot);
     grafiikka::Grafiikka g(pc);
     game::Vorky v(pc, g);

@@ -9,8 +9,8 @@
 #include <string>
 #include <system_error>
 
-#include "platform/icon.h"
-#include "platform/png_writer.h"
+#include "platform/shared/icon.h"
+#include "platform/shared/png_writer.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

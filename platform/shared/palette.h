@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/picture.h"
+#include "platform/shared/picture.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/tone.h"
+#include "platform/shared/tone.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "platform/session_signals.h"
+#include "platform/shared/session_signals.h"
 
 #include <csignal>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/picture_changes.h"
+#include "platform/shared/picture_changes.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "platform/delay_unit.h"
+#include "platform/shared/delay_unit.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // asked for anything: a scale that does not fit becomes the largest that
 // does, and the window with its frame lies wholly on the usable area.
 
-#include "platform/picture.h"
+#include "platform/shared/picture.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/picture.h"
+#include "platform/shared/picture.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/picture.h"
+#include "platform/shared/picture.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/icon.h"
+#include "platform/shared/icon.h"
 
 namespace platform {
 namespace {

@@ -1,13 +1,13 @@
-#include "platform/autopilot/autopilot_host.h"
+#include "autopilot/autopilot_host.h"
 
 #include "platform/surface.h"
 
-namespace platform::autopilot {
+namespace autopilot {
 
 AutopilotHost::AutopilotHost(Host& inner, Options options)
     : HostWrapper(inner), options_(options), driver_(options.driver) {}
 
-void AutopilotHost::show(const Frame& frame, ShowReason reason) {
+void AutopilotHost::show(const platform::Frame& frame, platform::ShowReason reason) {
     graphics_ = frame.graphics;
     if (graphics_ != nullptr) {
         if (graphics_->entries() != entry_) {
@@ -16,13 +16,13 @@ void AutopilotHost::show(const Frame& frame, ShowReason reason) {
             driver_.begin();
             player_ = false;
         }
-        if (reason == ShowReason::Delay && !player_) driver_.see(graphics_->pixels());
+        if (reason == platform::ShowReason::Delay && !player_) driver_.see(graphics_->pixels());
     }
     inner().show(frame, reason);
 }
 
-MouseState AutopilotHost::mouse_read() {
-    MouseState mouse = inner().mouse_read();
+platform::MouseState AutopilotHost::mouse_read() {
+    platform::MouseState mouse = inner().mouse_read();
     if (graphics_ == nullptr || player_) return mouse;
     if (options_.hand_over && (mouse.buttons & (LEFT_BUTTON | RIGHT_BUTTON)) != 0) {
         player_ = true;
@@ -32,4 +32,4 @@ MouseState AutopilotHost::mouse_read() {
     return mouse;
 }
 
-}  // namespace platform::autopilot
+}  // namespace autopilot

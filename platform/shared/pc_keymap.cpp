@@ -1,4 +1,4 @@
-#include "platform/pc_keymap.h"
+#include "platform/shared/pc_keymap.h"
 
 #include "platform/cp437.h"
 #include "platform/pc_keys.h"

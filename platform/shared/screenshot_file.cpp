@@ -1,10 +1,10 @@
-#include "platform/screenshot_file.h"
+#include "platform/shared/screenshot_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
 
-#include "platform/png_writer.h"
+#include "platform/shared/png_writer.h"
 
 namespace platform {
 

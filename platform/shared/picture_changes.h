@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "platform/picture.h"
+#include "platform/shared/picture.h"
 
 namespace platform {
 

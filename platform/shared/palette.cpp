@@ -1,4 +1,4 @@
-#include "platform/palette.h"
+#include "platform/shared/palette.h"
 
 #include <array>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "platform/sharp_scale.h"
+#include "platform/shared/sharp_scale.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/game_clock.h"
+#include "platform/shared/game_clock.h"
 
 #include <algorithm>
 

@@ -1,23 +1,29 @@
-#include "platform/autopilot/driver.h"
+#include "autopilot/driver.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 
-namespace platform::autopilot {
+#include "game/rules.h"
+
+namespace autopilot {
 namespace {
 
 constexpr int W = SCREEN_WIDTH;
 constexpr int H = SCREEN_HEIGHT;
 
-constexpr std::uint8_t CAR = 1;    // blue: the car, and the count from 500 on
-constexpr std::uint8_t VERGE = 2;  // green: the verge and the count's bar
-constexpr std::uint8_t RED = 4;    // the count below 500
+// Colours as the drive draws them: the car, the verge (and the count's bar),
+// and the count below the pass mark.
+constexpr std::uint8_t CAR = game::CAR;
+constexpr std::uint8_t VERGE = game::VERGE;
+constexpr std::uint8_t RED = game::COUNT_BELOW_PASS;
 
-constexpr double STEP = 10;
-constexpr double TURN = 20 * std::numbers::pi / 180;
+// The car's step in pixels and its turn in radians, from the game's rules.
+constexpr double STEP = game::STEP;
+constexpr double TURN = game::TURN * std::numbers::pi / 180;
 constexpr int HEADINGS = 18;  // 360 degrees in turns of 20
+static_assert(HEADINGS * game::TURN == 360);
 // The car held on one button runs an 18-sided polygon round a circle of
 // this radius: 10 / (2 sin 10 degrees).
 const double CIRCLE_RADIUS = STEP / (2 * std::sin(TURN / 2));
@@ -512,4 +518,4 @@ std::int16_t Driver::decide(const Picture& picture) {
     return buttons.value_or(NO_BUTTON);
 }
 
-}  // namespace platform::autopilot
+}  // namespace autopilot

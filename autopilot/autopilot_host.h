@@ -5,10 +5,10 @@
 // the screen are the host's behind. A real button pressed during a stage
 // hands the mouse back to the player until the stage ends.
 
-#include "platform/autopilot/driver.h"
+#include "autopilot/driver.h"
 #include "platform/host_wrapper.h"
 
-namespace platform::autopilot {
+namespace autopilot {
 
 struct Options {
     // Whether the inner host's buttons take the stage over; off where they
@@ -17,17 +17,17 @@ struct Options {
     DriverOptions driver;
 };
 
-class AutopilotHost : public HostWrapper {
+class AutopilotHost : public platform::HostWrapper {
 public:
     AutopilotHost(Host& inner, Options options = {});
 
-    void show(const Frame& frame, ShowReason reason) override;
+    void show(const platform::Frame& frame, platform::ShowReason reason) override;
     // The driver is a mouse, whether or not the host behind has one.
     bool mouse_reset() override {
         inner().mouse_reset();
         return true;
     }
-    MouseState mouse_read() override;
+    platform::MouseState mouse_read() override;
 
     // Whether the player has taken this stage over.
     bool player_driving() const { return player_; }
@@ -36,9 +36,9 @@ public:
 private:
     Options options_;
     Driver driver_;
-    const Surface* graphics_ = nullptr;  // the surface while graphics mode is on
+    const platform::Surface* graphics_ = nullptr;  // the surface while graphics mode is on
     unsigned entry_ = 0;                 // the surface's entry into graphics mode last seen
     bool player_ = false;
 };
 
-}  // namespace platform::autopilot
+}  // namespace autopilot

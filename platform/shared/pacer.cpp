@@ -1,4 +1,4 @@
-#include "platform/pacer.h"
+#include "platform/shared/pacer.h"
 
 #include <algorithm>
 #include <utility>

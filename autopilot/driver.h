@@ -11,28 +11,33 @@
 // it has driven enough frames it heads for the verge to end the stage.
 //
 // Plain data over a read-only 640x480 picture of colour indices: no host.
+// The rules it knows are the game's own (game/rules.h).
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "game/rules.h"
 #include "platform/surface.h"
 
-namespace platform::autopilot {
+namespace autopilot {
+
+using platform::SCREEN_HEIGHT;
+using platform::SCREEN_WIDTH;
 
 using Picture = std::array<std::uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>;
 
 // Buttons as the mouse gives them: bit 0 left, bit 1 right.
 constexpr std::int16_t NO_BUTTON = 0;
-constexpr std::int16_t LEFT_BUTTON = 1;
-constexpr std::int16_t RIGHT_BUTTON = 2;
-constexpr std::int16_t BOTH_BUTTONS = 3;
+constexpr std::int16_t LEFT_BUTTON = game::LEFT;
+constexpr std::int16_t RIGHT_BUTTON = game::RIGHT;
+constexpr std::int16_t BOTH_BUTTONS = game::BOTH;
 
 struct DriverOptions {
-    // Frames driven before the driver heads for the verge: 500 is what a
-    // stage needs to lead to the next one.
-    int leave_at = 500;
+    // Frames driven before the driver heads for the verge: what a stage
+    // needs to lead to the next one.
+    int leave_at = game::PASS;
 };
 
 struct Point {
@@ -134,4 +139,4 @@ private:
     std::uint32_t visit_mark_ = 0;
 };
 
-}  // namespace platform::autopilot
+}  // namespace autopilot

@@ -1,4 +1,4 @@
-#include "platform/quote.h"
+#include "platform/shared/quote.h"
 
 #include <cstdio>
 

@@ -45,6 +45,7 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
     vorky.saves_list = (!options.replay && !options.timedemo) || options.replay_saves;
     if (options.dir) vorky.list_file = std::filesystem::path(*options.dir) / scores::LIST_FILE;
     const scores::LoadResult loaded = scores::load_list(vorky.list, vorky.list_file);
+    vorky.list_as_saved = vorky.list;
     if (loaded.unreadable) {
         err << "vorky: " << platform::escaped(loaded.problem, PROBLEM_MAX) << '\n';
         vorky.list_unreadable = true;

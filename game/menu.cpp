@@ -96,7 +96,12 @@ void Vorky::save_list() {
                        ": it could not be read at start, so it was left as it was";
         return;
     }
-    save_problem = scores::save_list(list, list_file).problem;
+    const scores::MergedSave saved = scores::save_merging(list_as_saved, list, list_file);
+    save_problem = saved.result.problem;
+    if (saved.result) {
+        list = saved.written.list;
+        list_as_saved = list;
+    }
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "grafiikka/grafiikka.h"
 #include "platform/pc.h"
 #include "scores/lista.h"
+#include "scores/lista_merge.h"
 
 namespace game {
 
@@ -35,7 +36,9 @@ public:
     void drive_frame5();
     // Writes the list back to list_file, as the quit key does (unless
     // saves_list is off, as it is for a replay); a file that could not be
-    // read at start is left alone. What went wrong, if anything, is left in
+    // read at start is left alone. When another program has saved the file
+    // since, this run's new entries are placed into what it holds, and the
+    // list becomes that. What went wrong, if anything, is left in
     // save_problem.
     void save_list();
 
@@ -50,6 +53,9 @@ public:
     std::string JONO;
     char VASTAUS = 0;
     scores::Lista list;
+    // The list as the file held it when it was loaded or last saved: what
+    // this run placed is what list holds beyond it.
+    scores::Lista list_as_saved;
     // Where the list is read from and written to.
     std::filesystem::path list_file = scores::LIST_FILE;
     bool saves_list = true;

@@ -211,10 +211,6 @@ SaveResult save_list(const Lista& list, const std::filesystem::path& file) {
     return save_list(list, file, SaveStepHook{});
 }
 
-namespace {
-
-// The file a save replaces: the list's own path, or where its symbolic links
-// lead, so that the link stays a link.
 std::filesystem::path save_target(const std::filesystem::path& file) {
     std::filesystem::path target = file;
     for (int hops = 0; hops < 40; ++hops) {
@@ -226,6 +222,8 @@ std::filesystem::path save_target(const std::filesystem::path& file) {
     }
     return target;
 }
+
+namespace {
 
 constexpr std::string_view TEMP_SUFFIX = ".tmp";
 

@@ -76,6 +76,10 @@ struct SaveResult {
 // but its directory could not be flushed.
 SaveResult save_list(const Lista& list, const std::filesystem::path& file = LIST_FILE);
 
+// The file a save replaces: the list's own path, or where its symbolic links
+// lead, so that a link stays a link.
+std::filesystem::path save_target(const std::filesystem::path& file);
+
 // The steps of a save, for tests that make one fail in the middle.
 enum class SaveStep { TempCreated, TempWritten, TempSynced };
 // Called after each step; a non-zero errno value stops the save there, as a

@@ -40,6 +40,7 @@ var VorkyPage = {
     window.addEventListener('resize', P.layout);
     document.addEventListener('fullscreenchange', P.layout);
     window.addEventListener('pagehide', P.onPageHide);
+    window.addEventListener('storage', function (e) { if (e.key === P.STORAGE_PREFIX + P.LIST_FILE) P.takeStoredList(); });
 
     P.el('shot').addEventListener('click', function (e) { e.target.blur(); P.screenshot(); });
     P.el('full').addEventListener('click', function (e) { e.target.blur(); P.toggleFullscreen(); });
@@ -148,6 +149,7 @@ var VorkyPage = {
     var P = VorkyPage;
     P.startAudio();
     if (P.ended || e.isComposing) return;
+    P.takeStoredList();
     if (e.target && e.target.tagName === 'INPUT') return;
     stringToUTF8(e.key || '', _vorky_key_buffer(), 64);
     stringToUTF8(e.code || '', _vorky_code_buffer(), 64);
@@ -191,6 +193,7 @@ var VorkyPage = {
   onPageHide: function () {
     var P = VorkyPage;
     if (P.ended) return;
+    P.takeStoredList();
     _vorky_page_closing();
     if (P.wakeFn) P.wakeFn();
   },
@@ -263,12 +266,31 @@ var VorkyPage = {
   },
   readStored: function (name, out) {
     var s = VorkyPage.stored(name);
+    if (name === VorkyPage.LIST_FILE) VorkyPage.listSeen = s;
     for (var i = 0; i < s.length; ++i) HEAPU8[out + i] = s.charCodeAt(i) & 255;
+  },
+  // Another tab may have stored the list since this one read it: the
+  // program's copy takes the stored bytes, so that its save, which reads
+  // the file again, places this game's entries into that list. Read again
+  // at each key (the quit key among them) and when the tab closes; the
+  // storage event brings another tab's save at once.
+  listSeen: null,
+  takeStoredList: function () {
+    var P = VorkyPage;
+    if (P.ended || P.skipSave) return;
+    var s = P.stored(P.LIST_FILE);
+    if (s === null || s === P.listSeen) return;
+    P.listSeen = s;
+    var bytes = new Uint8Array(s.length);
+    for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i) & 255;
+    try { FS.writeFile(P.LIST_FILE, bytes); } catch (e) {}
   },
   storeBytes: function (name, bytes) {
     var s = '';
     for (var i = 0; i < bytes.length; i += 8192) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-    try { localStorage.setItem(VorkyPage.STORAGE_PREFIX + name, s); return 1; } catch (e) { return 0; }
+    try { localStorage.setItem(VorkyPage.STORAGE_PREFIX + name, s); } catch (e) { return 0; }
+    if (name === VorkyPage.LIST_FILE) VorkyPage.listSeen = s;
+    return 1;
   },
   writeStored: function (name, bytes, size) {
     if (VorkyPage.skipSave) return 1;

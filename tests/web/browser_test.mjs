@@ -342,6 +342,45 @@ try {
     assert.match(text, /\nkeys l\n# final screen:\n/);
   });
 
+  // Two tabs on one list, each with a game of its own: whichever saves last
+  // keeps the other's entry.
+  for (const order of [['A', 'B'], ['B', 'A']]) {
+    await check(`two tabs each place a game; ${order[0]} quits first, then ${order[1]}: both entries are kept`, async () => {
+      const tabs = { A: page, B: await browser.newPage() };
+      await page.goto(url.replace('delay-unit=250', 'delay-unit=100'));
+      await page.evaluate(() => localStorage.setItem('vorky:Lista.lst', '         Vanha33\r\n'));
+      for (const tab of Object.values(tabs)) {
+        await tab.goto(url.replace('delay-unit=250', 'delay-unit=100'));
+        await tab.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+      }
+      for (const [name, tab] of Object.entries(tabs)) {
+        await tab.bringToFront();
+        await settle();
+        await tab.keyboard.press('u');
+        await tab.keyboard.press('2');
+        // The car drives straight on into the verge; the result waits for Esc.
+        await tab.waitForFunction(() => window.vorkyModeChanges && window.vorkyModeChanges.some((c) => c[1]) &&
+          !window.vorkyModeChanges[window.vorkyModeChanges.length - 1][1], { polling: 100, timeout: 30000 });
+        await settle();
+        await tab.keyboard.press('Escape');
+        await settle();
+        for (const ch of `Tab${name}\r`) await tab.keyboard.press(ch === '\r' ? 'Enter' : ch);
+        await settle();
+        await tab.keyboard.press('Escape');
+        await settle();
+      }
+      for (const name of order) {
+        await tabs[name].bringToFront();
+        await tabs[name].keyboard.press('l');
+        await tabs[name].waitForFunction(() => window.vorkyExitCode !== undefined, { timeout: 5000 });
+      }
+      const stored = await page.evaluate(() => localStorage.getItem('vorky:Lista.lst'));
+      const names = stored.split('\r\n').filter((l) => l).map((l) => l.slice(0, 15).trim()).sort();
+      assert.deepEqual(names, ['TabA', 'TabB', 'Vanha'], JSON.stringify(stored));
+      await tabs.B.close();
+    });
+  }
+
   // A screen of twice the density: the canvas has its pixels.
   const dense = await browser.newPage();
   dense.on('pageerror', (e) => errors.push(e.message));

@@ -1,0 +1,135 @@
+#include "scores/lista_merge.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace scores {
+
+std::array<int, LIST_SIZE + 1> new_entries(const Lista& loaded, const Lista& ours, int& count) {
+    std::array<int, LIST_SIZE + 1> found{};
+    std::array<bool, LIST_SIZE + 1> matched{};
+    const int old_count = std::clamp<int>(loaded.LISTA, 0, LIST_SIZE);
+    count = 0;
+    for (int i = 1; i <= std::clamp<int>(ours.LISTA, 0, LIST_SIZE); ++i) {
+        bool old = false;
+        for (int j = 1; j <= old_count && !old; ++j) {
+            if (!matched[j] && loaded.NIMI[j] == ours.NIMI[i] && loaded.TULOS[j] == ours.TULOS[i]) {
+                matched[j] = true;
+                old = true;
+            }
+        }
+        if (!old) found[++count] = i;
+    }
+    return found;
+}
+
+MergedList merge_lists(const Lista& loaded, const Lista& ours, const Lista& on_disk) {
+    MergedList merged;
+    merged.list = on_disk;
+    merged.list.LISTA = std::clamp<std::int16_t>(on_disk.LISTA, 0, LIST_SIZE);
+    for (int i = 1; i <= merged.list.LISTA; ++i) merged.origin[i] = {EntryOrigin::OnDisk, i};
+
+    int count = 0;
+    const auto added = new_entries(loaded, ours, count);
+    Lista& list = merged.list;
+    for (int k = 1; k <= count; ++k) {
+        const int from = added[k];
+        int I = 1;
+        while (I <= LIST_SIZE && I <= list.LISTA && ours.TULOS[from] <= list.TULOS[I]) ++I;
+        if (I == LIST_SIZE + 1) continue;
+        for (int J = LIST_SIZE - 1; J >= I; --J) {
+            list.NIMI[J + 1] = list.NIMI[J];
+            list.TULOS[J + 1] = list.TULOS[J];
+            merged.origin[J + 1] = merged.origin[J];
+        }
+        list.NIMI[I] = ours.NIMI[from];
+        list.TULOS[I] = ours.TULOS[from];
+        merged.origin[I] = {EntryOrigin::Ours, from};
+        if (list.LISTA < LIST_SIZE) ++list.LISTA;
+    }
+    return merged;
+}
+
+bool same_entries(const Lista& a, const Lista& b) {
+    const int n = std::clamp<int>(a.LISTA, 0, LIST_SIZE);
+    if (n != std::clamp<int>(b.LISTA, 0, LIST_SIZE)) return false;
+    for (int i = 1; i <= n; ++i)
+        if (a.NIMI[i] != b.NIMI[i] || a.TULOS[i] != b.TULOS[i]) return false;
+    return true;
+}
+
+namespace {
+
+// A save holds the lock for as long as writing and flushing a small file
+// take. One held far longer belongs to a program that is stopped; the save
+// then goes on without it rather than hang the quit.
+constexpr auto LOCK_PATIENCE = std::chrono::seconds(10);
+
+// The advisory lock beside the list; released when it goes out of scope.
+class ListLock {
+public:
+    explicit ListLock(const std::filesystem::path& target) {
+        const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+        const std::filesystem::path name = dir / ("." + target.filename().string() + ".lock");
+        // A folder we may not write has no lock file; the save fails there
+        // anyway, and says why.
+        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+        if (fd_ < 0) return;
+        const auto give_up = std::chrono::steady_clock::now() + LOCK_PATIENCE;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > give_up) {
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ~ListLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ListLock(const ListLock&) = delete;
+    ListLock& operator=(const ListLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+MergedList as_written(const Lista& ours) {
+    MergedList all;
+    all.list = ours;
+    for (int i = 1; i <= std::clamp<int>(ours.LISTA, 0, LIST_SIZE); ++i) all.origin[i] = {EntryOrigin::Ours, i};
+    return all;
+}
+
+}  // namespace
+
+MergedSave save_merging(const Lista& loaded, const Lista& ours, const std::filesystem::path& file,
+                        const SaveStepHook& after_step) {
+    MergedSave save;
+    const ListLock lock(save_target(file));
+    Lista now;
+    const LoadResult found = load_list(now, file);
+    if (found.unreadable) {
+        save.written = as_written(ours);
+        save.result = {false, "could not save " + file.string() + ": it cannot be read now, so it was left as it was"};
+        return save;
+    }
+    if (same_entries(now, loaded)) {
+        save.written = as_written(ours);
+    } else {
+        save.merged = true;
+        save.written = merge_lists(loaded, ours, now);
+    }
+    save.result = save_list(save.written.list, file, after_step);
+    return save;
+}
+
+}  // namespace scores

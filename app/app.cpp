@@ -8,12 +8,15 @@
 #include <iostream>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "app/options.h"
 #include "app/play.h"
 #include "platform/headless/headless_host.h"
 #include "platform/shared/quote.h"
 #include "platform/record/replay_host.h"
 #include "platform/shared/session_signals.h"
+#include "scores/lista_file.h"
 #ifdef VORKY_HAVE_SDL
 #include "app/window_loader.h"
 #endif
@@ -156,6 +159,32 @@ bool prepare_dir(const std::string& dir, std::ostream& err) {
     return true;
 }
 
+// The same file, or a path that will be the same file once written: the
+// list's file does not have to exist yet for a recording there to be lost
+// at the save.
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error)) return true;
+    const auto wa = std::filesystem::weakly_canonical(a, error);
+    if (error) return false;
+    const auto wb = std::filesystem::weakly_canonical(b, error);
+    return !error && wa == wb;
+}
+
+// What a recording at path would overwrite that the game needs: the list,
+// whose save would replace the recording (and the recording the list), or
+// the regular file standard input reads, which opening it would empty.
+const char* record_would_overwrite(const Options& options, const std::string& path) {
+    const std::filesystem::path list =
+        options.dir ? std::filesystem::path(*options.dir) / scores::LIST_FILE : std::filesystem::path(scores::LIST_FILE);
+    if (same_file(path, list)) return "the list file";
+    struct stat in {}, rec {};
+    if (::fstat(0, &in) == 0 && S_ISREG(in.st_mode) && ::stat(path.c_str(), &rec) == 0 && in.st_dev == rec.st_dev &&
+        in.st_ino == rec.st_ino)
+        return "the file standard input reads";
+    return nullptr;
+}
+
 int run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     auto parsed = parse_options(args);
     if (auto* error = std::get_if<UsageError>(&parsed)) {
@@ -183,6 +212,11 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
         }
     }
     if (options.record) {
+        if (const char* what = record_would_overwrite(options, *options.record)) {
+            err << "vorky: --record " << platform::quoted(*options.record, FILE_NAME_CHARS) << " would overwrite "
+                << what << '\n';
+            return EXIT_USAGE;
+        }
         record.open(*options.record, std::ios::binary | std::ios::trunc);
         if (!record) {
             err << "vorky: cannot write the recording " << platform::quoted(*options.record, FILE_NAME_CHARS) << '\n';

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <regex>
 #include <sstream>
 
@@ -205,3 +210,64 @@ TEST_F(Replay, TheGameRecordedInTheWindowPlaysAsItDidThere) {
 }
 
 }  // namespace
+
+// A recording aimed at a file the game needs is refused before anything is
+// written: the list (whose save would replace the recording, after the
+// recording replaced the list), a link to it, and the file standard input
+// reads.
+struct Refusal {
+    const char* what;
+    std::vector<std::string> args;
+    const char* stdin_file;  // or nullptr
+    const char* message;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.what; }
+
+class RecordRefusal : public InTempDir, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(RecordRefusal, SaysSoInOneLineAndTouchesNothing) {
+    const std::string list = "         Vanha33\r\n";
+    std::filesystem::create_directory("d");
+    for (const char* name : {"Lista.lst", "d/Lista.lst"}) std::ofstream(name, std::ios::binary) << list;
+    std::filesystem::create_symlink("Lista.lst", "link.rec");
+    std::ofstream("game.txt", std::ios::binary) << "keys l\n";
+    int saved_stdin = -1;
+    if (GetParam().stdin_file != nullptr) {
+        saved_stdin = ::dup(0);
+        const int fd = ::open(GetParam().stdin_file, O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ::dup2(fd, 0);
+        ::close(fd);
+    }
+    RunResult r = run_args(GetParam().args);
+    if (saved_stdin >= 0) {
+        ::dup2(saved_stdin, 0);
+        ::close(saved_stdin);
+    }
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, GetParam().message);
+    EXPECT_EQ(read_file("Lista.lst"), list);
+    EXPECT_EQ(read_file("d/Lista.lst"), list);
+    EXPECT_EQ(read_file("game.txt"), "keys l\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RecordRefusal,
+    testing::Values(
+        Refusal{"TheList", {"--headless", "--input", "game.txt", "--record", "Lista.lst"}, nullptr,
+                "vorky: --record 'Lista.lst' would overwrite the list file\n"},
+        Refusal{"ALinkToTheList", {"--headless", "--input", "game.txt", "--record", "link.rec"}, nullptr,
+                "vorky: --record 'link.rec' would overwrite the list file\n"},
+        Refusal{"TheListInDir", {"--headless", "--input", "game.txt", "--dir", "d", "--record", "./d/../d/Lista.lst"},
+                nullptr, "vorky: --record './d/../d/Lista.lst' would overwrite the list file\n"},
+        Refusal{"StandardInput", {"--headless", "--input", "-", "--record", "game.txt"}, "game.txt",
+                "vorky: --record 'game.txt' would overwrite the file standard input reads\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Replay, ARecordingNamedAsTheListOfAnotherFolderIsAllowed) {
+    std::filesystem::create_directory("d");
+    RunResult r = run("keys l\n", {"--dir", "d", "--record", "Lista.lst"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(read_file("Lista.lst").find("keys l"), std::string::npos);
+}

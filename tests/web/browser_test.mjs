@@ -375,7 +375,7 @@ try {
         await tabs[name].waitForFunction(() => window.vorkyExitCode !== undefined, { timeout: 5000 });
       }
       const stored = await page.evaluate(() => localStorage.getItem('vorky:Lista.lst'));
-      const names = stored.split('\r\n').filter((l) => l).map((l) => l.slice(0, 15).trim()).sort();
+      const names = stored.split('\r\n').filter((l) => l).map((l) => l.replace(/-?\d+$/, '').trim()).sort();
       assert.deepEqual(names, ['TabA', 'TabB', 'Vanha'], JSON.stringify(stored));
       await tabs.B.close();
     });

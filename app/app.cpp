@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "app/options.h"
 #include "app/play.h"
+#include "app/record_file.h"
 #include "platform/headless/headless_host.h"
 #include "platform/shared/quote.h"
 #include "platform/record/replay_host.h"
@@ -72,6 +74,20 @@ std::optional<platform::headless::Script> load_script(const std::string& name, s
     try {
         return platform::headless::parse_script(*text);
     } catch (const platform::headless::ScriptError& e) {
+        // A file cut short (a full disk, a download taken in the middle)
+        // ends in half a line: the whole lines before it still play.
+        const std::size_t last_end = text->rfind('\n');
+        const bool cut = !text->empty() && text->back() != '\n' && last_end != std::string::npos &&
+                         e.line == 1 + std::count(text->begin(), text->end(), '\n');
+        if (cut) {
+            try {
+                auto whole = platform::headless::parse_script(text->substr(0, last_end + 1));
+                err << "vorky: " << platform::escaped(name, FILE_NAME_CHARS) << ":" << e.line
+                    << ": the last line is cut short; the file plays up to the line before\n";
+                return whole;
+            } catch (const platform::headless::ScriptError&) {
+            }
+        }
         err << "vorky: " << platform::escaped(name, FILE_NAME_CHARS) << ":" << e.line << ": " << e.what() << '\n';
         return std::nullopt;
     }
@@ -203,7 +219,7 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
         return 0;
     }
     if (options.dir && !prepare_dir(*options.dir, err)) return EXIT_USAGE;
-    std::ofstream record;
+    RecordFile record;
     for (const auto* played : {&options.input, &options.replay, &options.timedemo}) {
         std::error_code error;
         if (options.record && *played && std::filesystem::equivalent(**played, *options.record, error)) {
@@ -217,18 +233,19 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
                 << what << '\n';
             return EXIT_USAGE;
         }
-        record.open(*options.record, std::ios::binary | std::ios::trunc);
-        if (!record) {
+        if (!record.open(*options.record)) {
             err << "vorky: cannot write the recording " << platform::quoted(*options.record, FILE_NAME_CHARS) << '\n';
             return EXIT_USAGE;
         }
     }
-    std::ostream* recording = options.record ? &record : nullptr;
+    std::ostream* recording = options.record ? &record.stream() : nullptr;
     int code = options.timedemo   ? run_timedemo(options, recording, err)
                : options.headless ? run_headless(options, recording, out, err)
                                   : run_window(options, recording, err);
-    if (options.record && !record.flush())
-        err << "vorky: the recording " << platform::quoted(*options.record, FILE_NAME_CHARS) << " could not be written in full\n";
+    if (options.record && !record.finish())
+        err << "vorky: the recording " << platform::quoted(*options.record, FILE_NAME_CHARS)
+            << " could not be written in full: " << std::strerror(record.error())
+            << "; it holds the game up to there, and the game went on\n";
     return code;
 }
 

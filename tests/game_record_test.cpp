@@ -112,7 +112,8 @@ TEST_F(Replay, AWindowClosedDuringAStageEndsItAtThatFrame) {
 TEST_F(Replay, ARecordingThatCannotBeWrittenSaysSoAndTheGameEndsAsUsual) {
     RunResult r = run("keys l\n", {"--record", "/dev/full"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.err, "vorky: the recording '/dev/full' could not be written in full\n");
+    EXPECT_EQ(r.err, "vorky: the recording '/dev/full' could not be written in full: No space left on device; it "
+                     "holds the game up to there, and the game went on\n");
     EXPECT_TRUE(exists("Lista.lst"));
 }
 

@@ -58,6 +58,7 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
     platform::on_session_lost([&] {
         vorky.save_list();
         tell_save_problem();
+        return vorky.save_failed ? platform::exit_code::LIST_NOT_SAVED : platform::exit_code::QUIT;
     });
     int code = platform::exit_code::QUIT;
     try {
@@ -79,6 +80,8 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
     }
     platform::on_session_lost({});
     tell_save_problem();
+    // A launcher or a script learns that the player's list was not kept.
+    if (code == platform::exit_code::QUIT && vorky.save_failed) code = platform::exit_code::LIST_NOT_SAVED;
     host.nosound();
     pc.console.show(platform::ShowReason::Exit);
     return code;

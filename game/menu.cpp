@@ -94,10 +94,12 @@ void Vorky::save_list() {
     if (list_unreadable) {
         save_problem = "could not save " + list_file.string() +
                        ": it could not be read at start, so it was left as it was";
+        save_failed = true;
         return;
     }
     const scores::MergedSave saved = scores::save_merging(list_as_saved, list, list_file);
     save_problem = saved.result.problem;
+    save_failed = !saved.result;
     if (saved.result) {
         list = saved.written.list;
         list_as_saved = list;

@@ -63,6 +63,9 @@ public:
     bool list_unreadable = false;
     // One line on what the last save could not do; empty when it saved.
     std::string save_problem;
+    // The last save did not write the list (a problem may come with a list
+    // that was written, when its folder could not be flushed).
+    bool save_failed = false;
 
 private:
     void start_drive();

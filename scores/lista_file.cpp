@@ -321,13 +321,21 @@ SaveResult save_list(const Lista& list, const std::filesystem::path& file, const
     if (::rename(temp.c_str(), target.c_str()) != 0) return fail("cannot replace the file", errno);
     temp.clear();
 
-    // The rename itself reaches the disk only with the directory.
+    // The rename itself reaches the disk only with the directory. The list
+    // is in place whatever happens here; only its surviving a power cut is
+    // in doubt.
+    const auto unflushed = [&](int error) {
+        return SaveResult{true, file.string() + " was written, but the folder '" + dir.string() +
+                                    "' could not be flushed (" + std::strerror(error) +
+                                    "), so whether it survives a power cut is not known"};
+    };
+    if (const int e = hook(SaveStep::Renamed)) return unflushed(e);
     const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd < 0) return fail("saved, but cannot open " + dir.string() + " to flush it", errno);
+    if (dir_fd < 0) return unflushed(errno);
     const int synced = ::fsync(dir_fd);
     const int sync_error = errno;
     ::close(dir_fd);
-    if (synced != 0) return fail("saved, but cannot flush " + dir.string(), sync_error);
+    if (synced != 0) return unflushed(sync_error);
     return SaveResult{true, {}};
 }
 

@@ -64,7 +64,9 @@ LoadResult load_list(Lista& list, const std::filesystem::path& file = LIST_FILE)
 // What became of a save.
 struct SaveResult {
     bool saved = false;
-    std::string problem;  // one line saying what went wrong, when not saved
+    // One line saying what went wrong: why it was not saved, or, when it was,
+    // that its folder could not be flushed.
+    std::string problem;
     explicit operator bool() const { return saved; }
 };
 
@@ -72,8 +74,8 @@ struct SaveResult {
 // (next to the target of a symbolic link), which then replaces it, so the old
 // file stays whole whatever fails on the way. A file we may not write is left
 // alone. Temporary files that earlier saves, killed on the way, left behind
-// are removed. Not saved when the file could not be replaced, or was replaced
-// but its directory could not be flushed.
+// are removed. Not saved when the file could not be replaced; saved, with a
+// problem, when it was replaced but its directory could not be flushed.
 SaveResult save_list(const Lista& list, const std::filesystem::path& file = LIST_FILE);
 
 // The file a save replaces: the list's own path, or where its symbolic links
@@ -81,7 +83,7 @@ SaveResult save_list(const Lista& list, const std::filesystem::path& file = LIST
 std::filesystem::path save_target(const std::filesystem::path& file);
 
 // The steps of a save, for tests that make one fail in the middle.
-enum class SaveStep { TempCreated, TempWritten, TempSynced };
+enum class SaveStep { TempCreated, TempWritten, TempSynced, Renamed };
 // Called after each step; a non-zero errno value stops the save there, as a
 // failure of the next step with that error would.
 using SaveStepHook = std::function<int(SaveStep)>;

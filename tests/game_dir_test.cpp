@@ -94,7 +94,7 @@ TEST_F(Dir, InAReadOnlyFolderTheSaveFailsInOneLineAndTheGameGoesOn) {
     RunResult r = run_unprivileged({"--headless", "--input", "input.txt", "--dir", "data"});
     ::chmod("data", 0755);
     ASSERT_NE(r.code, 99) << "could not become nobody";
-    EXPECT_EQ(r.code, 0) << r.err;  // the list screen was shown and L still quits
+    EXPECT_EQ(r.code, 73) << r.err;  // the list screen was shown and L still quits, but the list was not saved
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find("data/Lista.lst"), std::string::npos) << r.err;
     EXPECT_EQ(read_file("data/Lista.lst"), "          Matti523\r\n");

@@ -90,15 +90,23 @@ TEST_F(ProgramScores, RunThatDoesNotQuitLeavesTheFile) {
     EXPECT_EQ(file_bytes(), bytes);
 }
 
-TEST_F(ProgramScores, FailedSaveEndsAsUsualAndSaysWhy) {
+// The game ends as usual, but a script or a launcher can tell: exit code 73,
+// in the transcript too.
+class FailedSave : public ProgramScores, public testing::WithParamInterface<const char*> {};
+
+TEST_P(FailedSave, EndsWithExitCode73AndSaysWhy) {
     fs::create_directory("Lista.lst");
     std::ofstream("Lista.lst/inside") << "x";
-    const RunResult r = run("keys l\n");
-    EXPECT_EQ(r.code, 0);
+    const RunResult r = run(std::string("keys t\\e\n") + GetParam() + "\n");
+    EXPECT_EQ(r.code, 73);
+    EXPECT_EQ(r.lines_starting("exit "), std::vector<std::string>{"exit 73"});
     EXPECT_NE(r.err.find("vorky: could not save Lista.lst: "), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_directory("Lista.lst"));
     EXPECT_TRUE(fs::exists("Lista.lst/inside"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Endings, FailedSave, testing::Values("keys l", "close", "mouse close"),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 // A list file we may not read: shown empty, and neither the quit key nor a
 // closed window replaces it with the short list of this run.
@@ -117,7 +125,7 @@ TEST_P(UnreadableList, IsShownEmptyAndLeftAsItWas) {
         std::ofstream("shown.txt") << (shown.size() == 1 ? shown[0].size() : 0);
         return r.code;
     });
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 73) << "the list of this run was not saved";
     ASSERT_EQ(chmod("Lista.lst", 0644), 0);
     EXPECT_EQ(file_bytes(), bytes);
     EXPECT_EQ(read_file("shown.txt"), "5") << "the heading, two empty lines and the Esc line";

@@ -343,9 +343,22 @@ INSTANTIATE_TEST_SUITE_P(Steps, SaveStepTest,
                                  case scores::SaveStep::TempCreated: return "AfterCreate";
                                  case scores::SaveStep::TempWritten: return "AfterWrite";
                                  case scores::SaveStep::TempSynced: return "BeforeRename";
+                                 case scores::SaveStep::Renamed: return "AfterRename";
                              }
                              return "Unknown";
                          });
+
+// The folder's flush failing after the rename: the list is in place, and the
+// one line says so, naming the folder, and what is not known.
+TEST_F(TempDir, AFolderThatCannotBeFlushedIsToldAsWhatIsTrue) {
+    const scores::SaveResult saved = scores::save_list(
+        make_list({{"Matti", 523}}), file, [](scores::SaveStep step) { return step == scores::SaveStep::Renamed ? EIO : 0; });
+    EXPECT_TRUE(saved) << "the list was written";
+    EXPECT_EQ(read_file(file), line("Matti", 523));
+    EXPECT_EQ(saved.problem, file.string() + " was written, but the folder '" + dir.string() +
+                                 "' could not be flushed (" + std::strerror(EIO) +
+                                 "), so whether it survives a power cut is not known");
+}
 
 // The process dying between writing the new contents and the rename (a crash,
 // a kill, a power cut) leaves the old file as it was.

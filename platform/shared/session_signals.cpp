@@ -57,14 +57,15 @@ Interrupt SessionSignals::take() {
 }
 
 namespace {
-std::function<void()> g_last_words;
+std::function<int()> g_last_words;
 }  // namespace
 
-void on_session_lost(std::function<void()> last_words) { g_last_words = std::move(last_words); }
+void on_session_lost(std::function<int()> last_words) { g_last_words = std::move(last_words); }
 
 void session_lost() {
-    if (auto last_words = std::exchange(g_last_words, {})) last_words();
-    std::_Exit(0);
+    int code = 0;
+    if (auto last_words = std::exchange(g_last_words, {})) code = last_words();
+    std::_Exit(code);
 }
 
 }  // namespace platform

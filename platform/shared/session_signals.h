@@ -28,10 +28,12 @@ public:
 
 // The display went away under the window (the X server ended): the game
 // cannot be returned to. Does what was set by on_session_lost (the save of
-// the list) and ends the process with exit code 0, as a closed window ends
-// it. For a host that learns of it where it cannot unwind.
+// the list) and ends the process with the exit code that returns, as a
+// closed window ends it (0 with nothing set). For a host that learns of it
+// where it cannot unwind.
 [[noreturn]] void session_lost();
-// What session_lost must still do; an empty function for nothing.
-void on_session_lost(std::function<void()> last_words);
+// What session_lost must still do, returning the exit code; an empty
+// function for nothing.
+void on_session_lost(std::function<int()> last_words);
 
 }  // namespace platform

@@ -305,10 +305,17 @@ SaveResult save_list(const Lista& list, const std::filesystem::path& file, const
     }
     if (fd < 0) return fail("cannot create a file in " + dir.string(), EEXIST);
 
-    // The replacement keeps the old file's permissions.
+    // The replacement keeps the old file's owner, group and permissions, so
+    // that root playing in a user's folder leaves the user a list they can
+    // still save. Taking another's owner is root's alone; elsewhere the new
+    // file stays ours, as creating the file anew would leave it.
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0)
-        return fail("cannot set the permissions of " + temp.string(), errno);
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Neither the owner nor the group is ours to give.
+        }
+        if (::fchmod(fd, old.st_mode & 07777) != 0) return fail("cannot set the permissions of " + temp.string(), errno);
+    }
 
     if (const int e = hook(SaveStep::TempCreated)) return fail("cannot write " + temp.string(), e);
     if (!write_all(fd, bytes)) return fail("cannot write " + temp.string(), errno);

@@ -272,6 +272,39 @@ TEST_F(TempDir, ReplacementKeepsTheOldPermissions) {
     EXPECT_EQ(read_file(file), line("Matti", 523));
 }
 
+// Root playing in another user's folder: the new list is still that user's,
+// with its group and mode, so their next save works.
+struct OwnerCase {
+    const char* what;
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+};
+
+void PrintTo(const OwnerCase& c, std::ostream* os) { *os << c.what; }
+
+class OwnerTest : public TempDir, public ::testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(OwnerTest, ReplacementKeepsTheOwnerGroupAndMode) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    const OwnerCase& c = GetParam();
+    write_file(file, line("Liisa", 400));
+    ASSERT_EQ(chown(file.c_str(), c.uid, c.gid), 0);
+    ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+    ASSERT_TRUE(scores::save_list(make_list({{"Matti", 523}}), file));
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.uid);
+    EXPECT_EQ(st.st_gid, c.gid);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    EXPECT_EQ(read_file(file), line("Matti", 523));
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, OwnerTest,
+                         ::testing::Values(OwnerCase{"Nobody", 65534, 65534, 0644}, OwnerCase{"NobodyRootGroup", 65534, 0, 0660},
+                                           OwnerCase{"AnotherUserPrivate", 12345, 54321, 0600}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 // Ways to make a save fail that work even for root.
 struct FailureCase {
     const char* what;

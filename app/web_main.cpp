@@ -84,7 +84,10 @@ int main() {
     } catch (...) {
         std::cerr << "vorky: internal error\n";
     }
-    platform::web::persist_file(scores::LIST_FILE);
+    // A list the browser would not keep is offered as a download, and the
+    // exit code says it was not saved, as a failed save does on disk.
+    if (!platform::web::persist_file(scores::LIST_FILE) && code == platform::exit_code::QUIT)
+        code = platform::exit_code::LIST_NOT_SAVED;
     host.finish(code);
     return code;
 }

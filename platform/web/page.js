@@ -310,8 +310,22 @@ var VorkyPage = {
 
   say: function (text) { VorkyPage.el('status').textContent = text; },
 
+  // The browser would not store the file (storage disabled or full): the
+  // player is told on the page, and gets the bytes as a download at once,
+  // and again from the link.
+  unstored: null,
+  notStored: function (name, bytes, size) {
+    var P = VorkyPage;
+    var copy = new Uint8Array(HEAPU8.subarray(bytes, bytes + size));
+    if (name === P.LIST_FILE) P.unstored = copy;
+    P.say('The browser would not store ' + name + ' (its storage is disabled or full): it is saved as a download ' +
+          'instead; keep it, and load it here next time.');
+    P.save(new Blob([copy], { type: 'application/octet-stream' }), name);
+  },
+
   downloadList: function () {
     var P = VorkyPage;
+    if (P.unstored) { P.save(new Blob([P.unstored], { type: 'application/octet-stream' }), P.LIST_FILE); return; }
     var s = P.stored(P.LIST_FILE);
     if (s === null) { P.say('No list yet: it is saved when the program ends.'); return; }
     var bytes = new Uint8Array(s.length);

@@ -12,6 +12,8 @@ EM_JS(int, vorky_storage_size, (const char* name), { return VorkyPage.storedSize
 EM_JS(void, vorky_storage_read, (const char* name, char* out), { VorkyPage.readStored(UTF8ToString(name), out); });
 EM_JS(int, vorky_storage_write, (const char* name, const char* bytes, int size),
       { return VorkyPage.writeStored(UTF8ToString(name), bytes, size); });
+EM_JS(void, vorky_storage_refused, (const char* name, const char* bytes, int size),
+      { VorkyPage.notStored(UTF8ToString(name), bytes, size); });
 
 namespace platform::web {
 
@@ -27,15 +29,17 @@ void restore_file(const std::string& name) {
     if (!whole) std::cerr << "vorky: could not restore " << name << '\n';
 }
 
-void persist_file(const std::string& name) {
+bool persist_file(const std::string& name) {
     const int fd = ::open(name.c_str(), O_RDONLY);
-    if (fd < 0) return;
+    if (fd < 0) return true;
     std::vector<char> bytes;
     char buffer[4096];
     for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.insert(bytes.end(), buffer, buffer + got);
     ::close(fd);
-    if (!vorky_storage_write(name.c_str(), bytes.data(), static_cast<int>(bytes.size())))
-        std::cerr << "vorky: the browser would not store " << name << '\n';
+    if (vorky_storage_write(name.c_str(), bytes.data(), static_cast<int>(bytes.size()))) return true;
+    std::cerr << "vorky: the browser would not store " << name << "; the page offers it as a download\n";
+    vorky_storage_refused(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+    return false;
 }
 
 }  // namespace platform::web

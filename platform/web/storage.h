@@ -11,6 +11,8 @@ namespace platform::web {
 // file, when the browser holds any.
 void restore_file(const std::string& name);
 // Puts the file's bytes into the browser's storage, when the file exists.
-void persist_file(const std::string& name);
+// When the browser will not store them (storage disabled or full), the page
+// says so and offers the bytes as a download at once; false then.
+bool persist_file(const std::string& name);
 
 }  // namespace platform::web

@@ -381,6 +381,29 @@ try {
     });
   }
 
+  await check('storage that will not store: the page says so, downloads Lista.lst at once, exit code 73', async () => {
+    const tab = await browser.newPage();
+    await tab.evaluateOnNewDocument(() => {
+      Storage.prototype.setItem = function () { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+    });
+    const folder = path.join(profile, 'unstored');
+    fs.mkdirSync(folder);
+    const tabCdp = await tab.createCDPSession();
+    await tabCdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    await tab.goto(url);
+    await tab.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    const stored = await tab.evaluate(() => localStorage.getItem('vorky:Lista.lst'));
+    await settle();
+    await tab.keyboard.press('l');
+    await tab.waitForFunction(() => window.vorkyExitCode !== undefined, { timeout: 5000 });
+    assert.equal(await tab.evaluate(() => window.vorkyExitCode), 73);
+    assert.match(await tab.evaluate(() => document.getElementById('status').textContent), /would not store Lista\.lst/);
+    const file = path.join(folder, 'Lista.lst');
+    for (let i = 0; i < 50 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 100));
+    assert.deepEqual([...fs.readFileSync(file)], Array.from(stored, (ch) => ch.charCodeAt(0)));
+    await tab.close();
+  });
+
   // A screen of twice the density: the canvas has its pixels.
   const dense = await browser.newPage();
   dense.on('pageerror', (e) => errors.push(e.message));

@@ -1,20 +1,38 @@
 #include "platform/shared/session_signals.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <utility>
+
+#include <unistd.h>
 
 namespace platform {
 namespace {
 
 volatile std::sig_atomic_t g_break = 0;
 volatile std::sig_atomic_t g_close = 0;
+volatile std::sig_atomic_t g_breaks = 0;  // SIGINTs since the handlers went in
+
+// Ctrl-Break waits for the game's next text output, which a long stage may
+// put off for hours; a second Ctrl+C does not wait.
+constexpr char SECOND_BREAK[] = "vorky: a second Ctrl+C: the program ends now, as a closed window ends it\n";
 
 extern "C" void on_signal(int signal) {
-    if (signal == SIGINT)
-        g_break = 1;
-    else
+    if (signal != SIGINT) {
         g_close = 1;
+    } else if (g_breaks == 0) {
+        g_breaks = 1;
+        g_break = 1;
+    } else {
+        if (g_breaks == 1) {
+            const int saved_errno = errno;
+            [[maybe_unused]] const ssize_t n = ::write(2, SECOND_BREAK, sizeof SECOND_BREAK - 1);
+            errno = saved_errno;
+        }
+        g_breaks = 2;
+        g_close = 1;
+    }
 }
 
 constexpr int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
@@ -27,6 +45,7 @@ SessionSignals::SessionSignals() {
     if (g_installed++ > 0) return;
     g_break = 0;
     g_close = 0;
+    g_breaks = 0;
     struct sigaction action {};
     action.sa_handler = on_signal;
     action.sa_flags = SA_RESTART;

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace scores {
@@ -122,7 +123,11 @@ MergedSave save_merging(const Lista& loaded, const Lista& ours, const std::files
         save.result = {false, "could not save " + file.string() + ": it cannot be read now, so it was left as it was"};
         return save;
     }
-    if (same_entries(now, loaded)) {
+    // Another program's save always leaves a file in place (it renames its
+    // new one over the old); a list removed by hand is written anew whole.
+    struct stat st {};
+    const bool missing = ::stat(file.c_str(), &st) != 0 && errno == ENOENT;
+    if (missing || same_entries(now, loaded)) {
         save.written = as_written(ours);
     } else {
         save.merged = true;

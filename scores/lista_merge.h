@@ -51,7 +51,8 @@ struct MergedSave {
 // The list save of a program that loaded (or last saved) `loaded` and now
 // holds `ours`. Under an advisory lock beside the file (".NAME.lock", taken
 // with flock, so that two programs saving at once take turns), the file is
-// read as it is now: when it holds what was loaded, `ours` is written as
+// read as it is now: when it holds what was loaded, or is gone (removed by
+// hand: another program's save always leaves one), `ours` is written as
 // save_list writes it; when another program has saved since, ours' new
 // entries go into what is there (merge_lists). A file that cannot be read
 // now is left alone.

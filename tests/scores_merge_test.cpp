@@ -120,6 +120,15 @@ TEST_F(MergingSave, AloneItWritesTheListAsTheSaveAlwaysDid) {
     EXPECT_EQ(bytes(), scores::format_list(ours));
 }
 
+TEST_F(MergingSave, AListRemovedSinceIsWrittenWhole) {
+    const Lista loaded = make_list({{"         Vanha", 33}});
+    const Lista ours = make_list({{"Aaaa", 40}, {"         Vanha", 33}});
+    const scores::MergedSave saved = scores::save_merging(loaded, ours, file);
+    ASSERT_TRUE(saved.result) << saved.result.problem;
+    EXPECT_FALSE(saved.merged);
+    EXPECT_EQ(bytes(), scores::format_list(ours));
+}
+
 TEST_F(MergingSave, AFileThatCannotBeReadNowIsLeftAlone) {
     fs::create_directory(file);
     const scores::MergedSave saved = scores::save_merging(Lista{}, make_list({{"Aaaa", 40}}), file);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/sdl/window_open.h"
+#include "platform/sdl/window_x11.h"
 #include "platform/shared/palette.h"
 #include "platform/shared/window_size.h"
 
@@ -99,6 +100,10 @@ void WindowHost::handle(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             handle_window_event(event.window);
+            break;
+        case SDL_SYSWMEVENT:
+            // Destroyed by another client, the window is closed all the same.
+            if (window_destroyed(event)) keys_.push({KeyEvent::Kind::Close, 0});
             break;
         case SDL_KEYDOWN:
             handle_key(event.key);

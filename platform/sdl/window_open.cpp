@@ -13,6 +13,7 @@
 #include "platform/shared/picture.h"
 #include "platform/shared/session_signals.h"
 #include "platform/shared/window_size.h"
+#include "platform/sdl/window_x11.h"
 
 namespace platform::sdl {
 namespace {
@@ -85,6 +86,7 @@ void start_video(void (*lost)()) {
     // where the desktop's is not UTF-8 the C library's own UTF-8 serves.
     std::setlocale(LC_CTYPE, "");
     if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
+    let_refused_requests_pass_to_the_end();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
     if (const char* driver = SDL_GetCurrentVideoDriver(); driver && shows_nothing(driver) && !asked_for(driver)) {
         const std::string why = std::string("neither DISPLAY nor WAYLAND_DISPLAY leads to one; SDL's ") + driver +
@@ -149,6 +151,7 @@ OpenedWindow open_sdl_window(const Options& options, std::ostream& err) {
         SDL_SetWindowPosition(opened.window, x, y);
     }
     set_icon(opened.window);
+    watch_destruction(opened.window);
     SDL_ShowCursor(SDL_DISABLE);
 
     SDL_DisplayMode mode;

@@ -151,6 +151,7 @@ OpenedWindow open_sdl_window(const Options& options, std::ostream& err) {
         SDL_SetWindowPosition(opened.window, x, y);
     }
     set_icon(opened.window);
+    set_icccm_title(opened.window, options.title);
     watch_destruction(opened.window);
     SDL_ShowCursor(SDL_DISABLE);
 
@@ -171,6 +172,7 @@ void set_window_title(SDL_Window* window, const std::string& title) {
     const std::string saved = current != nullptr ? current : "";
     const bool switched = !ascii && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
     SDL_SetWindowTitle(window, title.c_str());
+    set_icccm_title(window, title);
     if (switched) std::setlocale(LC_CTYPE, saved.c_str());
 }
 

@@ -272,3 +272,20 @@ TEST_F(Replay, ARecordingNamedAsTheListOfAnotherFolderIsAllowed) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(read_file("Lista.lst").find("keys l"), std::string::npos);
 }
+
+// However the program ends, its recording holds one final screen.
+class RecordingEnd : public InTempDir, public testing::WithParamInterface<const char*> {};
+
+TEST_P(RecordingEnd, HoldsOneFinalScreen) {
+    RunResult r = run(GetParam(), {"--record", "game.rec"});
+    ASSERT_NE(r.code, 2) << r.err;
+    const std::string recording = read_file("game.rec");
+    std::size_t finals = 0;
+    for (std::size_t at = 0; (at = recording.find("# final screen:", at)) != std::string::npos; ++at) ++finals;
+    EXPECT_EQ(finals, 1u) << recording;
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, RecordingEnd,
+                         testing::Values("keys l\n", "keys t\nbreak\n", "keys u1\nmouse 1 0 0 x20\nmouse break\nkeys \\e\n",
+                                         "close\n", "keys t\n"),
+                         [](const auto& info) { return std::to_string(info.index); });

@@ -48,7 +48,10 @@ void Recorder::show(const Frame& frame, ShowReason reason) {
         stage_ended_ = false;
         note_screen("screen after the stage:", *frame.text);
     }
-    if (reason == ShowReason::Exit) {
+    // Ctrl-Break shows its ^C as the program ends, and the end shows the
+    // same screen again: one final screen in the file.
+    if (reason == ShowReason::Exit && !final_noted_) {
+        final_noted_ = true;
         end_run();
         note_screen("final screen:", *frame.text);
     }

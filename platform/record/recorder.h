@@ -50,6 +50,7 @@ private:
     bool stage_ended_ = false;
     bool told_no_mouse_ = false;
     bool told_no_graphics_ = false;
+    bool final_noted_ = false;
 };
 
 }  // namespace platform::record

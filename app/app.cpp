@@ -165,6 +165,14 @@ bool prepare_dir(const std::string& dir, std::ostream& err) {
         err << "vorky: cannot use " << platform::quoted(dir, FILE_NAME_CHARS) << " for the list and screenshots: it is not a folder\n";
         return false;
     }
+    // A link to nothing is there, so no folder can be made in its place.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(dir, error))) {
+        const std::filesystem::path target = std::filesystem::read_symlink(dir, error);
+        err << "vorky: cannot use " << platform::quoted(dir, FILE_NAME_CHARS)
+            << " for the list and screenshots: it is a symbolic link to nothing ("
+            << platform::quoted(target.string(), FILE_NAME_CHARS) << " does not exist)\n";
+        return false;
+    }
     std::filesystem::create_directories(dir, error);
     if (error || !std::filesystem::is_directory(dir, error)) {
         err << "vorky: cannot make the folder " << platform::quoted(dir, FILE_NAME_CHARS) << ": "

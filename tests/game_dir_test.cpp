@@ -82,6 +82,17 @@ TEST_F(Dir, AFileInItsPlaceIsABadCommandLine) {
     EXPECT_EQ(std::count(below.err.begin(), below.err.end(), '\n'), 1);
 }
 
+TEST_F(Dir, ALinkToNothingIsSaidToBeOne) {
+    fs::create_symlink("gone", "data");
+    RunResult r = run("keys l\n", {"--dir", "data"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err,
+              "vorky: cannot use 'data' for the list and screenshots: it is a symbolic link to nothing ('gone' does "
+              "not exist)\n");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status("data")));
+    EXPECT_FALSE(exists("gone"));
+}
+
 TEST_F(Dir, InAReadOnlyFolderTheSaveFailsInOneLineAndTheGameGoesOn) {
     fs::create_directory("data");
     std::ofstream("data/Lista.lst", std::ios::binary) << "          Matti523\r\n";

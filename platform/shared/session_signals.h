@@ -3,8 +3,9 @@
 // do: SIGINT is Ctrl-Break; SIGTERM and SIGHUP (a desktop logging out, a
 // terminal closed) close the window, so that the list is saved as by the
 // quit key. Ctrl-Break waits for the game's next text output, so a second
-// SIGINT closes the window too, at once, with one line on stderr. The handlers only note a signal; a host asks for it where it
-// looks for Ctrl-Break and a closed window.
+// SIGINT closes the window too, at once, with one line on stderr. The
+// handlers only note a signal; a host asks for it where it looks for
+// Ctrl-Break and a closed window.
 
 #include <functional>
 

@@ -32,10 +32,14 @@ grep -qxF "vorky: could not save a screenshot in '$data': No such file or direct
     fail "no line on stderr says why the screenshot failed"
 [[ $(wc -l <"$WORK/stderr.txt") -eq 1 ]] || fail "more than one line on stderr"
 
-# The game goes on: T shows the list, Esc and L end it with exit code 0.
+# The game goes on: T shows the list, Esc and L end it; with the folder
+# gone the list cannot be saved, which exit code 73 tells.
 xdotool type --delay 50 t
 wait_row 10 0 0 23 list >/dev/null
 xdotool key Escape
-quit_from_title
+wait_row 10 0 8 28 title-again >/dev/null
+xdotool type --delay 50 l
+wait_exit 10
+[[ "$RC" == 73 ]] || fail "exit code $RC after L with the folder gone, expected 73 (the list not saved)"
 [[ ! -e "$WORK/Lista.lst" ]] || fail "the list went to the current folder, not to --dir"
 echo "PASS: screenshots in --dir, their names and failures in the title bar and on stderr"

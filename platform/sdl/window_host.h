@@ -16,7 +16,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/shared/game_clock.h"
+#include "platform/shared/host_time.h"
 #include "platform/host.h"
 #include "platform/shared/key_queue.h"
 #include "platform/shared/pacer.h"
@@ -59,7 +59,7 @@ public:
     // The window holds the pointer (during a stage, until Ctrl+F10).
     bool pointer_held() const { return grabbed_; }
     // The player's delay unit, and the tone the sound card is told to play.
-    Micros delay_unit() const { return game_clock_.unit(); }
+    Micros delay_unit() const { return time_.unit(); }
     unsigned tone_hz() const { return card_hz_; }
     std::size_t presents() const { return pacer_.presents(); }
     // The sample rate of the sound card, 0 when there is no sound.
@@ -72,18 +72,10 @@ public:
 private:
     // The pacer's clock: the time since the window opened, a precise sleep,
     // and the event wait while a key is awaited.
-    class Clock : public PacerClock {
-    public:
-        explicit Clock(WindowHost& host) : host_(host) {}
-        Micros now() override { return host_.clock(); }
-        void sleep(Micros us) override;
-        void sleep_for_input(Micros us) override;
-
-    private:
-        WindowHost& host_;
-    };
-
+    friend class HostPacerClock<WindowHost>;
     Micros clock() const;
+    void sleep(Micros us);
+    void sleep_for_input(Micros us);
 
     void pump();
     void handle(const SDL_Event& event);
@@ -108,7 +100,6 @@ private:
     // Buttons newly pressed: they resume a pause or take the pointer back,
     // and are then not the game's; otherwise they steer.
     void buttons_pressed(std::int16_t bits);
-    void buttons_released(std::int16_t bits);
     // SDL misses a release that happens over another window and then takes
     // the next press for none; after the focus comes back, or while the
     // pointer is free, the buttons are read from the display server until
@@ -125,7 +116,7 @@ private:
     std::chrono::steady_clock::time_point start_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<WindowScreen> screen_;
-    Clock pacer_clock_{*this};
+    HostPacerClock<WindowHost> pacer_clock_{*this};
     FramePacer pacer_{pacer_clock_, [this](const Frame& frame, bool cursor_on) { present(frame, cursor_on); }};
     std::unique_ptr<WindowSound> sound_;
     bool trace_first_frame_ = false;
@@ -141,16 +132,12 @@ private:
     bool redraw_ = false;
     // The game's time, which the player pauses and speeds up; a change of
     // it ends the current wait, to be taken up again on the new clock.
-    GameClock game_clock_;
-    unsigned clock_changes_ = 0;
+    HostTime time_;
     PauseReason pause_ = PauseReason::None;
     bool has_focus_ = true;
     bool in_stage_ = false;
     // Ctrl+F10 let go of the pointer during this stage.
     bool pointer_released_ = false;
-    // The buttons pressed to resume or to take the pointer: not the game's
-    // until released and pressed again.
-    std::int16_t swallowed_buttons_ = 0;
     bool check_buttons_ = false;
     bool buttons_stale_ = false;
     // The game's tone, and what the sound card plays (nothing while paused).
@@ -169,7 +156,9 @@ private:
     // The mouse as the events left it, in window coordinates.
     int mouse_x_ = 0;
     int mouse_y_ = 0;
-    std::int16_t buttons_ = 0;
+    // The buttons pressed to resume or to take the pointer are not the
+    // game's until released and pressed again.
+    HeldButtons buttons_;
 
     bool toggle_requested_ = false;
     Micros toggle_since_ = 0;

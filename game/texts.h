@@ -1,6 +1,6 @@
 #pragma once
-// The texts of the game's screens, each table in one column a language
-// (platform/language.h) and kept beside the code that writes it: the title
+// The texts of the game's screens, in tables with a column a language
+// (platform/language.h), each kept beside the code that writes it: the title
 // screen and the processor question in menu.cpp, the start signal in
 // stages.cpp, the stage's result in peli.cpp; the stages' titles are in the
 // stage table (game/rules.h), the list's texts in scores/lista.h.

@@ -92,6 +92,8 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
       game_clock_(options.delay_unit),
       title_(options.title),
       grab_in_graphics_(options.grab_in_graphics),
+      steer_keys_(options.steer_keys),
+      choices_(options.choices),
       screenshot_folder_(options.screenshot_folder) {
     trace_first_frame_ = std::getenv("VORKY_TRACE_FIRST_FRAME") != nullptr;
 
@@ -187,10 +189,19 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
     if (!options.mute) sound_ = WindowSound::open(err_);
+    pads_ = std::make_unique<WindowPads>();
     screen_->redraw_whole();
 }
 
 WindowHost::~WindowHost() {
+    if (choices_ != nullptr) {
+        choices_->fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+        int w = windowed_w_, h = windowed_h_;
+        if (!choices_->fullscreen) SDL_GetWindowSize(window_, &w, &h);
+        const bool whole = w > 0 && w % PICTURE_WIDTH == 0 && h == w / PICTURE_WIDTH * PICTURE_HEIGHT;
+        choices_->scale = whole ? w / PICTURE_WIDTH : 0;
+    }
+    pads_.reset();
     sound_.reset();
     screen_.reset();
     SDL_DestroyWindow(window_);
@@ -232,6 +243,7 @@ void WindowHost::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    held_.clear();
                     buttons_ = 0;
                     swallowed_buttons_ = 0;
                     has_focus_ = false;
@@ -253,7 +265,10 @@ void WindowHost::handle(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN:
-            handle_key(event.key);
+            if (!steering_key(event.key)) handle_key(event.key);
+            break;
+        case SDL_KEYUP:
+            steering_key(event.key);
             break;
         case SDL_TEXTINPUT: {
             // The text of a key that gave its own bytes comes with the key,
@@ -280,14 +295,13 @@ void WindowHost::handle(const SDL_Event& event) {
                                : event.button.button == SDL_BUTTON_RIGHT  ? 2
                                : event.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                           : 0;
-            if (event.type == SDL_MOUSEBUTTONDOWN) {
-                buttons_pressed(bit);
-            } else {
-                buttons_released(bit);
-            }
+            const std::int16_t mouse = held_.of(ButtonSource::Mouse);
+            set_held(ButtonSource::Mouse,
+                     static_cast<std::int16_t>(event.type == SDL_MOUSEBUTTONDOWN ? mouse | bit : mouse & ~bit));
             break;
         }
         default:
+            if (pads_ && pads_->handle(event)) set_held(ButtonSource::Pad, pads_->held());
             break;
     }
 }

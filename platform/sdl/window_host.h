@@ -22,9 +22,11 @@
 #include "platform/shared/picture.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/window_pads.h"
 #include "platform/sdl/window_screen.h"
 #include "platform/sdl/window_sound.h"
 #include "platform/shared/session_signals.h"
+#include "platform/shared/steering.h"
 #include "platform/shared/title_bar.h"
 
 namespace platform::sdl {
@@ -61,6 +63,8 @@ public:
     Micros delay_unit() const { return game_clock_.unit(); }
     unsigned tone_hz() const { return card_hz_; }
     std::size_t presents() const { return pacer_.presents(); }
+    // The gamepads open now.
+    std::size_t gamepads() const { return pads_ ? pads_->open_count() : 0; }
     // The sample rate of the sound card, 0 when there is no sound.
     int audio_rate() const;
     SDL_Window* window() const { return window_; }
@@ -100,13 +104,19 @@ private:
     bool key_resumes(const SDL_KeyboardEvent& event, const KeyAction& action);
     // Buttons newly pressed: they resume a pause or take the pointer back,
     // and are then not the game's; otherwise they steer.
-    void buttons_pressed(std::int16_t bits);
+    void buttons_pressed(std::int16_t bits, bool takes_pointer = true);
     void buttons_released(std::int16_t bits);
     // SDL misses a release that happens over another window and then takes
     // the next press for none; after the focus comes back, or while the
     // pointer is free, the buttons are read from the display server until
     // SDL agrees with it again.
     void check_buttons();
+    // One source of the buttons now holds these (window_pads.cpp); the
+    // game's buttons follow their union.
+    void set_held(ButtonSource source, std::int16_t bits);
+    // A steering key's down or up: true when it was one and so is not
+    // the game's key.
+    bool steering_key(const SDL_KeyboardEvent& event);
     void hold_pointer(bool hold);
     void release_pointer();
     void change_delay_unit(Micros unit);
@@ -165,6 +175,12 @@ private:
     int mouse_x_ = 0;
     int mouse_y_ = 0;
     std::int16_t buttons_ = 0;
+    // What each of the mouse, the gamepads and the steering keys holds.
+    HeldButtons held_;
+    std::unique_ptr<WindowPads> pads_;
+    bool steer_keys_ = false;
+    unsigned steering_keys_down_ = 0;  // Left, Right, Z, X
+    WindowChoices* choices_ = nullptr;
 
     bool toggle_requested_ = false;
     Micros toggle_since_ = 0;

@@ -1,0 +1,112 @@
+// Gamepads and the steering keys in the window: both hold the two mouse
+// buttons, in the union that the game reads as its mouse.
+
+#include "platform/sdl/window_pads.h"
+
+#include <algorithm>
+
+#include "platform/sdl/window_host.h"
+#include "platform/shared/steering.h"
+
+namespace platform::sdl {
+
+WindowPads::WindowPads() {
+    // A controller plugged in already is announced as added by SDL too.
+    started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+WindowPads::~WindowPads() {
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void WindowPads::open(int device_index) {
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device_index);
+    for (SDL_GameController* pad : pads_)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(device_index)) pads_.push_back(pad);
+}
+
+void WindowPads::close(SDL_JoystickID id) {
+    auto it = std::find_if(pads_.begin(), pads_.end(), [id](SDL_GameController* pad) {
+        return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id;
+    });
+    if (it == pads_.end()) return;
+    SDL_GameControllerClose(*it);
+    pads_.erase(it);
+}
+
+bool WindowPads::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            open(event.cdevice.which);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            // Its buttons go with it.
+            close(event.cdevice.which);
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::int16_t WindowPads::held() const {
+    std::int16_t bits = 0;
+    for (SDL_GameController* pad : pads_) {
+        const auto button = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
+        const auto trigger = [pad](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(pad, a) / 32767.0; };
+        PadState state;
+        state.left_shoulder = button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+        state.right_shoulder = button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+        state.dpad_left = button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        state.dpad_right = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        state.left_trigger = trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+        state.right_trigger = trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+        bits = static_cast<std::int16_t>(bits | pad_buttons(state));
+    }
+    return bits;
+}
+
+// ---------------------------------------------------------------- the host's side
+
+void WindowHost::set_held(ButtonSource source, std::int16_t bits) {
+    const ButtonChange change = held_.set(source, bits);
+    buttons_released(change.released);
+    // Only a click of the mouse takes back the pointer let go.
+    buttons_pressed(change.pressed, source == ButtonSource::Mouse);
+}
+
+bool WindowHost::steering_key(const SDL_KeyboardEvent& event) {
+    if (!steer_keys_) return false;
+    const bool down = event.type == SDL_KEYDOWN;
+    KeyPress press = key_press(event.keysym.sym, event.keysym.mod);
+    // A key is let go whatever is held with it by then.
+    if (!down) press.ctrl = press.alt = false;
+    const std::int16_t bit = steering_key_button(press);
+    if (bit == 0) return false;
+    // Which of the four keys it is: the arrow or the letter of its button.
+    const unsigned key = (bit == LEFT_BUTTON ? 1u : 2u) << (press.key == PcKey::Letter ? 2 : 0);
+    if (down) {
+        // On the text screens they are keys as ever.
+        if (!in_stage_ && (steering_keys_down_ & key) == 0) return false;
+        // A letter's text, which follows, is this key's too.
+        text_is_key_ = true;
+        key_time_ = event.timestamp;
+        // A key held since before the stage steers from its first repeat.
+        if ((steering_keys_down_ & key) != 0) return true;
+        steering_keys_down_ |= key;
+    } else {
+        if ((steering_keys_down_ & key) == 0) return false;
+        steering_keys_down_ &= ~key;
+    }
+    const std::int16_t held = static_cast<std::int16_t>(((steering_keys_down_ & 0b0101) ? LEFT_BUTTON : 0) |
+                                                        ((steering_keys_down_ & 0b1010) ? RIGHT_BUTTON : 0));
+    set_held(ButtonSource::Keys, held);
+    return true;
+}
+
+}  // namespace platform::sdl

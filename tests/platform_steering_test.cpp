@@ -9,12 +9,12 @@ namespace {
 
 using platform::ButtonChange;
 using platform::ButtonSource;
-using platform::HeldButtons;
+using platform::ButtonUnion;
 using platform::KeyPress;
 using platform::PcKey;
 
-TEST(HeldButtons, AButtonIsPressedWhenTheFirstSourceHoldsItAndLetGoWhenTheLastDoes) {
-    HeldButtons held;
+TEST(ButtonUnion, AButtonIsPressedWhenTheFirstSourceHoldsItAndLetGoWhenTheLastDoes) {
+    ButtonUnion held;
     EXPECT_EQ(held.set(ButtonSource::Pad, 1), (ButtonChange{1, 0}));
     EXPECT_EQ(held.set(ButtonSource::Mouse, 3), (ButtonChange{2, 0}));
     EXPECT_EQ(held.set(ButtonSource::Mouse, 0), (ButtonChange{0, 2}));  // the pad still holds the left

@@ -74,8 +74,8 @@ std::int16_t WindowPads::held() const {
 // ---------------------------------------------------------------- the host's side
 
 void WindowHost::set_held(ButtonSource source, std::int16_t bits) {
-    const ButtonChange change = held_.set(source, bits);
-    buttons_released(change.released);
+    const ButtonChange change = sources_.set(source, bits);
+    buttons_.release(change.released);
     // Only a click of the mouse takes back the pointer let go.
     buttons_pressed(change.pressed, source == ButtonSource::Mouse);
 }

@@ -2,20 +2,20 @@
 
 namespace platform {
 
-ButtonChange HeldButtons::set(ButtonSource source, std::int16_t bits) {
+ButtonChange ButtonUnion::set(ButtonSource source, std::int16_t bits) {
     const std::int16_t before = all();
     held_[static_cast<std::size_t>(source)] = bits;
     const std::int16_t after = all();
     return {static_cast<std::int16_t>(after & ~before), static_cast<std::int16_t>(before & ~after)};
 }
 
-ButtonChange HeldButtons::clear() {
+ButtonChange ButtonUnion::clear() {
     const std::int16_t before = all();
     held_.fill(0);
     return {0, before};
 }
 
-std::int16_t HeldButtons::all() const {
+std::int16_t ButtonUnion::all() const {
     std::int16_t bits = 0;
     for (std::int16_t held : held_) bits = static_cast<std::int16_t>(bits | held);
     return bits;

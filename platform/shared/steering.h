@@ -24,7 +24,7 @@ struct ButtonChange {
     bool operator==(const ButtonChange&) const = default;
 };
 
-class HeldButtons {
+class ButtonUnion {
 public:
     // The source now holds exactly these buttons.
     ButtonChange set(ButtonSource source, std::int16_t bits);

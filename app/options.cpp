@@ -44,16 +44,16 @@ constexpr std::array OPTIONS{
                    if (!parse_whole(v, o.scale) || o.scale < 1 || o.scale > 16)
                        return bad_value(v, "--scale", "a whole number 1-16");
                    return std::nullopt;
-               }},
+               }, true},
     OptionSpec{"--fullscreen", "", "start in full screen (Alt+Enter toggles it)", false,
-               set_flag<&Options::fullscreen>},
-    OptionSpec{"--mute", "", "no sound", true, set_flag<&Options::mute>},
+               set_flag<&Options::fullscreen>, true},
+    OptionSpec{"--mute", "", "no sound", true, set_flag<&Options::mute>, true},
     OptionSpec{"--delay-unit", "US", "length of one delay unit in microseconds (default 1000)", true,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    if (!parse_whole(v, o.delay_unit_us) || o.delay_unit_us < 1 || o.delay_unit_us > 1'000'000)
                        return bad_value(v, "--delay-unit", "microseconds, 1-1000000");
                    return std::nullopt;
-               }},
+               }, true},
     OptionSpec{"--text", "LOOK",
                "the text screen as a VGA showed it ('vga', the default) or in\n"
                "square 8x16 cells for whole-number scaling ('square')",
@@ -67,7 +67,7 @@ constexpr std::array OPTIONS{
                        return bad_value(v, "--text", "vga or square");
                    }
                    return std::nullopt;
-               }},
+               }, true},
     OptionSpec{"--palette", "NAME",
                "graphics colours: 'standard', or a set for colour-blind players:\n"
                "'deuteranopia', 'protanopia', 'tritanopia'",
@@ -77,7 +77,11 @@ constexpr std::array OPTIONS{
                    if (!palette) return bad_value(v, "--palette", "standard, deuteranopia, protanopia or tritanopia");
                    o.palette = *palette;
                    return std::nullopt;
-               }},
+               }, true},
+    OptionSpec{"--steer-keys", "",
+               "in a stage Left and Z hold the left button, Right and X the right\n"
+               "one, and do not reach the game's keys",
+               true, set_flag<&Options::steer_keys>, true},
     OptionSpec{"--autopilot", "", "the driver steers in every stage; a mouse button takes over", true,
                set_flag<&Options::autopilot>},
     OptionSpec{"--headless", "",
@@ -96,6 +100,7 @@ constexpr std::array OPTIONS{
                set_flag<&Options::replay_saves>},
     OptionSpec{"--timedemo", "FILE", "play a recording headless at full speed and tell its frames/s", false,
                set_name<&Options::timedemo>},
+    OptionSpec{"--no-config", "", "do not read the settings file, vorky.conf", false, set_flag<&Options::no_config>},
     OptionSpec{"--help", "", "this text", false, set_flag<&Options::help>},
     OptionSpec{"--version", "", "the program's version", false, set_flag<&Options::version>},
 };
@@ -150,6 +155,39 @@ std::string exit_code_lines() {
     return text + line + '\n';
 }
 
+// The words in lines of at most 79 characters, the first starting with
+// `first`, the later ones with two spaces.
+std::string wrapped(std::string_view first, std::string_view words) {
+    std::string text, line(first);
+    while (!words.empty()) {
+        const std::size_t end = std::min(words.find(' '), words.size());
+        const std::string_view word = words.substr(0, end);
+        words.remove_prefix(std::min(end + 1, words.size()));
+        if (line.size() + 1 + word.size() > 79) {
+            text += line + '\n';
+            line = " ";
+        }
+        line += " ";
+        line += word;
+    }
+    return text + line + '\n';
+}
+
+// The settings file and the options it may hold.
+std::string settings_lines() {
+    std::string names;
+    for (const OptionSpec& option : OPTIONS) {
+        if (!option.in_settings) continue;
+        if (!names.empty()) names += ", ";
+        names += option.name.substr(2);
+    }
+    return wrapped(" ",
+                   "Settings: $XDG_CONFIG_HOME/vorky/vorky.conf (~/.config/vorky/vorky.conf), read at "
+                   "start unless --no-config: 'key = value' lines of " + names +
+                       " (a flag's value yes or no); the command line wins. The window writes back the "
+                       "full screen and the scale it was left in.");
+}
+
 }  // namespace
 
 std::span<const OptionSpec> option_table() { return OPTIONS; }
@@ -163,20 +201,22 @@ std::string help_text() {
            option_lines() +
            "\n"
            "Keys: U new game, T the ten best, L quit; 1, 2, 3 the processor class;\n"
-           "  left/right mouse button turn, both together speed up; Esc leaves the result\n"
-           "  and the list; Alt+Enter full screen; F12 a screenshot (vorky-0001.png, ...);\n"
+           "  left/right mouse button turn, both together speed up (so do a gamepad's\n"
+           "  shoulders, triggers and d-pad, and with --steer-keys Left/Z and Right/X);\n"
+           "  Esc leaves the result and the list; Alt+Enter full screen; F12 a screenshot\n"
+           "  (vorky-0001.png, ...);\n"
            "  Pause stops the game until the next key; Ctrl+F10 frees the mouse pointer;\n"
            "  Ctrl+F11 / Ctrl+F12 a longer / shorter delay unit (slower / faster);\n"
            "  Ctrl+Pause is Ctrl-Break (ends at once, the list is not written).\n"
            "\n"
            "Files: Lista.lst, the ten best, and the screenshots: in the current directory,\n"
            "  or in DIR; the menu entry gives $XDG_DATA_HOME/vorky (~/.local/share/vorky).\n"
+           + settings_lines() +
            "\n" +
            exit_code_lines() + "More in the manual page vorky(6) and the guide share/doc/vorky/playing.md.\n";
 }
 
-std::variant<Options, UsageError> parse_options(std::span<const std::string> args) {
-    Options options;
+std::variant<Options, UsageError> parse_options(std::span<const std::string> args, Options options) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string_view name = arg;

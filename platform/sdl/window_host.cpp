@@ -35,17 +35,12 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     }
     if (!options.mute) sound_ = WindowSound::open(err_);
     pads_ = std::make_unique<WindowPads>();
+    tell_choices();
     screen_->redraw_whole();
 }
 
 WindowHost::~WindowHost() {
-    if (choices_ != nullptr) {
-        choices_->fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-        int w = windowed_w_, h = windowed_h_;
-        if (!choices_->fullscreen) SDL_GetWindowSize(window_, &w, &h);
-        const bool whole = w > 0 && w % PICTURE_WIDTH == 0 && h == w / PICTURE_WIDTH * PICTURE_HEIGHT;
-        choices_->scale = whole ? w / PICTURE_WIDTH : 0;
-    }
+    tell_choices();
     pads_.reset();
     sound_.reset();
     screen_.reset();

@@ -123,6 +123,8 @@ private:
     // A steering key's down or up: true when it was one and so is not
     // the game's key.
     bool steering_key(const SDL_KeyboardEvent& event);
+    // The full screen and the scale as they are now, into Options::choices.
+    void tell_choices();
     void hold_pointer(bool hold);
     void release_pointer();
     void change_delay_unit(Micros unit);

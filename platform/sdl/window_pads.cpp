@@ -1,5 +1,6 @@
 // Gamepads and the steering keys in the window: both hold the two mouse
-// buttons, in the union that the game reads as its mouse.
+// buttons, in the union that the game reads as its mouse. And what the
+// player chose with the window's keys, for the settings file.
 
 #include "platform/sdl/window_pads.h"
 
@@ -107,6 +108,16 @@ bool WindowHost::steering_key(const SDL_KeyboardEvent& event) {
                                                         ((steering_keys_down_ & 0b1010) ? RIGHT_BUTTON : 0));
     set_held(ButtonSource::Keys, held);
     return true;
+}
+
+void WindowHost::tell_choices() {
+    if (choices_ == nullptr) return;
+    choices_->fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    // In full screen, the window it would go back to.
+    int w = windowed_w_, h = windowed_h_;
+    if (!choices_->fullscreen) SDL_GetWindowSize(window_, &w, &h);
+    const bool whole = w > 0 && w % PICTURE_WIDTH == 0 && h == w / PICTURE_WIDTH * PICTURE_HEIGHT;
+    choices_->scale = whole ? w / PICTURE_WIDTH : 0;
 }
 
 }  // namespace platform::sdl

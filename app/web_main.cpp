@@ -70,6 +70,7 @@ int main() {
         return platform::exit_code::USAGE;
     }
     if (options.autopilot) host.set_title("Vorky \u2014 autopilot");
+    host.set_steer_keys(options.steer_keys);
     std::ofstream recording;
     if (record) {
         recording.open(RECORDING_FILE, std::ios::binary | std::ios::trunc);

@@ -27,7 +27,7 @@ TEST(ButtonUnion, AButtonIsPressedWhenTheFirstSourceHoldsItAndLetGoWhenTheLastDo
     EXPECT_EQ(held.of(ButtonSource::Keys), 0);
 }
 
-TEST(SteeringKeys, LeftAndZAreTheLeftButtonRightAndXTheRightOne) {
+TEST(SteeringKeys, AreLeftZRightAndXWithoutCtrlOrAlt) {
     const auto press = [](PcKey key, char letter = 0, bool ctrl = false, bool alt = false, bool shift = false) {
         KeyPress p;
         p.key = key;
@@ -39,20 +39,48 @@ TEST(SteeringKeys, LeftAndZAreTheLeftButtonRightAndXTheRightOne) {
     };
     const struct {
         KeyPress press;
-        std::int16_t button;
+        unsigned key;
     } cases[] = {
-        {press(PcKey::Left), 1},
-        {press(PcKey::Letter, 'z'), 1},
-        {press(PcKey::Letter, 'z', false, false, true), 1},  // Shift+Z, or Caps Lock
-        {press(PcKey::Right), 2},
-        {press(PcKey::Letter, 'x'), 2},
+        {press(PcKey::Left), platform::STEER_LEFT_ARROW},
+        {press(PcKey::Letter, 'z'), platform::STEER_Z},
+        {press(PcKey::Letter, 'z', false, false, true), platform::STEER_Z},  // Shift+Z, or Caps Lock
+        {press(PcKey::Right), platform::STEER_RIGHT_ARROW},
+        {press(PcKey::Letter, 'x'), platform::STEER_X},
         {press(PcKey::Up), 0},
         {press(PcKey::Letter, 'y'), 0},
         {press(PcKey::Keypad4), 0},
         {press(PcKey::Left, 0, true), 0},       // Ctrl+Left
         {press(PcKey::Letter, 'x', false, true), 0},  // Alt+X
     };
-    for (const auto& c : cases) EXPECT_EQ(platform::steering_key_button(c.press), c.button);
+    for (const auto& c : cases) EXPECT_EQ(platform::steering_key(c.press), c.key);
+}
+
+TEST(SteeringKeys, HoldTheirButtonsFromADownInAStageUntilTheirUp) {
+    using platform::STEER_LEFT_ARROW;
+    using platform::STEER_X;
+    using platform::STEER_Z;
+    platform::SteeringKeys keys;
+    // On a text screen a key is the game's.
+    EXPECT_FALSE(keys.take(STEER_Z, true, false));
+    EXPECT_FALSE(keys.take(STEER_Z, false, false));
+    EXPECT_FALSE(keys.take(0, true, true));
+    // Held since the countdown: its first repeat in the stage steers.
+    EXPECT_FALSE(keys.take(STEER_LEFT_ARROW, true, false));
+    EXPECT_TRUE(keys.take(STEER_LEFT_ARROW, true, true));
+    EXPECT_EQ(keys.held(), 1);
+    EXPECT_TRUE(keys.take(STEER_Z, true, true));
+    EXPECT_TRUE(keys.take(STEER_X, true, true));
+    EXPECT_EQ(keys.held(), 3);
+    // Two keys hold the left button: it goes with the last of them.
+    EXPECT_TRUE(keys.take(STEER_LEFT_ARROW, false, true));
+    EXPECT_EQ(keys.held(), 3);
+    EXPECT_TRUE(keys.take(STEER_Z, false, true));
+    EXPECT_EQ(keys.held(), 2);
+    // The stage over, a key held in it still steers until let go.
+    EXPECT_TRUE(keys.take(STEER_X, true, false));
+    EXPECT_TRUE(keys.take(STEER_X, false, false));
+    EXPECT_EQ(keys.held(), 0);
+    EXPECT_FALSE(keys.take(STEER_X, false, true));
 }
 
 TEST(PadButtons, ShouldersTriggersHalfWayAndTheDpadHoldTheirSidesButton) {

@@ -183,7 +183,7 @@ private:
     ButtonUnion sources_;
     std::unique_ptr<WindowPads> pads_;
     bool steer_keys_ = false;
-    unsigned steering_keys_down_ = 0;  // Left, Right, Z, X
+    SteeringKeys steering_;
     WindowChoices* choices_ = nullptr;
 
     bool toggle_requested_ = false;

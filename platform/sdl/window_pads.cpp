@@ -87,26 +87,13 @@ bool WindowHost::steering_key(const SDL_KeyboardEvent& event) {
     KeyPress press = key_press(event.keysym.sym, event.keysym.mod);
     // A key is let go whatever is held with it by then.
     if (!down) press.ctrl = press.alt = false;
-    const std::int16_t bit = steering_key_button(press);
-    if (bit == 0) return false;
-    // Which of the four keys it is: the arrow or the letter of its button.
-    const unsigned key = (bit == LEFT_BUTTON ? 1u : 2u) << (press.key == PcKey::Letter ? 2 : 0);
+    if (!steering_.take(platform::steering_key(press), down, in_stage_)) return false;
     if (down) {
-        // On the text screens they are keys as ever.
-        if (!in_stage_ && (steering_keys_down_ & key) == 0) return false;
         // A letter's text, which follows, is this key's too.
         text_is_key_ = true;
         key_time_ = event.timestamp;
-        // A key held since before the stage steers from its first repeat.
-        if ((steering_keys_down_ & key) != 0) return true;
-        steering_keys_down_ |= key;
-    } else {
-        if ((steering_keys_down_ & key) == 0) return false;
-        steering_keys_down_ &= ~key;
     }
-    const std::int16_t held = static_cast<std::int16_t>(((steering_keys_down_ & 0b0101) ? LEFT_BUTTON : 0) |
-                                                        ((steering_keys_down_ & 0b1010) ? RIGHT_BUTTON : 0));
-    set_held(ButtonSource::Keys, held);
+    set_held(ButtonSource::Keys, steering_.held());
     return true;
 }
 

@@ -21,11 +21,31 @@ std::int16_t ButtonUnion::all() const {
     return bits;
 }
 
-std::int16_t steering_key_button(const KeyPress& press) {
+unsigned steering_key(const KeyPress& press) {
     if (press.ctrl || press.alt) return 0;
-    if (press.key == PcKey::Left || (press.key == PcKey::Letter && press.letter == 'z')) return LEFT_BUTTON;
-    if (press.key == PcKey::Right || (press.key == PcKey::Letter && press.letter == 'x')) return RIGHT_BUTTON;
+    if (press.key == PcKey::Left) return STEER_LEFT_ARROW;
+    if (press.key == PcKey::Right) return STEER_RIGHT_ARROW;
+    if (press.key == PcKey::Letter && press.letter == 'z') return STEER_Z;
+    if (press.key == PcKey::Letter && press.letter == 'x') return STEER_X;
     return 0;
+}
+
+bool SteeringKeys::take(unsigned key, bool down, bool in_stage) {
+    if (key == 0) return false;
+    if (down) {
+        // On the text screens they are keys as ever.
+        if (!in_stage && (down_ & key) == 0) return false;
+        down_ |= key;
+        return true;
+    }
+    if ((down_ & key) == 0) return false;
+    down_ &= ~key;
+    return true;
+}
+
+std::int16_t SteeringKeys::held() const {
+    return static_cast<std::int16_t>(((down_ & (STEER_LEFT_ARROW | STEER_Z)) ? LEFT_BUTTON : 0) |
+                                     ((down_ & (STEER_RIGHT_ARROW | STEER_X)) ? RIGHT_BUTTON : 0));
 }
 
 std::int16_t pad_buttons(const PadState& pad) {

@@ -38,9 +38,25 @@ private:
 };
 
 // The steering keys: Left and Z hold the left button, Right and X the
-// right one. 0 for any other key, and for these with Ctrl or Alt, which
-// stay shortcuts.
-std::int16_t steering_key_button(const KeyPress& press);
+// right one. Which of the four a key is (one bit each), 0 for any other key
+// and for these with Ctrl or Alt, which stay shortcuts.
+inline constexpr unsigned STEER_LEFT_ARROW = 1, STEER_RIGHT_ARROW = 2, STEER_Z = 4, STEER_X = 8;
+unsigned steering_key(const KeyPress& press);
+
+// The steering keys held down, as a host sees their downs and ups.
+class SteeringKeys {
+public:
+    // A key-down or key-up of a key (steering_key's bit, 0 for another).
+    // True when it steers, and so is not the game's key: a down during a
+    // stage, a repeat of it (a key held since before the stage steers from
+    // its first repeat), and the up of a key held down.
+    bool take(unsigned key, bool down, bool in_stage);
+    // The buttons they hold.
+    std::int16_t held() const;
+
+private:
+    unsigned down_ = 0;
+};
 
 // A gamepad as the two buttons: the left shoulder, the left trigger pressed
 // half way or more, or the d-pad's left hold the left button; the right

@@ -55,8 +55,7 @@ constexpr std::array OPTIONS{
                    return std::nullopt;
                }, true},
     OptionSpec{"--text", "LOOK",
-               "the text screen as a VGA showed it ('vga', the default) or in\n"
-               "square 8x16 cells for whole-number scaling ('square')",
+               "'vga' as a VGA showed text (the default), or 'square' 8x16 cells",
                true,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    if (v == "vga") {
@@ -79,8 +78,7 @@ constexpr std::array OPTIONS{
                    return std::nullopt;
                }, true},
     OptionSpec{"--steer-keys", "",
-               "in a stage Left and Z hold the left button, Right and X the right\n"
-               "one, and do not reach the game's keys",
+               "in a stage Left and Z hold the left button, Right and X the right one",
                true, set_flag<&Options::steer_keys>, true},
     OptionSpec{"--autopilot", "", "the driver steers in every stage; a mouse button takes over", true,
                set_flag<&Options::autopilot>},
@@ -100,7 +98,7 @@ constexpr std::array OPTIONS{
                set_flag<&Options::replay_saves>},
     OptionSpec{"--timedemo", "FILE", "play a recording headless at full speed and tell its frames/s", false,
                set_name<&Options::timedemo>},
-    OptionSpec{"--no-config", "", "do not read the settings file, vorky.conf", false, set_flag<&Options::no_config>},
+    OptionSpec{"--no-config", "", "neither read nor write the settings file, vorky.conf", false, set_flag<&Options::no_config>},
     OptionSpec{"--help", "", "this text", false, set_flag<&Options::help>},
     OptionSpec{"--version", "", "the program's version", false, set_flag<&Options::version>},
 };
@@ -118,7 +116,8 @@ std::string option_lines() {
     constexpr std::size_t COLUMN = 23;
     std::string text;
     for (const OptionSpec& option : OPTIONS) {
-        std::string head = "  " + std::string(option.name);
+        // The settings file's options are marked with a star.
+        std::string head = (option.in_settings ? "* " : "  ") + std::string(option.name);
         if (!option.value_name.empty()) head += " " + std::string(option.value_name);
         head.resize(std::max(COLUMN, head.size() + 1), ' ');
         text += head;
@@ -155,39 +154,6 @@ std::string exit_code_lines() {
     return text + line + '\n';
 }
 
-// The words in lines of at most 79 characters, the first starting with
-// `first`, the later ones with two spaces.
-std::string wrapped(std::string_view first, std::string_view words) {
-    std::string text, line(first);
-    while (!words.empty()) {
-        const std::size_t end = std::min(words.find(' '), words.size());
-        const std::string_view word = words.substr(0, end);
-        words.remove_prefix(std::min(end + 1, words.size()));
-        if (line.size() + 1 + word.size() > 79) {
-            text += line + '\n';
-            line = " ";
-        }
-        line += " ";
-        line += word;
-    }
-    return text + line + '\n';
-}
-
-// The settings file and the options it may hold.
-std::string settings_lines() {
-    std::string names;
-    for (const OptionSpec& option : OPTIONS) {
-        if (!option.in_settings) continue;
-        if (!names.empty()) names += ", ";
-        names += option.name.substr(2);
-    }
-    return wrapped(" ",
-                   "Settings: $XDG_CONFIG_HOME/vorky/vorky.conf (~/.config/vorky/vorky.conf), read at "
-                   "start unless --no-config: 'key = value' lines of " + names +
-                       " (a flag's value yes or no); the command line wins. The window writes back the "
-                       "full screen and the scale it was left in.");
-}
-
 }  // namespace
 
 std::span<const OptionSpec> option_table() { return OPTIONS; }
@@ -200,18 +166,14 @@ std::string help_text() {
            "\n" +
            option_lines() +
            "\n"
-           "Keys: U new game, T the ten best, L quit; 1, 2, 3 the processor class;\n"
-           "  left/right mouse button turn, both together speed up (so do a gamepad's\n"
-           "  shoulders, triggers and d-pad, and with --steer-keys Left/Z and Right/X);\n"
-           "  Esc leaves the result and the list; Alt+Enter full screen; F12 a screenshot\n"
-           "  (vorky-0001.png, ...);\n"
-           "  Pause stops the game until the next key; Ctrl+F10 frees the mouse pointer;\n"
-           "  Ctrl+F11 / Ctrl+F12 a longer / shorter delay unit (slower / faster);\n"
-           "  Ctrl+Pause is Ctrl-Break (ends at once, the list is not written).\n"
+           "Keys: U new game, T the ten best, L quit; 1, 2, 3 the processor class; the\n"
+           "  left/right mouse button (a gamepad's shoulder, trigger, d-pad) turns, both\n"
+           "  speed up; Esc leaves the result and the list; Alt+Enter full screen; F12 a\n"
+           "  screenshot; Pause stops the game until the next key; Ctrl+F10 frees the\n"
+           "  pointer; Ctrl+F11/F12 a slower/faster game; Ctrl+Pause is Ctrl-Break.\n"
            "\n"
-           "Files: Lista.lst, the ten best, and the screenshots: in the current directory,\n"
-           "  or in DIR; the menu entry gives $XDG_DATA_HOME/vorky (~/.local/share/vorky).\n"
-           + settings_lines() +
+           "Files: Lista.lst, the ten best, and screenshots in the current directory or DIR\n"
+           "  (the menu's: $XDG_DATA_HOME/vorky); settings (*): ~/.config/vorky/vorky.conf\n"
            "\n" +
            exit_code_lines() + "More in the manual page vorky(6) and the guide share/doc/vorky/playing.md.\n";
 }

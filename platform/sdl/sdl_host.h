@@ -13,8 +13,9 @@
 
 namespace platform::sdl {
 
-// What the player chose in the window, told when it closes: the full
-// screen, and the scale of a window whose size is a whole scale.
+// The window's full screen, and the scale of a window whose size is a
+// whole scale: told when it opens and again when it closes, so that what
+// the player changed can be kept in the settings file.
 struct WindowChoices {
     bool fullscreen = false;
     int scale = 0;  // 0 when the size is no whole scale
@@ -36,7 +37,7 @@ struct Options {
     // --steer-keys: during a stage Left and Z hold the left button, Right
     // and X the right one, and do not reach the game's keys.
     bool steer_keys = false;
-    // Filled in when the window closes.
+    // Filled in when the window opens and when it closes.
     WindowChoices* choices = nullptr;
     // Called when the X server goes away under the window, in place of
     // platform::session_lost (the module has its own copy of that, the

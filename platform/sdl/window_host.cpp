@@ -58,6 +58,7 @@ Micros WindowHost::clock() const {
 // ---------------------------------------------------------------- events
 
 void WindowHost::pump() {
+    if (pads_) pads_->update(clock(), false);
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
     for (Interrupt signal; (signal = SessionSignals::take()) != Interrupt::None;)
@@ -223,6 +224,8 @@ Interrupt WindowHost::poll_interrupt() {
 bool WindowHost::mouse_reset() { return true; }
 
 MouseState WindowHost::mouse_read() {
+    // The gamepads as they are at this read.
+    if (pads_) pads_->update(clock(), true);
     pump();
     int x = 0, y = 0;
     window_to_surface(screen_->placement_in_window(), mouse_x_, mouse_y_, x, y);

@@ -12,8 +12,15 @@
 namespace platform::sdl {
 
 WindowPads::WindowPads() {
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     // A controller plugged in already is announced as added by SDL too.
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+void WindowPads::update(std::int64_t now_us, bool at_once) {
+    if (!started_ || (!at_once && now_us - updated_at_ < PADS_POLL_US)) return;
+    updated_at_ = now_us;
+    SDL_GameControllerUpdate();
 }
 
 WindowPads::~WindowPads() {

@@ -20,6 +20,14 @@ public:
     WindowPads(const WindowPads&) = delete;
     WindowPads& operator=(const WindowPads&) = delete;
 
+    // Reads the controllers (their events then come with the next ones):
+    // at once when the game reads its buttons, otherwise at most every
+    // PADS_POLL_US, for pads plugged in or pulled out and buttons pressed
+    // during a pause. SDL would read them at every look at its events, two
+    // system calls each time.
+    void update(std::int64_t now_us, bool at_once);
+    static constexpr std::int64_t PADS_POLL_US = 4000;
+
     // A controller's event: true when it was one, and the buttons the pads
     // hold may have changed.
     bool handle(const SDL_Event& event);
@@ -32,6 +40,7 @@ private:
     void close(SDL_JoystickID id);
 
     bool started_ = false;
+    std::int64_t updated_at_ = -PADS_POLL_US;
     std::vector<SDL_GameController*> pads_;
 };
 

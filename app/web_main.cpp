@@ -71,6 +71,7 @@ int main() {
     }
     host.set_language(std::string(platform::language_code(options.language)));
     if (options.autopilot) host.set_title("Vorky \u2014 autopilot");
+    host.set_steer_keys(options.steer_keys);
     std::ofstream recording;
     if (record) {
         recording.open(RECORDING_FILE, std::ios::binary | std::ios::trunc);

@@ -111,14 +111,25 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err, S
         tape.begin();
     };
     vorky.run_placed = [&](int position) -> std::string {
-        std::string run = tape.take();
+        const std::string streams = tape.take();
         const std::string name = position != 0 ? vorky.list.NIMI[position] : std::string();
         if (played.placed) played.placed(position, vorky.SUMMA, name);
+        std::string run = recording_preamble("A run kept with the list by vorky " + std::string(VORKY_VERSION) + " on " +
+                                                 now_utc() + ".",
+                                             options.delay_unit_us, processor_class(vorky.PROSESSORI),
+                                             entries_of(list_at_run_start)) +
+                          streams;
+        if (position != 0) run += platform::headless::entry_directive("result", {name, vorky.SUMMA}) + "\n";
+        run += "end\n";
+        if (played.list_changed) {
+            scores::KeptRuns runs = vorky.runs;
+            if (position != 0 && vorky.saves_list) scores::keep_run(runs, position, run);
+            played.list_changed(vorky.list, runs, run);
+        }
         if (position == 0 || !vorky.saves_list) return {};
-        return recording_preamble("A run kept with the list by vorky " + std::string(VORKY_VERSION) + " on " + now_utc() + ".",
-                                  options.delay_unit_us, processor_class(vorky.PROSESSORI), entries_of(list_at_run_start)) +
-               run + platform::headless::entry_directive("result", {name, vorky.SUMMA}) + "\nend\n";
+        return run;
     };
+    if (played.list_changed) played.list_changed(vorky.list, vorky.runs, {});
 
     // The display gone under the window is a closed window too; the host
     // cannot return to the game then, so the save is done from here.

@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "platform/headless/script.h"
 #include "platform/host.h"
+#include "scores/kept_runs.h"
 
 namespace app {
 
@@ -26,6 +27,9 @@ struct Played {
     // Told of every run's placement: the position (0 when it did not
     // qualify), the total and the name typed.
     std::function<void(int position, std::int16_t total, const std::string& name)> placed;
+    // Told of the list and its runs as they stand: once at start, then after
+    // every run (with that run's recording, placed or not).
+    std::function<void(const scores::Lista& list, const scores::KeptRuns& runs, const std::string& run)> list_changed;
 };
 
 // The game on the given host: start-up in its order, the title menu, and

@@ -7,7 +7,8 @@
 #include "app/play.h"
 #include "platform/cp437.h"
 #include "platform/exit.h"
-#include "platform/headless/headless_host.h"
+#include "platform/record/replay_host.h"
+#include "platform/record/virtual_host.h"
 #include "platform/shared/quote.h"
 #include "scores/kept_runs.h"
 
@@ -31,7 +32,7 @@ struct Outcome {
     std::string problem;  // the run could not be played
 };
 
-Outcome replay(const std::string& recording, const Options& options) {
+Outcome replay(const std::string& recording) {
     Outcome outcome;
     platform::headless::Script script;
     try {
@@ -48,20 +49,33 @@ Outcome replay(const std::string& recording, const Options& options) {
     carried.keys.clear();
     carried.mouse.clear();
     std::ostream nowhere(nullptr);
-    platform::headless::HeadlessHost host(std::move(script), nowhere, {options.delay_unit_us, std::nullopt});
-    Options replaying = options;
+    platform::record::VirtualHost nothing;
+    platform::record::ReplayHost host(nothing, std::move(script));
+    Options replaying;
     replaying.headless = true;
-    replaying.replay_saves = false;
-    Played played{&carried, false, true, [&](int position, std::int16_t total, const std::string& name) {
-                      outcome.placed = position != 0;
-                      outcome.total = total;
-                      outcome.name = name;
-                  }};
+    Played played;
+    played.script = &carried;
+    played.replay = true;
+    played.placed = [&](int position, std::int16_t total, const std::string& name) {
+        outcome.placed = position != 0;
+        outcome.total = total;
+        outcome.name = name;
+    };
     play_wrapped(host, replaying, nullptr, nowhere, played);
     return outcome;
 }
 
 }  // namespace
+
+std::string verify_run(const std::string& recording, std::int16_t points, const std::string& name) {
+    const Outcome outcome = replay(recording);
+    if (!outcome.problem.empty()) return outcome.problem;
+    if (!outcome.placed) return "the run drives " + std::to_string(outcome.total) + ", which does not enter the list";
+    if (outcome.total != points) return "the run drives " + std::to_string(outcome.total);
+    if (shown(outcome.name) != shown(name))
+        return "the run types the name " + platform::quoted(platform::cp437::to_utf8(shown(outcome.name)));
+    return {};
+}
 
 int run_verify(const Options& options, std::ostream& out, std::ostream& err) {
     std::filesystem::path list_file = scores::LIST_FILE;
@@ -79,19 +93,12 @@ int run_verify(const Options& options, std::ostream& out, std::ostream& err) {
             out << line << "no run kept\n";
             continue;
         }
-        const Outcome outcome = replay(runs.recording[I], options);
-        if (!outcome.problem.empty()) {
-            line += "differs: " + outcome.problem;
-        } else if (!outcome.placed) {
-            line += "differs: the run drives " + std::to_string(outcome.total) + ", which does not enter the list";
-        } else if (outcome.total != list.TULOS[I]) {
-            line += "differs: the run drives " + std::to_string(outcome.total);
-        } else if (shown(outcome.name) != name) {
-            line += "differs: the run types the name " + platform::quoted(platform::cp437::to_utf8(shown(outcome.name)));
-        } else {
+        const std::string differs_by = verify_run(runs.recording[I], list.TULOS[I], list.NIMI[I]);
+        if (differs_by.empty()) {
             out << line << "verified\n";
             continue;
         }
+        line += "differs: " + differs_by;
         differs = true;
         out << line << '\n';
     }

@@ -1,6 +1,7 @@
 #include "scores/kept_runs.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -102,13 +103,15 @@ std::optional<std::string> read_run(const std::filesystem::path& path) {
     return text.str();
 }
 
-// The files of the entries' runs, matched as the header says.
-std::array<const RunFile*, LIST_SIZE + 1> match(const Lista& list, std::vector<RunFile>& files) {
+// The files of the entries' runs, matched by their names (as the header
+// says), skipping the entries that already have one.
+std::array<const RunFile*, LIST_SIZE + 1> match(const Lista& list, std::vector<RunFile>& files,
+                                                const std::array<bool, LIST_SIZE + 1>& skip = {}) {
     std::array<const RunFile*, LIST_SIZE + 1> matched{};
     const int count = std::clamp<int>(list.LISTA, 0, LIST_SIZE);
     for (bool by_points : {true, false}) {
         for (int I = 1; I <= count; ++I) {
-            if (matched[I] != nullptr) continue;
+            if (matched[I] != nullptr || skip[I]) continue;
             const std::string name = hex(shown_name(list.NIMI[I]));
             for (RunFile& file : files) {
                 if (file.used || file.name_hex != name || (by_points && file.points != list.TULOS[I])) continue;
@@ -119,6 +122,17 @@ std::array<const RunFile*, LIST_SIZE + 1> match(const Lista& list, std::vector<R
         }
     }
     return matched;
+}
+
+// ".run_....txt.PID.tmp", a temporary file of a save whose process is gone.
+bool is_stale_temp(std::string_view name) {
+    if (!name.starts_with("." + std::string(PREFIX)) || !name.ends_with(".tmp")) return false;
+    name.remove_suffix(4);
+    const std::size_t dot = name.rfind('.');
+    pid_t pid = 0;
+    const auto [end, failed] = std::from_chars(name.data() + dot + 1, name.data() + name.size(), pid);
+    if (failed != std::errc{} || end != name.data() + name.size() || pid <= 0) return false;
+    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 // Writes bytes into folder/name whole: a temporary file beside it, flushed,
@@ -189,12 +203,22 @@ SaveResult save_kept_runs(const Lista& list, const KeptRuns& runs, const std::fi
         if (std::filesystem::exists(folder / name, error)) continue;
         if (auto problem = write_whole(folder, name, runs.recording[I])) return fail(*problem);
     }
+    // An entry whose run this program does not hold (one another program
+    // saved into the list, or one that could not be read) keeps the file
+    // that matches it.
+    std::vector<RunFile> files = run_files(folder);
+    for (RunFile& file : files) file.used = wanted.contains(file.path.filename().string());
+    std::array<bool, LIST_SIZE + 1> held{};
+    for (int I = 1; I <= count; ++I) held[I] = !runs.recording[I].empty();
+    for (const RunFile* file : match(list, files, held))
+        if (file != nullptr) wanted.insert(file->path.filename().string());
     // The runs of entries that are gone, and what a killed save left.
+    std::vector<std::filesystem::path> gone;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        const bool stale_temp = name.starts_with("." + std::string(PREFIX)) && name.ends_with(".tmp");
-        if ((parse_file_name(it->path()) && !wanted.contains(name)) || stale_temp) std::filesystem::remove(it->path(), error);
+        if ((parse_file_name(it->path()) && !wanted.contains(name)) || is_stale_temp(name)) gone.push_back(it->path());
     }
+    for (const auto& path : gone) std::filesystem::remove(path, error);
     const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_fd >= 0) {
         ::fsync(dir_fd);

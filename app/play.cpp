@@ -136,10 +136,13 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err, S
     const auto tell_save_problem = [&] {
         if (!vorky.save_problem.empty()) err << "vorky: " << platform::escaped(vorky.save_problem, PROBLEM_MAX) << std::endl;
     };
-    platform::on_session_lost([&] {
-        vorky.save_list();
-        tell_save_problem();
-    });
+    // (Only a game that saves says so: a run verified inside the page's
+    // game leaves the game's own last words in place.)
+    if (vorky.saves_list)
+        platform::on_session_lost([&] {
+            vorky.save_list();
+            tell_save_problem();
+        });
     int code = platform::exit_code::QUIT;
     try {
         try {
@@ -167,7 +170,7 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err, S
             code = platform::exit_code::INPUT_EXHAUSTED;
         }
     }
-    platform::on_session_lost({});
+    if (vorky.saves_list) platform::on_session_lost({});
     tell_save_problem();
     host.nosound();
     pc.console.show(platform::ShowReason::Exit);

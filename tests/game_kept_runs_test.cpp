@@ -214,6 +214,23 @@ TEST_P(RecordingFormat, PlaysOrIsRefusedInOneLine) {
 INSTANTIATE_TEST_SUITE_P(Files, RecordingFormat, testing::ValuesIn(FORMATS),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(KeptRuns, TheirOptionsRefuseWhatCannotGoWithThem) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--watch", "0"}, "vorky: bad value '0' for --watch (a place on the list, 1-10)\n"},
+        {{"--watch", "11"}, "vorky: bad value '11' for --watch (a place on the list, 1-10)\n"},
+        {{"--verify", "--headless"}, "vorky: --verify replays by itself, with no other game\n"},
+        {{"--verify", "--watch", "1"}, "vorky: --verify, --watch, --share-link, --replay, --timedemo and --input go one at a time\n"},
+        {{"--watch", "1", "--record", "x.txt"}, "vorky: --watch plays the kept run as it was, saving nothing\n"},
+        {{"--share-link", "missing.txt"}, "vorky: cannot read input file 'missing.txt'\n"},
+    };
+    for (const auto& [args, said] : cases) {
+        RunResult r = run_args(args);
+        EXPECT_EQ(r.code, platform::exit_code::USAGE) << args[0];
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), said);
+    }
+    EXPECT_FALSE(exists("x.txt"));
+}
+
 TEST_F(KeptRuns, ARecordingCarriesItsListAndPlaysFromIt) {
     RunResult played = run("format 2\nlist 1\nentry 30000 \\s\\sParas\\sKuski\nkeys t\\el\n");
     EXPECT_EQ(played.code, 0);

@@ -77,12 +77,19 @@ int Vorky::title_menu() {
         VASTAUS = static_cast<char>(console.READKEY());
         switch (VASTAUS) {
             case 'u':
-            case 'U':
+            case 'U': {
+                if (run_begins) run_begins();
                 processor_question();
                 special_stages();
+                const int position = scores::qualifying_position(list, SUMMA);
                 scores::place_total(list, SUMMA, console, language);
+                if (run_placed) {
+                    std::string run = run_placed(position);
+                    if (position != 0 && !run.empty()) scores::keep_run(runs, position, std::move(run));
+                }
                 scores::TULOKSET(list, console, g_, language);
                 break;
+            }
             case 't':
             case 'T':
                 scores::TULOKSET(list, console, g_, language);
@@ -122,7 +129,19 @@ void Vorky::save_list() {
         save_failed = true;
         return;
     }
-    const scores::MergedSave saved = scores::save_merging(list_as_saved, list, list_file);
+    // The runs go with their entries, and are written under the same lock:
+    // another program's runs stay with its entries in a merged list.
+    const auto save_runs = [&](const scores::MergedSave& save) {
+        const scores::KeptRuns theirs = save.merged ? scores::load_kept_runs(save.on_disk, list_file) : scores::KeptRuns{};
+        scores::KeptRuns kept;
+        for (int i = 1; i <= save.written.list.LISTA; ++i) {
+            const scores::EntryOrigin& from = save.written.origin[i];
+            kept.recording[i] = (from.source == scores::EntryOrigin::Ours ? runs : theirs).recording[from.position];
+        }
+        runs = kept;
+        return scores::save_kept_runs(save.written.list, kept, list_file);
+    };
+    const scores::MergedSave saved = scores::save_merging(list_as_saved, list, list_file, save_runs);
     save_problem = saved.result.problem;
     save_failed = !saved.result;
     if (saved.result) {

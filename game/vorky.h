@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "grafiikka/grafiikka.h"
 #include "platform/language.h"
 #include "platform/pc.h"
+#include "scores/kept_runs.h"
 #include "scores/lista.h"
 #include "scores/lista_merge.h"
 
@@ -69,6 +71,15 @@ public:
     // The last save did not write the list (a problem may come with a list
     // that was written, when its folder could not be flushed).
     bool save_failed = false;
+
+    // The run behind each entry, saved beside the list with it.
+    scores::KeptRuns runs;
+    // Told when the menu's key begins a run, and when the run's total has
+    // been placed: its position on the list, or 0 when it did not qualify.
+    // Whoever keeps runs returns the run's recording to keep at that
+    // position (empty for none).
+    std::function<void()> run_begins;
+    std::function<std::string(int position)> run_placed;
 
 private:
     void start_drive();

@@ -113,7 +113,7 @@ MergedList as_written(const Lista& ours) {
 }  // namespace
 
 MergedSave save_merging(const Lista& loaded, const Lista& ours, const std::filesystem::path& file,
-                        const SaveStepHook& after_step) {
+                        const AlsoSaved& also, const SaveStepHook& after_step) {
     MergedSave save;
     const ListLock lock(save_target(file));
     Lista now;
@@ -133,7 +133,12 @@ MergedSave save_merging(const Lista& loaded, const Lista& ours, const std::files
         save.merged = true;
         save.written = merge_lists(loaded, ours, now);
     }
+    save.on_disk = now;
     save.result = save_list(save.written.list, file, after_step);
+    if (save.result && also) {
+        const SaveResult more = also(save);
+        if (save.result.problem.empty()) save.result.problem = more.problem;
+    }
     return save;
 }
 

@@ -4,6 +4,7 @@
 // puts its own new entries into the list as it finds it on disk.
 
 #include <array>
+#include <functional>
 
 #include "scores/lista_file.h"
 
@@ -46,7 +47,12 @@ struct MergedSave {
     // placed into what it held.
     bool merged = false;
     MergedList written;  // the list the save wrote (or would have)
+    Lista on_disk;       // what the file held when the save read it again
 };
+
+// What goes with the list and is saved under its lock once the list is: the
+// kept runs. Its problem, if any, is the save's when the list's has none.
+using AlsoSaved = std::function<SaveResult(const MergedSave&)>;
 
 // The list save of a program that loaded (or last saved) `loaded` and now
 // holds `ours`. Under an advisory lock beside the file (".NAME.lock", taken
@@ -57,6 +63,6 @@ struct MergedSave {
 // entries go into what is there (merge_lists). A file that cannot be read
 // now is left alone.
 MergedSave save_merging(const Lista& loaded, const Lista& ours, const std::filesystem::path& file = LIST_FILE,
-                        const SaveStepHook& after_step = {});
+                        const AlsoSaved& also = {}, const SaveStepHook& after_step = {});
 
 }  // namespace scores

@@ -288,6 +288,8 @@ var VorkyPage = {
     var bytes = new Uint8Array(s.length);
     for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i) & 255;
     try { FS.writeFile(P.LIST_FILE, bytes); } catch (e) {}
+    // The other tab's kept runs with it, so that its entries keep them.
+    if (typeof VorkyRuns !== 'undefined') VorkyRuns.restoreFolder('Lista.runs');
   },
   storeBytes: function (name, bytes) {
     var s = '';
@@ -330,7 +332,8 @@ var VorkyPage = {
   downloadList: function () {
     var P = VorkyPage;
     if (P.unstored) { P.save(new Blob([P.unstored], { type: 'application/octet-stream' }), P.LIST_FILE); return; }
-    var s = P.stored(P.LIST_FILE);
+    // The list as it stands now, as the program last told it.
+    var s = typeof VorkyRuns !== 'undefined' && VorkyRuns.listNow !== null ? VorkyRuns.listNow : P.stored(P.LIST_FILE);
     if (s === null) { P.say('No list yet: it is saved when the program ends.'); return; }
     var bytes = new Uint8Array(s.length);
     for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i) & 255;

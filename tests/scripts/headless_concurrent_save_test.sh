@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two programs that end at the same moment in one folder both keep their
-# player's entry: the later save places its entry into the list the earlier
-# one wrote. Each trial starts both at once on a list of one old entry.
+# player's entry, and its kept run: the later save places its entry into the
+# list the earlier one wrote. Each trial starts both at once on a list of
+# one old entry.
 #
 #   bash headless_concurrent_save_test.sh PATH-TO-VORKY [TRIALS]
 set -euo pipefail
@@ -20,6 +21,7 @@ done
 kept=0
 for trial in $(seq "$trials"); do
     printf '         Vanha33\r\n' > Lista.lst
+    rm -rf Lista.runs
     "$vorky" --headless --input Aaaa.txt > /dev/null 2> a.err & a=$!
     "$vorky" --headless --input Bbbb.txt > /dev/null 2> b.err & b=$!
     wait "$a" || fail "trial $trial: Aaaa's run ended with $? ($(cat a.err))"
@@ -30,5 +32,10 @@ for trial in $(seq "$trials"); do
         kept=$((kept + 1))
     done
     [[ "$(wc -l < Lista.lst)" == 3 ]] || fail "trial $trial: $(cat -A Lista.lst)"
+    # The runs, named by their entries' names in hex: Aaaa and Bbbb.
+    for hex in 41616161 42626262; do
+        [[ "$(find Lista.runs -name "run_*_${hex}_*.txt" | wc -l)" == 1 ]] ||
+            fail "trial $trial: the run of $hex is not kept: $(ls Lista.runs 2>&1)"
+    done
 done
 echo "concurrent saves: $trials trials, $((trials * 3)) entries expected, $kept kept"

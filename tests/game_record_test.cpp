@@ -232,6 +232,7 @@ TEST_P(RecordRefusal, SaysSoInOneLineAndTouchesNothing) {
     std::filesystem::create_directory("d");
     for (const char* name : {"Lista.lst", "d/Lista.lst"}) std::ofstream(name, std::ios::binary) << list;
     std::filesystem::create_symlink("Lista.lst", "link.rec");
+    std::filesystem::create_directory("Lista.runs");
     std::ofstream("game.txt", std::ios::binary) << "keys l\n";
     int saved_stdin = -1;
     if (GetParam().stdin_file != nullptr) {
@@ -262,6 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "vorky: --record 'link.rec' would overwrite the list file\n"},
         Refusal{"TheListInDir", {"--headless", "--input", "game.txt", "--dir", "d", "--record", "./d/../d/Lista.lst"},
                 nullptr, "vorky: --record './d/../d/Lista.lst' would overwrite the list file\n"},
+        Refusal{"AKeptRun", {"--headless", "--input", "game.txt", "--record", "Lista.runs/run_1_41_0.txt"}, nullptr,
+                "vorky: --record 'Lista.runs/run_1_41_0.txt' would overwrite the kept runs\n"},
         Refusal{"StandardInput", {"--headless", "--input", "-", "--record", "game.txt"}, "game.txt",
                 "vorky: --record 'game.txt' would overwrite the file standard input reads\n"}),
     [](const auto& info) { return std::string(info.param.what); });

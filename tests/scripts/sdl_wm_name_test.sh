@@ -15,8 +15,14 @@ check_title() {
     shift 2
     start_vorky "$vorky" --scale 1 --mute "$@"
     wait_title 10 "$title"
-    local wm_name
-    wm_name="$(xprop -id "$WID" WM_NAME)"
+    # SDL writes its UTF8_STRING first each time the title changes, and the
+    # window the ICCCM's at once after it: the last word is the window's.
+    local wm_name i
+    for i in $(seq 50); do
+        wm_name="$(xprop -id "$WID" WM_NAME)"
+        [[ "$wm_name" == "WM_NAME($type) = "* ]] && break
+        sleep 0.1
+    done
     [[ "$wm_name" == "WM_NAME($type) = "* ]] || fail "'$title': $wm_name, expected the type $type"
     if [[ "$type" == STRING ]]; then
         [[ "$wm_name" == "WM_NAME(STRING) = \"$title\"" ]] || fail "'$title': $wm_name"

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/ghost.h"
 #include "app/options.h"
 #include "app/play.h"
 #include "platform/exit.h"
@@ -73,11 +74,33 @@ std::optional<platform::headless::Script> load_script(const std::string& name, s
     }
 }
 
-int run_headless(const Options& options, std::ostream* record, std::ostream& out, std::ostream& err) {
+// The ghost of --ghost: false after a line that says why it cannot be
+// raced (a file that is no recording); no source and the game as usual when
+// there is simply no run to race yet.
+bool prepare_ghost(const Options& options, std::unique_ptr<platform::GhostSource>& ghost, std::ostream& err) {
+    if (!options.ghost) return true;
+    if (!options.ghost_file) {
+        err << "vorky: no kept run to race yet: --ghost needs a recording, --ghost FILE\n";
+        return true;
+    }
+    auto recording = load_script(*options.ghost_file, err);
+    if (!recording) return false;
+    platform::GhostPaths paths = ghost_paths(std::move(*recording));
+    if (!any_path(paths)) {
+        err << "vorky: " << platform::quoted(*options.ghost_file, FILE_NAME_CHARS)
+            << " is no recording of a game: it drives no stage to race\n";
+        return false;
+    }
+    ghost = std::make_unique<platform::FixedGhostSource>(std::move(paths));
+    return true;
+}
+
+int run_headless(const Options& options, platform::GhostSource* ghost, std::ostream* record, std::ostream& out,
+                 std::ostream& err) {
     auto script = load_script(*options.input, err);
     if (!script) return USAGE;
     platform::headless::HeadlessHost host(std::move(*script), out,
-                                          {options.delay_unit_us, options.png_prefix});
+                                          {options.delay_unit_us, options.png_prefix, ghost});
     int code = play_wrapped(host, options, record, err);
     host.finish(code);
     if (host.transcript_lost()) {
@@ -106,7 +129,7 @@ int run_timedemo(const Options& options, std::ostream* record, std::ostream& err
     return code;
 }
 
-int run_window(const Options& options, std::ostream* record, std::ostream& err) {
+int run_window(const Options& options, platform::GhostSource* ghost, std::ostream* record, std::ostream& err) {
 #ifdef VORKY_HAVE_SDL
     std::optional<platform::headless::Script> recording;
     if (options.replay) {
@@ -119,6 +142,7 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
     window.delay_unit = options.delay_unit_us;
     if (options.dir) window.screenshot_folder = *options.dir;
     window.session_lost = &platform::session_lost;
+    window.ghost = ghost;
     if (recording) {
         window.title = "Vorky \u2014 replay";
         window.grab_in_graphics = false;
@@ -131,6 +155,7 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
     return play_wrapped(replay, options, record, err);
 #else
     (void)options;
+    (void)ghost;
     (void)record;
     err << "vorky: this build has no window; --headless runs without one\n";
     return USAGE;
@@ -174,7 +199,7 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
     }
     if (options.dir && !prepare_dir(*options.dir, err)) return USAGE;
     std::ofstream record;
-    for (const auto* played : {&options.input, &options.replay, &options.timedemo}) {
+    for (const auto* played : {&options.input, &options.replay, &options.timedemo, &options.ghost_file}) {
         std::error_code error;
         if (options.record && *played && std::filesystem::equivalent(**played, *options.record, error)) {
             err << "vorky: --record " << platform::quoted(*options.record, FILE_NAME_CHARS) << " would overwrite the file the game plays\n";
@@ -188,10 +213,12 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
             return USAGE;
         }
     }
+    std::unique_ptr<platform::GhostSource> ghost;
+    if (!prepare_ghost(options, ghost, err)) return USAGE;
     std::ostream* recording = options.record ? &record : nullptr;
     int code = options.timedemo   ? run_timedemo(options, recording, err)
-               : options.headless ? run_headless(options, recording, out, err)
-                                  : run_window(options, recording, err);
+               : options.headless ? run_headless(options, ghost.get(), recording, out, err)
+                                  : run_window(options, ghost.get(), recording, err);
     if (options.record && !record.flush())
         err << "vorky: the recording " << platform::quoted(*options.record, FILE_NAME_CHARS) << " could not be written in full\n";
     return code;

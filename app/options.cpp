@@ -80,6 +80,16 @@ constexpr std::array OPTIONS{
                }},
     OptionSpec{"--autopilot", "", "the driver steers in every stage; a mouse button takes over", true,
                set_flag<&Options::autopilot>},
+    OptionSpec{"--ghost", "FILE",
+               "race a ghost: the best kept run, or the first game of the\n"
+               "recording FILE (Ctrl+F9 shows and hides it)",
+               true,
+               [](Options& o, std::string_view v) -> std::optional<UsageError> {
+                   o.ghost = true;
+                   if (!v.empty()) o.ghost_file = std::string(v);
+                   return std::nullopt;
+               },
+               true},
     OptionSpec{"--headless", "",
                "no window and no sound: keys and mouse from --input,\n"
                "a transcript of the screens and tones on stdout",
@@ -114,7 +124,9 @@ std::string option_lines() {
     std::string text;
     for (const OptionSpec& option : OPTIONS) {
         std::string head = "  " + std::string(option.name);
-        if (!option.value_name.empty()) head += " " + std::string(option.value_name);
+        if (!option.value_name.empty())
+            head += option.value_optional ? " [" + std::string(option.value_name) + "]"
+                                          : " " + std::string(option.value_name);
         head.resize(std::max(COLUMN, head.size() + 1), ' ');
         text += head;
         for (char c : option.help) {
@@ -192,6 +204,8 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
             if (attached) return UsageError{"option " + std::string(name) + " takes no value"};
         } else if (attached) {
             value = *attached;
+        } else if (option->value_optional) {
+            if (i + 1 < args.size() && !args[i + 1].starts_with("-")) value = args[++i];
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {

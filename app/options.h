@@ -30,6 +30,8 @@ struct Options {
     platform::TextLook text = platform::TextLook::Vga;     // --text vga|square
     platform::Palette palette = platform::Palette::Standard;  // --palette NAME
     bool autopilot = false;  // --autopilot: the driver steers in every stage
+    bool ghost = false;                     // --ghost: race the best kept run
+    std::optional<std::string> ghost_file;  // --ghost FILE: race a recording's first game
     bool help = false;
     bool version = false;
 };
@@ -54,6 +56,9 @@ struct OptionSpec {
     // Sets the option from its value (empty for a flag); a bad value is the
     // line that says why.
     std::optional<UsageError> (*apply)(Options& options, std::string_view value);
+    // The value may be left out ("--ghost" or "--ghost FILE"): the next
+    // argument is taken as the value only when it does not start with '-'.
+    bool value_optional = false;
 };
 
 std::span<const OptionSpec> option_table();

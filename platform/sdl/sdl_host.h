@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/shared/ghost.h"
 #include "platform/shared/palette.h"
 #include "platform/shared/picture.h"
 
@@ -30,6 +31,10 @@ struct Options {
     // platform::session_lost (the module has its own copy of that, the
     // program's knows what to save); it does not return.
     void (*session_lost)() = nullptr;
+    // The ghost's paths (none: no ghost), and whether it is shown at the
+    // start; Ctrl+F9 shows and hides it.
+    GhostSource* ghost = nullptr;
+    bool ghost_on = true;
 };
 
 // No display could be opened.

@@ -92,7 +92,8 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
       game_clock_(options.delay_unit),
       title_(options.title),
       grab_in_graphics_(options.grab_in_graphics),
-      screenshot_folder_(options.screenshot_folder) {
+      screenshot_folder_(options.screenshot_folder),
+      ghost_(options.ghost, options.ghost_on) {
     trace_first_frame_ = std::getenv("VORKY_TRACE_FIRST_FRAME") != nullptr;
 
     // Ctrl-C is Ctrl-Break here, not a request to quit.
@@ -164,6 +165,7 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     windowed_h_ = PICTURE_HEIGHT * scale;
     try {
         screen_ = std::make_unique<WindowScreen>(window_, options.text, palette_colours(options.palette));
+        screen_->set_ghost(&ghost_);
     } catch (const NoDisplay&) {
         SDL_DestroyWindow(window_);
         SDL_Quit();
@@ -334,6 +336,9 @@ void WindowHost::handle_key(const SDL_KeyboardEvent& event) {
         case KeyAction::Kind::ShorterUnit:
             change_delay_unit(shorter_delay_unit(game_clock_.unit()));
             break;
+        case KeyAction::Kind::ToggleGhost:
+            if (!event.repeat) toggle_ghost();
+            break;
     }
 }
 
@@ -417,6 +422,8 @@ void WindowHost::show(const Frame& frame, ShowReason reason) {
     // another window, until the player lets go of the pointer; a replay,
     // where nobody steers, leaves it free.
     hold_pointer(in_stage_ && grab_in_graphics_ && !pointer_released_);
+    // Every pause counts for the ghost's frame, shown on the screen or not.
+    ghost_.observe(frame, reason);
     pacer_.show(frame, reason);
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/shared/game_clock.h"
+#include "platform/shared/ghost.h"
 #include "platform/host.h"
 #include "platform/shared/key_queue.h"
 #include "platform/shared/pacer.h"
@@ -57,6 +58,8 @@ public:
     bool paused() const { return pause_ != PauseReason::None; }
     // The window holds the pointer (during a stage, until Ctrl+F10).
     bool pointer_held() const { return grabbed_; }
+    // The ghost as the picture shows it.
+    const Ghost& ghost() const { return ghost_; }
     // The player's delay unit, and the tone the sound card is told to play.
     Micros delay_unit() const { return game_clock_.unit(); }
     unsigned tone_hz() const { return card_hz_; }
@@ -110,6 +113,8 @@ private:
     void hold_pointer(bool hold);
     void release_pointer();
     void change_delay_unit(Micros unit);
+    // Ctrl+F9: the ghost shown or hidden, told in the title bar.
+    void toggle_ghost();
     // The lasting part of the title: "paused", or how to free the pointer.
     void update_title_state();
     void toggle_fullscreen();
@@ -172,6 +177,7 @@ private:
     int screenshots_requested_ = 0;
     int screenshot_next_ = 1;
     std::filesystem::path screenshot_folder_;
+    Ghost ghost_;
 };
 
 }  // namespace platform::sdl

@@ -1,0 +1,48 @@
+#include "app/ghost.h"
+
+#include "game/vorky.h"
+#include "grafiikka/grafiikka.h"
+#include "platform/exit.h"
+#include "platform/pc.h"
+#include "platform/record/ghost_recorder.h"
+
+namespace app {
+
+platform::GhostPaths ghost_paths(platform::headless::Script recording) {
+    platform::record::GhostRecorder host(std::move(recording));
+    {
+        platform::Pc pc(host, 1000);
+        grafiikka::Grafiikka unit(pc);
+        game::Vorky vorky(pc, unit);
+        vorky.saves_list = false;  // nothing of the player's is touched
+        try {
+            vorky.title_menu();
+        } catch (const platform::record::GhostRecorder::Done&) {
+            // The first game is over: its stages are all taken.
+        } catch (const platform::GraphicsNotInitialized&) {
+        } catch (const platform::QuitRequest&) {
+        } catch (const platform::ProgramExit&) {
+        } catch (const platform::InputExhausted&) {
+            // A recording ends with its keys; what it drove until then holds.
+        }
+    }
+    return host.take_paths();
+}
+
+bool any_path(const platform::GhostPaths& paths) {
+    for (const auto& path : paths)
+        if (path && !path->points.empty()) return true;
+    return false;
+}
+
+std::optional<platform::GhostPath> KeptRunGhost::path(int stage) {
+    if (stage < 1 || stage > platform::GHOST_STAGES) return std::nullopt;
+    for (platform::headless::Script& run : runs_.runs()) {
+        platform::GhostPaths paths = ghost_paths(std::move(run));
+        auto& path = paths[static_cast<std::size_t>(stage - 1)];
+        if (path && !path->points.empty()) return std::move(path);
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -3,7 +3,8 @@
 // surface, the keyboard, the mouse, and the speaker as a tone on the sound
 // card. It is SDL glue round the parts every real-time host shares: the
 // frame pacer keeps the pace, the key queue keeps the keys; the picture goes
-// on the window in window_screen.h, the tone to the card in window_sound.h.
+// on the window in window_screen.h, the tone to the card in window_sound.h;
+// the window is opened in window_open.h.
 // open_window (sdl_host.h) makes one; the program loads it as a module
 // (window_module.h).
 
@@ -89,10 +90,16 @@ private:
 
     void pump();
     void handle(const SDL_Event& event);
+    void handle_window_event(const SDL_WindowEvent& event);
+
+    // The window's own keys and what they ask of it (window_keys.cpp): a
+    // key-down goes to the game or is one of the window's; full screen, a
+    // screenshot and the window's pixels drawn anew are carried out where
+    // the game waits, in the time left of its pause.
     void handle_key(const SDL_KeyboardEvent& event);
-    // Alt+Enter and F12, and the window's pixels drawn anew, done where the
-    // game waits.
-    void window_keys(Micros time_left);
+    void carry_out_requests(Micros time_left);
+    void toggle_fullscreen();
+    void save_screenshot();
 
     // The controls around the game (window_controls.cpp).
     enum class PauseReason { None, Key, Focus };
@@ -117,8 +124,6 @@ private:
     void toggle_ghost();
     // The lasting part of the title: "paused", or how to free the pointer.
     void update_title_state();
-    void toggle_fullscreen();
-    void save_screenshot();
     void present(const Frame& frame, bool cursor_on);
 
     std::ostream& err_;

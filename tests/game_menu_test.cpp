@@ -11,6 +11,7 @@
 #include <cstring>
 #include <streambuf>
 
+#include "app/options.h"
 #include "tests/support/run_headless.h"
 
 namespace {
@@ -303,3 +304,39 @@ TEST_F(Menu, TheDelayUnitOptionScalesTheTranscriptsClockNotItsUnits) {
 }
 
 }  // namespace
+
+// --ghost takes a file or none: the next argument is its file unless it is
+// an option; the options around it parse as they do without it.
+TEST(GhostOption, TakesAFileOrNoneAndLeavesTheOtherOptionsAlone) {
+    struct GhostCase {
+        std::vector<std::string> args;
+        std::optional<std::string> file;
+        bool mute;
+        int scale;
+    };
+    const GhostCase cases[] = {
+        {{"--ghost"}, std::nullopt, false, 0},
+        {{"--ghost", "run.txt"}, "run.txt", false, 0},
+        {{"--ghost=run.txt"}, "run.txt", false, 0},
+        {{"--ghost", "--mute"}, std::nullopt, true, 0},
+        {{"--ghost", "-"}, std::nullopt, false, 0},
+        {{"--scale", "2", "--ghost", "run.txt", "--mute"}, "run.txt", true, 2},
+        {{"--ghost", "--scale", "3"}, std::nullopt, false, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::vector<std::string> args = c.args;
+        if (c.args == std::vector<std::string>{"--ghost", "-"}) {
+            // "-" is an argument of its own, not the ghost's file.
+            EXPECT_TRUE(std::holds_alternative<app::UsageError>(app::parse_options(args)));
+            continue;
+        }
+        auto parsed = app::parse_options(args);
+        ASSERT_TRUE(std::holds_alternative<app::Options>(parsed));
+        const auto& options = std::get<app::Options>(parsed);
+        EXPECT_TRUE(options.ghost);
+        EXPECT_EQ(options.ghost_file, c.file);
+        EXPECT_EQ(options.mute, c.mute);
+        EXPECT_EQ(options.scale, c.scale);
+    }
+}

@@ -14,7 +14,7 @@ namespace platform::sdl {
 WindowHost::WindowHost(const Options& options, std::ostream& err)
     : err_(err),
       start_(std::chrono::steady_clock::now()),
-      game_clock_(options.delay_unit),
+      time_(pacer_clock_, pacer_, options.delay_unit),
       title_(options.title),
       grab_in_graphics_(options.grab_in_graphics),
       screenshot_folder_(options.screenshot_folder),
@@ -74,8 +74,7 @@ void WindowHost::pump() {
 void WindowHost::handle_window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            buttons_ = 0;
-            swallowed_buttons_ = 0;
+            buttons_.clear();
             has_focus_ = false;
             // Away from the window a stage cannot be driven.
             if (in_stage_ && grab_in_graphics_ && !paused()) pause(PauseReason::Focus);
@@ -134,7 +133,7 @@ void WindowHost::handle(const SDL_Event& event) {
             if (event.type == SDL_MOUSEBUTTONDOWN) {
                 buttons_pressed(bit);
             } else {
-                buttons_released(bit);
+                buttons_.release(bit);
             }
             break;
         }
@@ -187,26 +186,17 @@ void WindowHost::Clock::sleep_for_input(Micros us) {
 
 Micros WindowHost::now() {
     pump();
-    return game_clock_.at(clock());
+    return time_.now();
 }
 
-// A deadline on the game's clock is kept on the real one; a pause or a new
-// delay unit ends the wait, which goes on on the changed clock.
+// A pause or a new delay unit ends the wait, which goes on on the changed
+// clock; a closed window ends the program right after this pause.
 void WindowHost::wait_until(Micros when) {
-    for (;;) {
-        const unsigned changes = clock_changes_;
-        bool changed = false;
-        const Micros real = game_clock_.paused() ? clock() + FramePacer::KEY_POLL_US : game_clock_.real_at(when);
-        pacer_.wait_until(real, [this, changes, &changed](Micros time_left) {
-            pump();
-            carry_out_requests(time_left);
-            changed = clock_changes_ != changes;
-            // A closed window ends the program right after this pause.
-            return !changed && !keys_.close_waiting();
-        });
-        if (keys_.close_waiting()) return;
-        if (!changed && !game_clock_.paused()) return;
-    }
+    time_.wait_until(when, [this](Micros time_left) {
+        pump();
+        carry_out_requests(time_left);
+        return !keys_.close_waiting();
+    });
 }
 
 KeyEvent WindowHost::next_key() {
@@ -234,13 +224,13 @@ MouseState WindowHost::mouse_read() {
     MouseState state;
     state.x = static_cast<std::int16_t>(x);
     state.y = static_cast<std::int16_t>(y);
-    state.buttons = buttons_;
+    state.buttons = buttons_.game();
     return state;
 }
 
 void WindowHost::sound(unsigned hz) {
     hz_ = hz;
-    if (!paused()) card_hz_ = hz;
+    card_hz_ = time_.card_hz(hz);
     if (sound_) sound_->set(card_hz_);
 }
 

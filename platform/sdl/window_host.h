@@ -16,8 +16,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/shared/game_clock.h"
 #include "platform/shared/ghost.h"
+#include "platform/shared/host_time.h"
 #include "platform/host.h"
 #include "platform/shared/key_queue.h"
 #include "platform/shared/pacer.h"
@@ -62,7 +62,7 @@ public:
     // The ghost as the picture shows it.
     const Ghost& ghost() const { return ghost_; }
     // The player's delay unit, and the tone the sound card is told to play.
-    Micros delay_unit() const { return game_clock_.unit(); }
+    Micros delay_unit() const { return time_.unit(); }
     unsigned tone_hz() const { return card_hz_; }
     std::size_t presents() const { return pacer_.presents(); }
     // The sample rate of the sound card, 0 when there is no sound.
@@ -111,7 +111,6 @@ private:
     // Buttons newly pressed: they resume a pause or take the pointer back,
     // and are then not the game's; otherwise they steer.
     void buttons_pressed(std::int16_t bits);
-    void buttons_released(std::int16_t bits);
     // SDL misses a release that happens over another window and then takes
     // the next press for none; after the focus comes back, or while the
     // pointer is free, the buttons are read from the display server until
@@ -146,16 +145,12 @@ private:
     bool redraw_ = false;
     // The game's time, which the player pauses and speeds up; a change of
     // it ends the current wait, to be taken up again on the new clock.
-    GameClock game_clock_;
-    unsigned clock_changes_ = 0;
+    HostTime time_;
     PauseReason pause_ = PauseReason::None;
     bool has_focus_ = true;
     bool in_stage_ = false;
     // Ctrl+F10 let go of the pointer during this stage.
     bool pointer_released_ = false;
-    // The buttons pressed to resume or to take the pointer: not the game's
-    // until released and pressed again.
-    std::int16_t swallowed_buttons_ = 0;
     bool check_buttons_ = false;
     bool buttons_stale_ = false;
     // The game's tone, and what the sound card plays (nothing while paused).
@@ -174,7 +169,9 @@ private:
     // The mouse as the events left it, in window coordinates.
     int mouse_x_ = 0;
     int mouse_y_ = 0;
-    std::int16_t buttons_ = 0;
+    // The buttons pressed to resume or to take the pointer are not the
+    // game's until released and pressed again.
+    HeldButtons buttons_;
 
     bool toggle_requested_ = false;
     Micros toggle_since_ = 0;

@@ -59,10 +59,10 @@ void WindowHost::handle_key(const SDL_KeyboardEvent& event) {
             release_pointer();
             break;
         case KeyAction::Kind::LongerUnit:
-            change_delay_unit(longer_delay_unit(game_clock_.unit()));
+            change_delay_unit(longer_delay_unit(time_.unit()));
             break;
         case KeyAction::Kind::ShorterUnit:
-            change_delay_unit(shorter_delay_unit(game_clock_.unit()));
+            change_delay_unit(shorter_delay_unit(time_.unit()));
             break;
         case KeyAction::Kind::ToggleGhost:
             if (!event.repeat) toggle_ghost();

@@ -127,17 +127,18 @@ TEST(GhostDrawing, AFaintOutlineOfTheCarAndACrossWhenEnded) {
     picture->fill(platform::BLACK);
     platform::draw_ghost(*picture, {{320, 240}, false});
     const int outline = white_pixels(*picture);
-    // Every pixel drawn lies on the car's circle, and the inside is left.
+    // Every pixel drawn lies on a circle just round the car's disc, and the
+    // inside is left.
     for (int y = 0; y < picture->height(); ++y)
         for (int x = 0; x < picture->width(); ++x) {
             if (picture->at(x, y) != platform::GHOST_COLOUR) continue;
             const int d2 = (x - 320) * (x - 320) + (y - 240) * (y - 240);
-            EXPECT_GE(d2, 6 * 6) << x << "," << y;
-            EXPECT_LE(d2, 8 * 8) << x << "," << y;
+            EXPECT_GE(d2, 8 * 8) << x << "," << y;
+            EXPECT_LE(d2, 10 * 10) << x << "," << y;
         }
-    // Faint: well under the whole circle's 40-odd pixels, more than a few.
-    EXPECT_GT(outline, 16);
-    EXPECT_LT(outline, 36);
+    // Faint: well under the whole circle's 50-odd pixels, more than a few.
+    EXPECT_GT(outline, 20);
+    EXPECT_LT(outline, 40);
     EXPECT_EQ(picture->at(320, 240), platform::BLACK);
     platform::draw_ghost(*picture, {{320, 240}, true});
     EXPECT_EQ(picture->at(320, 240), platform::GHOST_COLOUR);
@@ -149,7 +150,7 @@ TEST(GhostDrawing, AtTheEdgesOnlyWhatLiesOnThePicture) {
                           GhostPoint{-32768, 32767}}) {
         picture->fill(platform::BLACK);
         platform::draw_ghost(*picture, {at, true});
-        EXPECT_LE(white_pixels(*picture), 40);
+        EXPECT_LE(white_pixels(*picture), 60);
     }
 }
 

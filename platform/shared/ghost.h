@@ -92,12 +92,13 @@ std::optional<GhostPlace> ghost_place(const GhostPath& path, std::size_t frame);
 // The ghost's colour: white, far from every colour a stage shows in every
 // colour set (the verge, the tracks, the car, the count).
 constexpr std::uint32_t GHOST_COLOUR = 0xFFFFFFFF;
-// The outline's radius, the car's own.
-constexpr int GHOST_RADIUS = 7;
+// The outline's radius: two pixels round the car's disc (radius 7), so that
+// it shows even where it stands on the car.
+constexpr int GHOST_RADIUS = 9;
 
 // Draws the ghost over a 640x480 picture of the graphics surface: every
-// other pixel of the car's circle, a faint outline; an ended ghost gets a
-// cross inside it. Pixels off the picture are left out.
+// other pixel of a circle round the car's disc, a faint outline; an ended
+// ghost gets a cross inside it. Pixels off the picture are left out.
 void draw_ghost(Picture& picture, const GhostPlace& place);
 
 // The ghost of one host: follows the shows, asks the source at each stage's

@@ -87,8 +87,7 @@ bool prepare_ghost(const Options& options, std::unique_ptr<platform::GhostSource
     if (!recording) return false;
     platform::GhostPaths paths = ghost_paths(std::move(*recording));
     if (!any_path(paths)) {
-        err << "vorky: " << platform::quoted(*options.ghost_file, FILE_NAME_CHARS)
-            << " is no recording of a game: it drives no stage to race\n";
+        err << "vorky: " << no_stage_line(*options.ghost_file) << '\n';
         return false;
     }
     ghost = std::make_unique<platform::FixedGhostSource>(std::move(paths));

@@ -5,6 +5,7 @@
 #include "platform/exit.h"
 #include "platform/pc.h"
 #include "platform/record/ghost_recorder.h"
+#include "platform/shared/quote.h"
 
 namespace app {
 
@@ -33,6 +34,28 @@ bool any_path(const platform::GhostPaths& paths) {
     for (const auto& path : paths)
         if (path && !path->points.empty()) return true;
     return false;
+}
+
+std::string no_stage_line(const std::string& name) {
+    return platform::quoted(name, 255) + " is no recording of a game: it drives no stage to race";
+}
+
+std::string RecordingGhost::load(std::string_view text, const std::string& name) {
+    platform::headless::Script script;
+    try {
+        script = platform::headless::parse_script(text);
+    } catch (const platform::headless::ScriptError& e) {
+        return platform::escaped(name, 255) + ":" + std::to_string(e.line) + ": " + e.what();
+    }
+    platform::GhostPaths paths = ghost_paths(std::move(script));
+    if (!any_path(paths)) return no_stage_line(name);
+    paths_ = std::move(paths);
+    return {};
+}
+
+std::optional<platform::GhostPath> RecordingGhost::path(int stage) {
+    if (stage < 1 || stage > platform::GHOST_STAGES) return std::nullopt;
+    return paths_[static_cast<std::size_t>(stage - 1)];
 }
 
 std::optional<platform::GhostPath> KeptRunGhost::path(int stage) {

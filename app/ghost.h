@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/headless/script.h"
@@ -22,6 +23,23 @@ platform::GhostPaths ghost_paths(platform::headless::Script recording);
 
 // Whether any stage has a path.
 bool any_path(const platform::GhostPaths& paths);
+
+// The line that says a file drives no stage to race (a recording of the
+// menu alone, or no recording at all).
+std::string no_stage_line(const std::string& name);
+
+// The ghost from a recording the player chose (in the page, while the game
+// runs): its paths race from the next stage on.
+class RecordingGhost : public platform::GhostSource {
+public:
+    // Takes the recording's paths; or keeps the paths it had and returns
+    // the one line that says why this one has none.
+    std::string load(std::string_view text, const std::string& name);
+    std::optional<platform::GhostPath> path(int stage) override;
+
+private:
+    platform::GhostPaths paths_;
+};
 
 // The best kept run that reached a stage: the highest entry of the ten best
 // whose run has that stage. The list's kept runs come from elsewhere; this

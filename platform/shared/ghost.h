@@ -110,8 +110,9 @@ public:
     bool available() const { return source_ != nullptr; }
     bool on() const { return on_; }
     // Switches it; without a source it stays off. Returns whether it is on.
-    bool toggle() {
-        on_ = source_ != nullptr && !on_;
+    bool toggle() { return set_on(!on_); }
+    bool set_on(bool on) {
+        on_ = source_ != nullptr && on;
         return on_;
     }
 

@@ -43,16 +43,6 @@ wait_car() {
     done
 }
 
-wait_title() {
-    local seconds="$1" text="$2" deadline=$((SECONDS + $1)) title=""
-    while :; do
-        title="$(window_title)"
-        [[ "$title" == "$text" ]] && return 0
-        [[ $SECONDS -lt $deadline ]] || fail "the title bar says '$title', expected '$text'"
-        sleep 0.1
-    done
-}
-
 start_xvfb
 export VORKY_TITLE='^Vorky — replay'
 for set in standard:0000AA deuteranopia:0000AA protanopia:0000AA tritanopia:5555FF; do

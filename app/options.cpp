@@ -55,8 +55,7 @@ constexpr std::array OPTIONS{
                    return std::nullopt;
                }},
     OptionSpec{"--text", "LOOK",
-               "the text screen as a VGA showed it ('vga', the default) or in\n"
-               "square 8x16 cells for whole-number scaling ('square')",
+               "'vga' (the default): text as a VGA showed it; 'square': 8x16 cells",
                true,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    if (v == "vga") {
@@ -81,8 +80,7 @@ constexpr std::array OPTIONS{
     OptionSpec{"--autopilot", "", "the driver steers in every stage; a mouse button takes over", true,
                set_flag<&Options::autopilot>},
     OptionSpec{"--ghost", "FILE",
-               "race a ghost: the best kept run, or the first game of the\n"
-               "recording FILE (Ctrl+F9 shows and hides it)",
+               "race a ghost: the best kept run, or FILE's first game (Ctrl+F9)",
                true,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    o.ghost = true;
@@ -179,7 +177,7 @@ std::string help_text() {
            "  and the list; Alt+Enter full screen; F12 a screenshot (vorky-0001.png, ...);\n"
            "  Pause stops the game until the next key; Ctrl+F10 frees the mouse pointer;\n"
            "  Ctrl+F11 / Ctrl+F12 a longer / shorter delay unit (slower / faster);\n"
-           "  Ctrl+F9 shows and hides the ghost of --ghost;\n"
+
            "  Ctrl+Pause is Ctrl-Break (ends at once, the list is not written).\n"
            "\n"
            "Files: Lista.lst, the ten best, and the screenshots: in the current directory,\n"

@@ -233,3 +233,33 @@ TEST_F(GhostRun, TheRecordingIsNeverWrittenOverTheGhost) {
 }
 
 }  // namespace
+
+namespace {
+
+// Kept runs, best first: the first reaches stage 1 only, the second stage 2.
+class TwoRuns : public app::KeptRuns {
+public:
+    std::vector<platform::headless::Script> runs() override {
+        ++asked;
+        return {platform::headless::parse_script("keys u1\nmouse 2 0 0 x3\n"),
+                platform::headless::parse_script(example("five-stages.txt"))};
+    }
+    int asked = 0;
+};
+
+TEST(KeptRunGhost, EachStageComesFromTheBestRunThatReachedIt) {
+    TwoRuns runs;
+    app::KeptRunGhost ghost(runs);
+    const platform::GhostPaths best = app::ghost_paths(platform::headless::parse_script("keys u1\nmouse 2 0 0 x3\n"));
+    const platform::GhostPaths second = app::ghost_paths(platform::headless::parse_script(example("five-stages.txt")));
+    ASSERT_TRUE(best[0].has_value());
+    ASSERT_FALSE(best[1].has_value());
+    EXPECT_EQ(ghost.path(1), best[0]);
+    EXPECT_EQ(ghost.path(2), second[1]);
+    EXPECT_EQ(ghost.path(5), second[4]);
+    EXPECT_EQ(ghost.path(6), std::nullopt);
+    // Asked anew at each stage: a run kept since then races from the next one.
+    EXPECT_EQ(runs.asked, 3);
+}
+
+}  // namespace

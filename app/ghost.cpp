@@ -40,15 +40,15 @@ std::string no_stage_line(const std::string& name) {
     return platform::quoted(name, 255) + " is no recording of a game: it drives no stage to race";
 }
 
-std::string RecordingGhost::load(std::string_view text, const std::string& name) {
+std::string RecordingGhost::load(std::string_view text) {
     platform::headless::Script script;
     try {
         script = platform::headless::parse_script(text);
     } catch (const platform::headless::ScriptError& e) {
-        return platform::escaped(name, 255) + ":" + std::to_string(e.line) + ": " + e.what();
+        return "line " + std::to_string(e.line) + ": " + e.what();
     }
     platform::GhostPaths paths = ghost_paths(std::move(script));
-    if (!any_path(paths)) return no_stage_line(name);
+    if (!any_path(paths)) return "it drives no stage to race";
     paths_ = std::move(paths);
     return {};
 }

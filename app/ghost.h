@@ -33,8 +33,9 @@ std::string no_stage_line(const std::string& name);
 class RecordingGhost : public platform::GhostSource {
 public:
     // Takes the recording's paths; or keeps the paths it had and returns
-    // the one line that says why this one has none.
-    std::string load(std::string_view text, const std::string& name);
+    // why this one has none ("line 2: ...", "it drives no stage to race"),
+    // to follow "FILE is no recording of a game: ".
+    std::string load(std::string_view text);
     std::optional<platform::GhostPath> path(int stage) override;
 
 private:
@@ -44,7 +45,7 @@ private:
 // The best kept run that reached a stage: the highest entry of the ten best
 // whose run has that stage. The list's kept runs come from elsewhere; this
 // asks for them when a stage begins, so a run kept during this session
-// races from the next game on.
+// races from the next stage on.
 class KeptRuns {
 public:
     virtual ~KeptRuns() = default;

@@ -177,7 +177,6 @@ std::string help_text() {
            "  and the list; Alt+Enter full screen; F12 a screenshot (vorky-0001.png, ...);\n"
            "  Pause stops the game until the next key; Ctrl+F10 frees the mouse pointer;\n"
            "  Ctrl+F11 / Ctrl+F12 a longer / shorter delay unit (slower / faster);\n"
-
            "  Ctrl+Pause is Ctrl-Break (ends at once, the list is not written).\n"
            "\n"
            "Files: Lista.lst, the ten best, and the screenshots: in the current directory,\n"

@@ -29,13 +29,13 @@ constexpr const char* RECORDING_FILE = "vorky-recording.txt";
 constexpr const char* GHOST_FILE = "vorky-ghost.txt";
 
 // The recording the page put in place, as the ghost from the next stage on;
-// the line that says why it cannot be raced, or the empty one.
-std::string race_chosen(app::RecordingGhost& ghost, const std::string& shown_name) {
+// why it cannot be raced, or the empty line.
+std::string race_chosen(app::RecordingGhost& ghost) {
     std::ifstream file(GHOST_FILE, std::ios::binary);
+    if (!file.is_open()) return "it cannot be read";
     std::ostringstream text;
     text << file.rdbuf();
-    if (!file) return "cannot read the recording";
-    return ghost.load(text.str(), shown_name);
+    return ghost.load(text.str());
 }
 
 // Whether the page's address may carry this argument ("--mute",
@@ -90,7 +90,7 @@ int main() {
     // The page's ghost races a recording the player chooses (the kept runs
     // are not in the page yet); ?ghost shows it from the start.
     app::RecordingGhost ghost;
-    host.set_ghost(&ghost, options.ghost, [&ghost] { return race_chosen(ghost, "the chosen recording"); });
+    host.set_ghost(&ghost, options.ghost, [&ghost] { return race_chosen(ghost); });
     if (options.ghost) std::cerr << "vorky: no kept run to race yet: \"Race a recording\" below the canvas chooses one\n";
     std::ofstream recording;
     if (record) {

@@ -17,6 +17,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/host_wrapper.h"
 #include "platform/pc.h"
+#include "platform/record/ghost_recorder.h"
 #include "tests/support/run_headless.h"
 
 namespace {
@@ -121,6 +122,13 @@ TEST(GhostPaths, EachStagesPathIsWhereTheCarWasAtEachFrameEndingOnTheVerge) {
         EXPECT_EQ(path->points.back(), played.end[static_cast<std::size_t>(stage - 1)]);
         EXPECT_TRUE(played.on_verge[static_cast<std::size_t>(stage - 1)]);
     }
+}
+
+TEST(GhostPaths, ACarHeldCirclingForEverIsCutAndThePlayEnds) {
+    const platform::GhostPaths paths =
+        app::ghost_paths(platform::headless::parse_script("keys u1\nmouse 1 0 0 x4000000000\n"));
+    ASSERT_TRUE(paths[0].has_value());
+    EXPECT_EQ(paths[0]->points.size(), platform::record::GhostRecorder::MAX_POINTS);
 }
 
 TEST(GhostRace, RacingItsOwnRecordingTheGhostStandsOnTheCarEveryFrame) {

@@ -15,7 +15,8 @@ void GhostRecorder::show(const Frame& frame, ShowReason reason) {
         current_ = nullptr;
         return;
     }
-    if (current_ == nullptr || reason != ShowReason::Delay || current_->points.size() >= MAX_POINTS) return;
+    if (current_ == nullptr || reason != ShowReason::Delay) return;
+    if (current_->points.size() >= MAX_POINTS) throw Done{};
     current_->points.push_back(
         {static_cast<std::int16_t>(frame.graphics->GETX()), static_cast<std::int16_t>(frame.graphics->GETY())});
 }

@@ -19,7 +19,9 @@ public:
     // Thrown from show when the first game's stages are all taken.
     struct Done {};
 
-    // A stage of more pauses than this (the count stops at 32767) is cut.
+    // A stage of more pauses than this (the count stops at 32767) is cut
+    // there, and the play ends: a car held circling for ever would
+    // otherwise keep the program from starting.
     static constexpr std::size_t MAX_POINTS = 40000;
 
     explicit GhostRecorder(headless::Script script) : streams_(std::move(script)) {}

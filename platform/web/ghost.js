@@ -54,7 +54,7 @@ var VorkyGhost = {
     file.arrayBuffer().then(function (buffer) {
       FS.writeFile(G.FILE, new Uint8Array(buffer));
       var said = UTF8ToString(_vorky_ghost_chosen());
-      if (said) { G.say(said); return; }
+      if (said) { G.say(file.name + ' is no recording of a game: ' + said); return; }
       G.say('Racing ' + file.name + ' from the next stage on.');
       var box = G.el('ghost');
       if (!box.checked) { box.checked = true; _vorky_ghost_show(1); G.remember(true); }

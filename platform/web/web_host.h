@@ -53,7 +53,7 @@ public:
     void offer_recording(const std::string& file);
     // The ghost over the canvas, shown from the start or not, and what the
     // page's "Race a recording" does once the file is in place: the empty
-    // line when it races, else the one line that says why not.
+    // line when it races, else why not.
     void set_ghost(GhostSource* source, bool on, std::function<std::string()> chosen);
     // The page tells the player the program has ended, with its exit code.
     void finish(int code);

@@ -197,6 +197,17 @@ TEST_F(GhostRun, TheTranscriptPicturesAndListAreTheSameWithAGhost) {
     }
 }
 
+TEST_F(GhostRun, TheAutopilotDrivesTheSameWithAGhost) {
+    // It sees the game's picture, which has no ghost in it.
+    const std::string game = "keys u1\nkeys \\e\nkeys \\e\nkeys \\e\nkeys \\e\nkeys \\e\nkeys Ai\\r\\el\n";
+    const auto plain = run(game, {"--autopilot"});
+    std::filesystem::remove("Lista.lst");
+    const auto raced = run(game, {"--autopilot", "--ghost", example_path("window-game.txt")});
+    EXPECT_EQ(raced.code, plain.code);
+    EXPECT_EQ(raced.out, plain.out);
+    EXPECT_NE(plain.out.find("Pisteesi: "), std::string::npos);
+}
+
 struct BadGhost {
     const char* name;
     std::string file_text;  // empty: no file at all

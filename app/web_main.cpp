@@ -1,8 +1,8 @@
 // Vorky in a browser tab: the game on the page's canvas, its list kept in
 // the browser's storage between visits. The page's address may carry
 // options as a command line would: ?delay-unit=200&mute&text=square&palette=tritanopia,
-// ?autopilot, ?record, which records into a file the page offers as a download,
-// and ?ghost, which shows the ghost of a recording the player chooses.
+// ?lang=en, ?autopilot, ?record, which records into a file the page offers as
+// a download, and ?ghost, which shows the ghost of a recording the player chooses.
 
 #include <exception>
 #include <fstream>
@@ -86,6 +86,7 @@ int main() {
         host.finish(platform::exit_code::USAGE);
         return platform::exit_code::USAGE;
     }
+    host.set_language(std::string(platform::language_code(options.language)));
     if (options.autopilot) host.set_title("Vorky \u2014 autopilot");
     // The page's ghost races a recording the player chooses (the kept runs
     // are not in the page yet); ?ghost shows it from the start.

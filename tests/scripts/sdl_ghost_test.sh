@@ -47,7 +47,7 @@ start_xvfb
 export VORKY_TITLE='^Vorky — replay'
 for set in standard:0000AA deuteranopia:0000AA protanopia:0000AA tritanopia:5555FF; do
     palette="${set%%:*}" colour="${set#*:}"
-    start_vorky "$vorky" --replay "$game" --ghost "$game" --palette "$palette" --scale 1 --mute --delay-unit 100
+    start_vorky "$vorky" --replay "$game" --ghost "$game" --palette "$palette" --scale 1 --mute --delay-unit 150
     file="$(wait_car 40 "$colour" "$palette")"
     read -r n x y white near <<<"$(car_and_ghost "$file" "$colour")"
     # The dotted outline (and, at the end tone, the cross inside it).
@@ -64,7 +64,8 @@ for set in standard:0000AA deuteranopia:0000AA protanopia:0000AA tritanopia:5555
         xdotool key ctrl+F9
         wait_title 5 "Vorky — replay — ghost shown"
     fi
-    kill -TERM "$VORKY_PID"
+    # Closed, unless the replay has come to its end (and quit) by itself.
+    kill -TERM "$VORKY_PID" 2>/dev/null || true
     wait_exit 10
     [[ "$RC" == 0 ]] || fail "$palette: exit code $RC after the window was closed"
 done

@@ -88,6 +88,7 @@ int main() {
     }
     host.set_language(std::string(platform::language_code(options.language)));
     if (options.autopilot) host.set_title("Vorky \u2014 autopilot");
+    host.set_steer_keys(options.steer_keys);
     // The page's ghost races a recording the player chooses (the kept runs
     // are not in the page yet); ?ghost shows it from the start.
     app::RecordingGhost ghost;

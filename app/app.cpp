@@ -140,6 +140,8 @@ void remember_window(const platform::sdl::WindowChoices& at_start, const platfor
     std::vector<std::pair<std::string, std::string>> changed;
     if (at_end.fullscreen != at_start.fullscreen) changed.emplace_back("fullscreen", at_end.fullscreen ? "yes" : "no");
     if (at_end.scale != 0 && at_end.scale != at_start.scale) changed.emplace_back("scale", std::to_string(at_end.scale));
+    // Only a ghost there was: hidden with Ctrl+F9 it stays hidden ("no"), shown again it is "yes".
+    if (at_end.ghost != at_start.ghost) changed.emplace_back("ghost", at_end.ghost ? "yes" : "no");
     if (changed.empty()) return;
     if (const std::string problem = write_settings(file, changed); !problem.empty()) err << "vorky: " << problem << '\n';
 }

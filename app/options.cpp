@@ -92,11 +92,18 @@ constexpr std::array OPTIONS{
                "race a ghost: the best kept run, or FILE's first game (Ctrl+F9)",
                true,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
+                   // "no" (as the window writes it back when the ghost was
+                   // hidden) turns it off, "yes" on without a file.
+                   if (v == "no") {
+                       o.ghost = false;
+                       o.ghost_file.reset();
+                       return std::nullopt;
+                   }
                    o.ghost = true;
-                   if (!v.empty()) o.ghost_file = std::string(v);
+                   if (!v.empty() && v != "yes") o.ghost_file = std::string(v);
                    return std::nullopt;
                },
-               false, true},
+               true, true},
     OptionSpec{"--headless", "",
                "no window or sound: input from --input, a transcript on stdout",
                false, set_flag<&Options::headless>},

@@ -12,6 +12,7 @@
 #include <streambuf>
 
 #include "app/options.h"
+#include "app/settings.h"
 #include "tests/support/run_headless.h"
 
 namespace {
@@ -338,5 +339,35 @@ TEST(GhostOption, TakesAFileOrNoneAndLeavesTheOtherOptionsAlone) {
         EXPECT_EQ(options.ghost_file, c.file);
         EXPECT_EQ(options.mute, c.mute);
         EXPECT_EQ(options.scale, c.scale);
+    }
+}
+
+// In the settings file the ghost is yes, no or a recording; the command line
+// wins over it, and "--ghost no" turns a setting's ghost off.
+TEST(GhostOption, AsASettingIsYesNoOrARecording) {
+    struct SettingCase {
+        const char* line;
+        std::vector<std::string> args;
+        bool ghost;
+        std::optional<std::string> file;
+    };
+    const SettingCase cases[] = {
+        {"ghost = yes\n", {}, true, std::nullopt},
+        {"ghost = runs/best.txt\n", {}, true, "runs/best.txt"},
+        {"ghost = runs/best.txt\n", {"--ghost", "no"}, false, std::nullopt},
+        {"ghost = no\n", {}, false, std::nullopt},
+        {"ghost = no\n", {"--ghost", "other.txt"}, true, "other.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        app::Options options;
+        std::ostringstream err;
+        app::apply_settings(c.line, "vorky.conf", options, err);
+        EXPECT_EQ(err.str(), "");
+        // The command line over the settings, as the program reads them.
+        auto parsed = app::parse_options(c.args, options);
+        ASSERT_TRUE(std::holds_alternative<app::Options>(parsed));
+        EXPECT_EQ(std::get<app::Options>(parsed).ghost, c.ghost);
+        EXPECT_EQ(std::get<app::Options>(parsed).ghost_file, c.file);
     }
 }

@@ -20,6 +20,7 @@ namespace platform::sdl {
 struct WindowChoices {
     bool fullscreen = false;
     int scale = 0;  // 0 when the size is no whole scale
+    bool ghost = false;  // the ghost shown (Ctrl+F9)
 };
 
 struct Options {

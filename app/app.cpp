@@ -12,11 +12,14 @@
 #include "app/options.h"
 #include "app/play.h"
 #include "app/settings.h"
+#include "app/share_link.h"
+#include "app/verify.h"
 #include "platform/exit.h"
 #include "platform/headless/headless_host.h"
 #include "platform/shared/quote.h"
 #include "platform/record/replay_host.h"
 #include "platform/shared/session_signals.h"
+#include "scores/kept_runs.h"
 #ifdef VORKY_HAVE_SDL
 #include "app/window_loader.h"
 #endif
@@ -64,7 +67,28 @@ std::optional<std::string> read_input(const std::string& name, std::ostream& err
     return text;
 }
 
-std::optional<platform::headless::Script> load_script(const std::string& name, std::ostream& err) {
+std::optional<platform::headless::Script> parse_recording(const std::string& name, const std::string& text,
+                                                          std::ostream& err) {
+    try {
+        return platform::headless::parse_script(text);
+    } catch (const platform::headless::ScriptError& e) {
+        err << "vorky: " << platform::escaped(name, FILE_NAME_CHARS) << ":" << e.line << ": " << e.what() << '\n';
+        return std::nullopt;
+    }
+}
+
+// A file, or (for a recording) a link's fragment that carries one.
+std::optional<platform::headless::Script> load_script(const std::string& name, std::ostream& err,
+                                                      bool link_allowed = false) {
+    std::error_code error;
+    if (link_allowed && is_share_link(name) && !std::filesystem::exists(name, error)) {
+        Unpacked unpacked = unpack_share_link(name, INPUT_MAX_BYTES);
+        if (!unpacked.recording) {
+            err << "vorky: cannot play the link: " << unpacked.problem << '\n';
+            return std::nullopt;
+        }
+        return parse_recording("the link's run", *unpacked.recording, err);
+    }
     auto text = read_input(name, err);
     if (!text) return std::nullopt;
     try {
@@ -95,13 +119,25 @@ bool prepare_ghost(const Options& options, std::unique_ptr<platform::GhostSource
     return true;
 }
 
-int run_headless(const Options& options, platform::GhostSource* ghost, std::ostream* record, std::ostream& out,
-                 std::ostream& err) {
-    auto script = load_script(*options.input, err);
+// What the game needs of a script besides its streams: its list, its end.
+platform::headless::Script without_streams(const platform::headless::Script& script) {
+    platform::headless::Script rest = script;
+    rest.keys.clear();
+    rest.mouse.clear();
+    return rest;
+}
+
+int run_headless(const Options& options, std::optional<platform::headless::Script> script, platform::GhostSource* ghost,
+                 std::ostream* record, std::ostream& out, std::ostream& err) {
+    if (!script) script = load_script(*options.input, err);
     if (!script) return USAGE;
+    const platform::headless::Script rest = without_streams(*script);
     platform::headless::HeadlessHost host(std::move(*script), out,
                                           {options.delay_unit_us, options.png_prefix, ghost});
-    int code = play_wrapped(host, options, record, err);
+    Played played;
+    played.script = &rest;
+    played.replay = options.watch != 0;
+    int code = play_wrapped(host, options, record, err, played);
     host.finish(code);
     if (host.transcript_lost()) {
         err << "vorky: cannot write the transcript";
@@ -114,12 +150,16 @@ int run_headless(const Options& options, platform::GhostSource* ghost, std::ostr
 
 // The headless host at full speed with no transcript, timed.
 int run_timedemo(const Options& options, std::ostream* record, std::ostream& err) {
-    auto script = load_script(*options.timedemo, err);
+    auto script = load_script(*options.timedemo, err, true);
     if (!script) return USAGE;
+    const platform::headless::Script rest = without_streams(*script);
     std::ostream nowhere(nullptr);
     platform::headless::HeadlessHost host(std::move(*script), nowhere, {options.delay_unit_us, std::nullopt});
+    Played played;
+    played.script = &rest;
+    played.replay = true;
     const auto start = std::chrono::steady_clock::now();
-    int code = play_wrapped(host, options, record, err);
+    int code = play_wrapped(host, options, record, err, played);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     char line[128];
     std::snprintf(line, sizeof line, "%llu frames, %.1f ms, %.0f frames/s\n",
@@ -147,17 +187,19 @@ void remember_window(const platform::sdl::WindowChoices& at_start, const platfor
 }
 #endif
 
-int run_window(const Options& options, platform::GhostSource* ghost, std::ostream* record, std::ostream& err) {
+int run_window(const Options& options, std::optional<platform::headless::Script> recording,
+               platform::GhostSource* ghost, std::ostream* record, std::ostream& err) {
 #ifdef VORKY_HAVE_SDL
-    std::optional<platform::headless::Script> recording;
     if (options.replay) {
-        recording = load_script(*options.replay, err);
+        recording = load_script(*options.replay, err, true);
         if (!recording) return USAGE;
     }
     platform::sdl::Options window{options.scale, options.fullscreen, options.mute};
     window.text = options.text;
     window.palette = options.palette;
     window.delay_unit = options.delay_unit_us;
+    // A recording plays at the pace it was played at, unless told otherwise.
+    if (recording && recording->delay_unit_us && !options.delay_unit_given) window.delay_unit = *recording->delay_unit_us;
     if (options.dir) window.screenshot_folder = *options.dir;
     window.session_lost = &platform::session_lost;
     window.steer_keys = options.steer_keys;
@@ -176,14 +218,19 @@ int run_window(const Options& options, platform::GhostSource* ghost, std::ostrea
     if (!recording) {
         code = play_wrapped(*host, options, record, err);
     } else {
+        const platform::headless::Script rest = without_streams(*recording);
+        Played played;
+        played.script = &rest;
+        played.window_replay = played.replay = true;
         platform::record::ReplayHost replay(*host, std::move(*recording));
-        code = play_wrapped(replay, options, record, err);
+        code = play_wrapped(replay, options, record, err, played);
     }
     host.reset();  // tells the choices
     remember_window(at_start, choices, options, err);
     return code;
 #else
     (void)options;
+    (void)recording;
     (void)ghost;
     (void)record;
     err << "vorky: this build has no window; --headless runs without one\n";
@@ -226,6 +273,27 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
             << VORKY_VERSION << " is the version of this program around it.\n";
         return 0;
     }
+    if (options.share_link) {
+        auto text = read_input(*options.share_link, err);
+        if (!text) return USAGE;
+        out << share_fragment(*text) << '\n';
+        return 0;
+    }
+    if (options.verify) return run_verify(options, out, err);
+    // --watch N: entry N's kept run, played as --replay plays a file.
+    std::optional<platform::headless::Script> watched;
+    if (options.watch != 0) {
+        std::filesystem::path list_file = scores::LIST_FILE;
+        if (options.dir) list_file = std::filesystem::path(*options.dir) / scores::LIST_FILE;
+        const auto run = scores::kept_run(list_file, options.watch);
+        if (!run) {
+            err << "vorky: entry " << options.watch << " of " << platform::quoted(list_file.string(), FILE_NAME_CHARS)
+                << " has no kept run\n";
+            return USAGE;
+        }
+        watched = parse_recording("the kept run of entry " + std::to_string(options.watch), *run, err);
+        if (!watched) return USAGE;
+    }
     if (options.dir && !prepare_dir(*options.dir, err)) return USAGE;
     std::ofstream record;
     for (const auto* played : {&options.input, &options.replay, &options.timedemo, &options.ghost_file}) {
@@ -246,8 +314,8 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
     if (!prepare_ghost(options, ghost, err)) return USAGE;
     std::ostream* recording = options.record ? &record : nullptr;
     int code = options.timedemo   ? run_timedemo(options, recording, err)
-               : options.headless ? run_headless(options, ghost.get(), recording, out, err)
-                                  : run_window(options, ghost.get(), recording, err);
+               : options.headless ? run_headless(options, std::move(watched), ghost.get(), recording, out, err)
+                                  : run_window(options, std::move(watched), ghost.get(), recording, err);
     if (options.record && !record.flush())
         err << "vorky: the recording " << platform::quoted(*options.record, FILE_NAME_CHARS) << " could not be written in full\n";
     return code;

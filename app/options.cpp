@@ -52,6 +52,7 @@ constexpr std::array OPTIONS{
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    if (!parse_whole(v, o.delay_unit_us) || o.delay_unit_us < 1 || o.delay_unit_us > 1'000'000)
                        return bad_value(v, "--delay-unit", "microseconds, 1-1000000");
+                   o.delay_unit_given = true;
                    return std::nullopt;
                }, true},
     OptionSpec{"--text", "LOOK",
@@ -105,7 +106,7 @@ constexpr std::array OPTIONS{
                },
                true, true},
     OptionSpec{"--headless", "",
-               "no window or sound: input from --input, a transcript on stdout",
+               "no window or sound: plays --input, writes a transcript",
                false, set_flag<&Options::headless>},
     OptionSpec{"--input", "FILE", "the input file of --headless ('-' reads standard input)", false,
                set_name<&Options::input>},
@@ -113,13 +114,24 @@ constexpr std::array OPTIONS{
                set_name<&Options::png_prefix>},
     OptionSpec{"--record", "FILE", "write the keys and mouse reads of the game to FILE, as an input file", false,
                set_name<&Options::record>},
-    OptionSpec{"--replay", "FILE", "play a recording back in the window at its real pace", false,
-               set_name<&Options::replay>},
+    OptionSpec{"--replay", "FILE",
+               "play a recording (or a link's #run=...) in the window",
+               false, set_name<&Options::replay>},
     OptionSpec{"--replay-saves", "", "let --replay or --timedemo write the list file", false,
                set_flag<&Options::replay_saves>},
     OptionSpec{"--timedemo", "FILE", "play a recording headless at full speed and tell its frames/s", false,
                set_name<&Options::timedemo>},
     OptionSpec{"--no-config", "", "neither read nor write the settings file, vorky.conf", false, set_flag<&Options::no_config>},
+    OptionSpec{"--verify", "", "replay each entry's kept run: does it drive that entry?",
+               false, set_flag<&Options::verify>},
+    OptionSpec{"--watch", "N", "play entry N's kept run in the window (or --headless)", false,
+               [](Options& o, std::string_view v) -> std::optional<UsageError> {
+                   if (!parse_whole(v, o.watch) || o.watch < 1 || o.watch > 10)
+                       return bad_value(v, "--watch", "a place on the list, 1-10");
+                   return std::nullopt;
+               }},
+    OptionSpec{"--share-link", "FILE", "print a link's fragment (#run=...) carrying a recording",
+               false, set_name<&Options::share_link>},
     OptionSpec{"--help", "", "this text", false, set_flag<&Options::help>},
     OptionSpec{"--version", "", "the program's version", false, set_flag<&Options::version>},
 };
@@ -230,7 +242,16 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
         }
     }
     if (options.help || options.version) return options;
-    if (options.headless && !options.input) return UsageError{"--headless needs --input FILE"};
+    const int alone = (options.verify ? 1 : 0) + (options.watch != 0 ? 1 : 0) + (options.share_link ? 1 : 0) +
+                      (options.replay ? 1 : 0) + (options.timedemo ? 1 : 0) + (options.input ? 1 : 0);
+    if ((options.verify || options.watch != 0 || options.share_link) && alone > 1)
+        return UsageError{"--verify, --watch, --share-link, --replay, --timedemo and --input go one at a time"};
+    if ((options.verify || options.share_link) && (options.headless || options.record || options.autopilot))
+        return UsageError{options.verify ? "--verify replays by itself, with no other game" : "--share-link only prints a link"};
+    if (options.watch != 0 && (options.record || options.autopilot || options.replay_saves))
+        return UsageError{"--watch plays the kept run as it was, saving nothing"};
+    if (options.watch != 0 && options.headless) return options;
+    if (options.headless && !options.input) return UsageError{"--headless needs --input FILE (or --watch N)"};
     if (!options.headless && options.input) return UsageError{"--input works only with --headless"};
     if (!options.headless && options.png_prefix) return UsageError{"--png works only with --headless"};
     if (options.replay && (options.headless || options.timedemo))

@@ -24,7 +24,11 @@ struct Options {
     std::optional<std::string> replay;      // --replay FILE, in the window
     std::optional<std::string> timedemo;    // --timedemo FILE, headless at full speed
     bool replay_saves = false;              // --replay-saves: a replay writes the list
+    bool verify = false;                    // --verify: replay the kept runs, compare with the list
+    int watch = 0;                          // --watch N: play entry N's kept run, 0 for none
+    std::optional<std::string> share_link;  // --share-link FILE: print the link's fragment
     std::int64_t delay_unit_us = 1000;      // --delay-unit MICROSECONDS
+    bool delay_unit_given = false;          // a replay plays at the recording's own unit otherwise
     int scale = 0;                          // --scale N, 0 for the largest that fits
     bool fullscreen = false;
     bool mute = false;

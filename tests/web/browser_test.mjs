@@ -386,7 +386,7 @@ try {
     await page.waitForFunction(() => window.vorkyExitCode !== undefined, { timeout: 5000 });
     const file = await downloadRecording(path.join(profile, 'recording-at-end'));
     const text = fs.readFileSync(file, 'utf8');
-    assert.match(text, /^# Recorded by vorky /);
+    assert.match(text, /^format 2\n# Recorded by vorky /);
     assert.match(text, /\nkeys l\n# final screen:\n/);
   });
 

@@ -102,10 +102,23 @@ std::optional<platform::headless::Script> load_script(const std::string& name, s
 // The ghost of --ghost: false after a line that says why it cannot be
 // raced (a file that is no recording); no source and the game as usual when
 // there is simply no run to race yet.
-bool prepare_ghost(const Options& options, std::unique_ptr<platform::GhostSource>& ghost, std::ostream& err) {
-    if (!options.ghost) return true;
+bool prepare_ghost(const Options& options, std::unique_ptr<KeptRuns>& kept,
+                   std::unique_ptr<platform::GhostSource>& ghost, std::ostream& err) {
     if (!options.ghost_file) {
-        err << "vorky: no kept run to race yet: --ghost needs a recording, --ghost FILE\n";
+        // The window has the kept runs' ghost at hand for Ctrl+F9, shown at
+        // the start when --ghost asks for it.
+        if (!options.ghost && (options.headless || options.timedemo)) return true;
+        // The best kept run that reached each stage, asked for at the stage.
+        std::filesystem::path list_file = scores::LIST_FILE;
+        if (options.dir) list_file = std::filesystem::path(*options.dir) / scores::LIST_FILE;
+        kept = std::make_unique<ListFileRuns>(list_file);
+        if (kept->runs().empty()) {
+            if (options.ghost)
+                err << "vorky: no kept run to race yet: the first game on the list keeps one (or race a recording, --ghost FILE)\n";
+            kept.reset();
+            return true;
+        }
+        ghost = std::make_unique<KeptRunGhost>(*kept);
         return true;
     }
     auto recording = load_script(*options.ghost_file, err);
@@ -206,6 +219,7 @@ int run_window(const Options& options, std::optional<platform::headless::Script>
     platform::sdl::WindowChoices choices;
     window.choices = &choices;
     window.ghost = ghost;
+    window.ghost_on = options.ghost;
     if (recording) {
         window.title = "Vorky \u2014 replay";
         window.grab_in_graphics = false;
@@ -310,8 +324,9 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
             return USAGE;
         }
     }
+    std::unique_ptr<KeptRuns> kept;
     std::unique_ptr<platform::GhostSource> ghost;
-    if (!prepare_ghost(options, ghost, err)) return USAGE;
+    if (!prepare_ghost(options, kept, ghost, err)) return USAGE;
     std::ostream* recording = options.record ? &record : nullptr;
     int code = options.timedemo   ? run_timedemo(options, recording, err)
                : options.headless ? run_headless(options, std::move(watched), ghost.get(), recording, out, err)

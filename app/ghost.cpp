@@ -6,6 +6,7 @@
 #include "platform/pc.h"
 #include "platform/record/ghost_recorder.h"
 #include "platform/shared/quote.h"
+#include "scores/kept_runs.h"
 
 namespace app {
 
@@ -56,6 +57,20 @@ std::string RecordingGhost::load(std::string_view text) {
 std::optional<platform::GhostPath> RecordingGhost::path(int stage) {
     if (stage < 1 || stage > platform::GHOST_STAGES) return std::nullopt;
     return paths_[static_cast<std::size_t>(stage - 1)];
+}
+
+std::vector<platform::headless::Script> ListFileRuns::runs() {
+    std::vector<platform::headless::Script> runs;
+    for (int entry = 1; entry <= scores::LIST_SIZE; ++entry) {
+        const auto text = scores::kept_run(list_file_, entry);
+        if (!text) continue;
+        try {
+            runs.push_back(platform::headless::parse_script(*text));
+        } catch (const platform::headless::ScriptError&) {
+            // A run that cannot be read races no one.
+        }
+    }
+    return runs;
 }
 
 std::optional<platform::GhostPath> KeptRunGhost::path(int stage) {

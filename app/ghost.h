@@ -4,6 +4,7 @@
 // a kept run, when the stage begins), with no window, no sound and no
 // transcript.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -52,6 +53,17 @@ public:
     // The kept runs' recordings, best entry first (runs that cannot be read
     // are left out).
     virtual std::vector<platform::headless::Script> runs() = 0;
+};
+
+// The runs kept beside a list's file, as a program that only reads them
+// finds them: a run kept during this session is there once the list is saved.
+class ListFileRuns : public KeptRuns {
+public:
+    explicit ListFileRuns(std::filesystem::path list_file) : list_file_(std::move(list_file)) {}
+    std::vector<platform::headless::Script> runs() override;
+
+private:
+    std::filesystem::path list_file_;
 };
 
 // The ghost from kept runs: each stage's path from the best run that has it.

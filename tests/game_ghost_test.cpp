@@ -239,8 +239,24 @@ TEST_F(GhostRun, WithNoRunToRaceTheGameGoesOnAsUsual) {
     std::filesystem::remove("Lista.lst");
     const auto raced = run(example("five-stages.txt"), {"--ghost"});
     EXPECT_EQ(raced.code, 0);
-    EXPECT_EQ(raced.err, "vorky: no kept run to race yet: --ghost needs a recording, --ghost FILE\n");
+    EXPECT_EQ(raced.err,
+              "vorky: no kept run to race yet: the first game on the list keeps one (or race a recording, --ghost FILE)\n");
     EXPECT_EQ(raced.out, plain.out);
+}
+
+TEST_F(GhostRun, WithoutAFileTheGhostIsTheBestKeptRun) {
+    const std::string game = example("five-stages.txt");
+    ASSERT_EQ(run(game).code, 0);  // its run is kept with its entry
+    app::ListFileRuns kept("Lista.lst");
+    ASSERT_EQ(kept.runs().size(), 1u);
+    app::KeptRunGhost ghost(kept);
+    const platform::GhostPaths driven = app::ghost_paths(platform::headless::parse_script(game));
+    for (int stage = 1; stage <= 5; ++stage)
+        EXPECT_EQ(ghost.path(stage), driven[static_cast<std::size_t>(stage - 1)]) << "stage " << stage;
+    // The program races it: no line, the game as ever.
+    const auto raced = run(game, {"--ghost"});
+    EXPECT_EQ(raced.code, 0);
+    EXPECT_EQ(raced.err, "");
 }
 
 TEST_F(GhostRun, TheRecordingIsNeverWrittenOverTheGhost) {

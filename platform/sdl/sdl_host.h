@@ -48,7 +48,7 @@ struct Options {
     // The ghost's paths (none: no ghost), and whether it is shown at the
     // start; Ctrl+F9 shows and hides it.
     GhostSource* ghost = nullptr;
-    bool ghost_on = true;
+    bool ghost_on = false;
 };
 
 // No display could be opened.

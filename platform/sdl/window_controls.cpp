@@ -125,7 +125,7 @@ void WindowHost::change_delay_unit(Micros unit) {
 
 void WindowHost::toggle_ghost() {
     if (!ghost_.available()) {
-        title_.note("no ghost: start with --ghost", clock());
+        title_.note("no ghost: no kept run yet", clock());
         return;
     }
     title_.note(ghost_.toggle() ? "ghost shown" : "ghost hidden", clock());

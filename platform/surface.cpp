@@ -97,7 +97,7 @@ constexpr std::uint64_t BYTES_01 = 0x0101010101010101ull;
 constexpr std::uint64_t BYTES_80 = 0x8080808080808080ull;
 
 // Which of 64 pixels from px are of the border colour: bit k for px[k].
-std::uint64_t border_bits(const std::uint8_t* px, std::uint8_t border) {
+[[gnu::always_inline]] inline std::uint64_t border_bits(const std::uint8_t* px, std::uint8_t border) {
 #if defined(__SSE2__)
     const __m128i b = _mm_set1_epi8(static_cast<char>(border));
     auto bits16 = [&](int k) -> std::uint64_t {
@@ -125,7 +125,7 @@ std::uint64_t border_bits(const std::uint8_t* px, std::uint8_t border) {
 
 Surface::Surface() : closed_(static_cast<std::size_t>(FILL_WORDS) * H, 0), looked_(H, 0) {
     // Deep enough for any track; a pathological region may still grow it.
-    spans_.reserve(16384);
+    spans_.resize(16384);
     reset_state();
 }
 
@@ -488,30 +488,38 @@ void Surface::FLOODFILL(int x, int y, std::uint16_t border) {
     if (pixels_[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)] == b) return;
 
     int top = y, bottom = y;
-    spans_.clear();
-    auto push = [this](int row, int x1, int x2, int dy) {
+    // The stack is kept in locals: every pixel written could otherwise be
+    // the vector's own end, read again after each write.
+    Span* stack = spans_.data();
+    std::size_t depth = 0;
+    auto push = [&](int row, int x1, int x2, int dy) {
         const int next = row + dy;
-        if (next >= 0 && next < H) {
-            spans_.push_back(Span{static_cast<std::int16_t>(x1), static_cast<std::int16_t>(x2),
-                                  static_cast<std::int16_t>(row), static_cast<std::int16_t>(dy)});
+        if (next < 0 || next >= H) return;
+        if (depth == spans_.size()) {
+            spans_.resize(2 * spans_.size());
+            stack = spans_.data();
         }
+        stack[depth++] = Span{static_cast<std::int16_t>(x1), static_cast<std::int16_t>(x2),
+                              static_cast<std::int16_t>(row), static_cast<std::int16_t>(dy)};
     };
     push(y, x, x, 1);
     push(y + 1, x, x, -1);  // the seed's own row, looked at first
 
+    std::uint8_t* const pixels = pixels_.data();
+    std::uint64_t* const closed_rows = closed_.data();
+    std::uint16_t* const looked_rows = looked_.data();
     constexpr std::uint64_t ALL = ~std::uint64_t{0};
-    while (!spans_.empty()) {
-        const Span s = spans_.back();
-        spans_.pop_back();
+    while (depth > 0) {
+        const Span s = stack[--depth];
         const int dy = s.dy;
         const int row = s.y + dy;
         const int x1 = s.x1;
         const int x2 = s.x2;
         top = std::min(top, row);
         bottom = std::max(bottom, row);
-        const std::uint8_t* px = pixels_.data() + static_cast<std::size_t>(row) * W;
-        std::uint64_t* closed = closed_.data() + static_cast<std::size_t>(row) * FILL_WORDS;
-        std::uint16_t& looked = looked_[static_cast<std::size_t>(row)];
+        const std::uint8_t* px = pixels + static_cast<std::size_t>(row) * W;
+        std::uint64_t* closed = closed_rows + static_cast<std::size_t>(row) * FILL_WORDS;
+        std::uint16_t& looked = looked_rows[row];
         // The pixels of word w still to paint.
         auto open = [&](int w) -> std::uint64_t {
             if (!((looked >> w) & 1)) {
@@ -586,7 +594,7 @@ void Surface::FLOODFILL(int x, int y, std::uint16_t border) {
             if (l > x2) break;
         }
     }
-    std::fill(looked_.begin() + top, looked_.begin() + bottom + 1, std::uint16_t{0});
+    std::fill(looked_rows + top, looked_rows + bottom + 1, std::uint16_t{0});
 }
 
 // ---- Text -----------------------------------------------------------------

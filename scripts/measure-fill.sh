@@ -33,16 +33,22 @@ spread() {
         printf "%.3f (%.3f-%.3f)", m, v[1], v[NR] }'
 }
 
-printf '%-26s %-26s %-24s %s\n' "fill" "its time, us" "memset's time, us" "fill / memset"
-for fill in BM_FillScreen/1 BM_FillScreen/7 BM_FillTrack/1 BM_FillTrack/2 BM_FillTrack/3 \
-    BM_FillTrack/4 BM_FillTrack/5 BM_FillCarMarked; do
+# Each fill beside a memset of as many bytes in one piece; a track's fills
+# also beside a memset of each run they paint, which is what painting costs
+# before anything is looked at.
+fills=(BM_FillScreen/1 BM_FillScreen/7 BM_FillCarMarked)
+for stage in 1 2 3 4 5; do fills+=("BM_FillTrack/$stage" "BM_FillTrack/$stage:BM_FillTrackRunsMemset/$stage"); done
+printf "%-44s %-26s %-24s %s\n" "fill : its floor" "fill, us" "floor, us" "fill / floor"
+for pair in "${fills[@]}"; do
+    fill="${pair%%:*}"
     floor="${fill%%/*}Memset${fill#"${fill%%/*}"}"
+    [[ "$pair" == *:* ]] && floor="${pair#*:}"
     a=() b=() r=()
     for ((i = 0; i < pairs; i++)); do
         ta=$(time_us "$fill")
         tb=$(time_us "$floor")
         a+=("$ta") b+=("$tb") r+=("$(awk -v a="$ta" -v b="$tb" 'BEGIN { printf "%.4f", a / b }')")
     done
-    printf '%-26s %-26s %-24s %s\n' "$fill" "$(printf '%s\n' "${a[@]}" | spread)" \
+    printf "%-44s %-26s %-24s %s\n" "${fill#BM_} : ${floor#BM_}" "$(printf '%s\n' "${a[@]}" | spread)" \
         "$(printf '%s\n' "${b[@]}" | spread)" "$(printf '%s\n' "${r[@]}" | spread)"
 done

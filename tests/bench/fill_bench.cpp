@@ -98,13 +98,34 @@ struct Track {
             pc.surface.FLOODFILL(f.x, f.y, f.border);
         }
     }
-    // The pixels the fills change.
-    std::size_t filled_bytes() {
+    // The runs of pixels the fills change, each row's from left to right.
+    struct Run {
+        std::size_t at, n;
+    };
+    std::vector<Run> filled_runs() {
         draw_outlines();
         const auto before = pc.surface.pixels();
         fill();
+        const auto& after = pc.surface.pixels();
+        std::vector<Run> runs;
+        for (std::size_t row = 0; row < static_cast<std::size_t>(H); ++row) {
+            for (std::size_t x = 0; x < static_cast<std::size_t>(W);) {
+                const std::size_t i = row * W + x;
+                if (before[i] == after[i]) {
+                    ++x;
+                    continue;
+                }
+                std::size_t n = 0;
+                while (x + n < static_cast<std::size_t>(W) && before[i + n] != after[i + n]) ++n;
+                runs.push_back({i, n});
+                x += n;
+            }
+        }
+        return runs;
+    }
+    std::size_t filled_bytes() {
         std::size_t n = 0;
-        for (std::size_t i = 0; i < before.size(); ++i) n += before[i] != pc.surface.pixels()[i];
+        for (const Run& r : filled_runs()) n += r.n;
         return n;
     }
 };
@@ -127,6 +148,22 @@ void BM_FillTrackMemset(benchmark::State& state) {
     memset_floor(state, std::make_unique<Track>(static_cast<int>(state.range(0)))->filled_bytes());
 }
 BENCHMARK(BM_FillTrackMemset)->DenseRange(1, game::STAGES)->Unit(benchmark::kMicrosecond);
+
+// A second floor: a memset for each run the fills paint, in their places.
+// What a fill costs beyond this is its looking for the runs.
+void BM_FillTrackRunsMemset(benchmark::State& state) {
+    static std::array<std::uint8_t, W * H> screen{};
+    const auto runs = std::make_unique<Track>(static_cast<int>(state.range(0)))->filled_runs();
+    std::uint8_t c = 0;
+    for (auto _ : state) {
+        ++c;
+        for (const Track::Run& r : runs) std::memset(screen.data() + r.at, c, r.n);
+        benchmark::DoNotOptimize(screen.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["runs"] = static_cast<double>(runs.size());
+}
+BENCHMARK(BM_FillTrackRunsMemset)->DenseRange(1, game::STAGES)->Unit(benchmark::kMicrosecond);
 
 // ---- The car's small fills ---------------------------------------------------
 

@@ -123,9 +123,11 @@ constexpr std::uint64_t BYTES_80 = 0x8080808080808080ull;
 
 }  // namespace
 
-Surface::Surface() : closed_(static_cast<std::size_t>(FILL_WORDS) * H, 0), looked_(H, 0) {
-    // Deep enough for any track; a pathological region may still grow it.
-    spans_.resize(16384);
+Surface::Surface()
+    : closed_(std::make_unique_for_overwrite<std::uint64_t[]>(static_cast<std::size_t>(FILL_WORDS) * H)),
+      looked_(H, 0) {
+    // Deep enough for the tracks; a deeper fill grows it.
+    spans_.resize(1024);
     reset_state();
 }
 
@@ -506,7 +508,7 @@ void Surface::FLOODFILL(int x, int y, std::uint16_t border) {
     push(y + 1, x, x, -1);  // the seed's own row, looked at first
 
     std::uint8_t* const pixels = pixels_.data();
-    std::uint64_t* const closed_rows = closed_.data();
+    std::uint64_t* const closed_rows = closed_.get();
     std::uint16_t* const looked_rows = looked_.data();
     constexpr std::uint64_t ALL = ~std::uint64_t{0};
     while (depth > 0) {

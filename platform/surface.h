@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -151,7 +152,8 @@ private:
     // whose neighbours in row y + dy are still to be looked at.
     static constexpr int FILL_WORDS = SCREEN_WIDTH / 64;
     static_assert(SCREEN_WIDTH % 64 == 0, "a row of the fill's bits is whole words");
-    std::vector<std::uint64_t> closed_;
+    // Read only where looked_ says it was written: left as allocated.
+    std::unique_ptr<std::uint64_t[]> closed_;
     std::vector<std::uint16_t> looked_;
     struct Span {
         std::int16_t x1, x2, y, dy;

@@ -403,7 +403,33 @@ void Surface::draw_ellipse(int x, int y, int start_angle, int end_angle, std::ui
         put(px, py);
     };
 
-    if (xr == yr) {
+    if (xr == yr && whole && line_.THICKNESS != THICKWIDTH && on_surface(cx - xr, cy - xr) &&
+        on_surface(cx + xr, cy + xr)) {
+        // The same circle wholly on the surface (the car): its points
+        // written straight into the rows, without a check for each.
+        std::uint8_t* const centre = pixels_.data() + static_cast<std::size_t>(cy * W + cx);
+        const std::uint8_t c = color_;
+        std::int64_t px = 0;
+        std::int64_t py = xr;
+        std::int64_t d = 1 - py;
+        while (px <= py) {
+            centre[px - py * W] = c;
+            centre[-px - py * W] = c;
+            centre[-px + py * W] = c;
+            centre[px + py * W] = c;
+            centre[py - px * W] = c;
+            centre[-py - px * W] = c;
+            centre[-py + px * W] = c;
+            centre[py + px * W] = c;
+            if (d < 0) {
+                d += 2 * px + 3;
+            } else {
+                d += 2 * (px - py) + 5;
+                --py;
+            }
+            ++px;
+        }
+    } else if (xr == yr) {
         // Midpoint circle, eight points per step.
         std::int64_t px = 0;
         std::int64_t py = xr;
@@ -508,6 +534,12 @@ void Surface::FLOODFILL(int x, int y, std::uint16_t border) {
     push(y + 1, x, x, -1);  // the seed's own row, looked at first
 
     std::uint8_t* const pixels = pixels_.data();
+    // A solid fill's runs are painted here; a patterned one's by fill_span.
+    const std::array<std::uint8_t, 8>& pattern = fill_pattern_bits();
+    const bool solid = std::all_of(pattern.begin(), pattern.end(), [&](std::uint8_t r) { return r == pattern[0]; }) &&
+                       (pattern[0] == 0x00 || pattern[0] == 0xFF);
+    const std::uint8_t solid_colour = pattern[0] ? static_cast<std::uint8_t>(fill_.COLOR) : 0;
+    const std::uint64_t solid_bytes = BYTES_01 * solid_colour;
     std::uint64_t* const closed_rows = closed_.get();
     std::uint16_t* const looked_rows = looked_.data();
     constexpr std::uint64_t ALL = ~std::uint64_t{0};
@@ -574,7 +606,21 @@ void Surface::FLOODFILL(int x, int y, std::uint16_t border) {
                 for (int w = wl + 1; w < wr; ++w) closed[w] = ALL;
                 closed[wr] |= tail;
             }
-            fill_span(l, r, row);
+            std::uint8_t* const first = pixels + static_cast<std::size_t>(row) * W + l;
+            const int n = r - l + 1;
+            if (!solid) {
+                fill_span(l, r, row);
+            } else if (n >= 64) {
+                std::memset(first, solid_colour, static_cast<std::size_t>(n));
+            } else if (n >= 8) {
+                // A short run (the car's) eight bytes at a time, the last
+                // eight overlapping: no call.
+                std::uint8_t* const last = first + n - 8;
+                for (std::uint8_t* p = first; p < last; p += 8) std::memcpy(p, &solid_bytes, 8);
+                std::memcpy(last, &solid_bytes, 8);
+            } else {
+                for (int k = 0; k < n; ++k) first[k] = solid_colour;
+            }
         };
 
         // The run through x1 may reach left of the parent span; then its

@@ -124,7 +124,7 @@ constexpr std::uint64_t BYTES_80 = 0x8080808080808080ull;
 }  // namespace
 
 Surface::Surface()
-    : closed_(std::make_unique_for_overwrite<std::uint64_t[]>(static_cast<std::size_t>(FILL_WORDS) * H)),
+    : closed_(new std::uint64_t[static_cast<std::size_t>(FILL_WORDS) * H]),
       looked_(H, 0) {
     // Deep enough for the tracks; a deeper fill grows it.
     spans_.resize(1024);

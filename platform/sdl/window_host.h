@@ -62,8 +62,9 @@ public:
     Micros delay_unit() const { return time_.unit(); }
     unsigned tone_hz() const { return card_hz_; }
     std::size_t presents() const { return pacer_.presents(); }
-    // The sample rate of the sound card, 0 when there is no sound.
-    int audio_rate() const;
+    // The sample rate of the sound card, 0 when there is no sound (opened
+    // first, when it is not yet).
+    int audio_rate();
     SDL_Window* window() const { return window_; }
 
     // How long the cursor stays on, and then off.
@@ -127,6 +128,9 @@ private:
     Clock pacer_clock_{*this};
     FramePacer pacer_{pacer_clock_, [this](const Frame& frame, bool cursor_on) { present(frame, cursor_on); }};
     std::unique_ptr<WindowSound> sound_;
+    // Sound is on but the card is not opened yet.
+    bool sound_wanted_ = false;
+    void open_sound();
     bool trace_first_frame_ = false;
 
     KeyQueue keys_;

@@ -10,6 +10,7 @@
 
 #include "app/options.h"
 #include "app/play.h"
+#include "app/settings.h"
 #include "platform/exit.h"
 #include "platform/headless/headless_host.h"
 #include "platform/shared/quote.h"
@@ -106,6 +107,22 @@ int run_timedemo(const Options& options, std::ostream* record, std::ostream& err
     return code;
 }
 
+#ifdef VORKY_HAVE_SDL
+// What the player changed with the window's keys (the full screen, and a
+// window left at another whole scale) goes into the settings file, so the
+// next start opens as this one ended.
+void remember_window(const platform::sdl::WindowChoices& at_start, const platform::sdl::WindowChoices& at_end,
+                     const Options& options, std::ostream& err) {
+    const std::filesystem::path file = settings_file();
+    if (options.no_config || file.empty()) return;
+    std::vector<std::pair<std::string, std::string>> changed;
+    if (at_end.fullscreen != at_start.fullscreen) changed.emplace_back("fullscreen", at_end.fullscreen ? "yes" : "no");
+    if (at_end.scale != 0 && at_end.scale != at_start.scale) changed.emplace_back("scale", std::to_string(at_end.scale));
+    if (changed.empty()) return;
+    if (const std::string problem = write_settings(file, changed); !problem.empty()) err << "vorky: " << problem << '\n';
+}
+#endif
+
 int run_window(const Options& options, std::ostream* record, std::ostream& err) {
 #ifdef VORKY_HAVE_SDL
     std::optional<platform::headless::Script> recording;
@@ -119,6 +136,9 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
     window.delay_unit = options.delay_unit_us;
     if (options.dir) window.screenshot_folder = *options.dir;
     window.session_lost = &platform::session_lost;
+    window.steer_keys = options.steer_keys;
+    platform::sdl::WindowChoices choices;
+    window.choices = &choices;
     if (recording) {
         window.title = "Vorky \u2014 replay";
         window.grab_in_graphics = false;
@@ -126,9 +146,17 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
     if (options.autopilot) window.title = "Vorky \u2014 autopilot";
     std::unique_ptr<platform::Host> host = load_window(window, err);
     if (!host) return USAGE;
-    if (!recording) return play_wrapped(*host, options, record, err);
-    platform::record::ReplayHost replay(*host, std::move(*recording));
-    return play_wrapped(replay, options, record, err);
+    const platform::sdl::WindowChoices at_start = choices;
+    int code = 0;
+    if (!recording) {
+        code = play_wrapped(*host, options, record, err);
+    } else {
+        platform::record::ReplayHost replay(*host, std::move(*recording));
+        code = play_wrapped(replay, options, record, err);
+    }
+    host.reset();  // tells the choices
+    remember_window(at_start, choices, options, err);
+    return code;
 #else
     (void)options;
     (void)record;
@@ -156,7 +184,7 @@ bool prepare_dir(const std::string& dir, std::ostream& err) {
 }
 
 int run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    auto parsed = parse_options(args);
+    auto parsed = options_with_settings(args, settings_file(), err);
     if (auto* error = std::get_if<UsageError>(&parsed)) {
         err << "vorky: " << error->message << '\n' << usage_text();
         return USAGE;

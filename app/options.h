@@ -9,6 +9,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/language.h"
 #include "platform/shared/palette.h"
 #include "platform/shared/picture.h"
 
@@ -29,7 +30,10 @@ struct Options {
     bool mute = false;
     platform::TextLook text = platform::TextLook::Vga;     // --text vga|square
     platform::Palette palette = platform::Palette::Standard;  // --palette NAME
+    platform::Language language = platform::Language::Finnish;  // --lang fi|en: the screens' words
     bool autopilot = false;  // --autopilot: the driver steers in every stage
+    bool steer_keys = false;  // --steer-keys: Left/Z and Right/X hold the buttons in a stage
+    bool no_config = false;   // --no-config: the settings file is not read
     bool help = false;
     bool version = false;
 };
@@ -39,13 +43,16 @@ struct UsageError {
     std::string message;
 };
 
-std::variant<Options, UsageError> parse_options(std::span<const std::string> args);
+// The command line over the given options (the settings file's, or the
+// defaults).
+std::variant<Options, UsageError> parse_options(std::span<const std::string> args, Options options = {});
 
 // One option of the command line: its name, the value it takes (empty for
 // a flag), its lines in --help, whether the page's address may carry it,
-// and how it sets the options. Everything about the options (the parser,
-// --help, the page's allow-list, the test that the manual page and the
-// guide name them all) is built from this one table.
+// how it sets the options, and whether the settings file may hold it.
+// Everything about the options (the parser, --help, the page's allow-list,
+// the settings file, the test that the manual page and the guide name them
+// all) is built from this one table.
 struct OptionSpec {
     std::string_view name;        // "--scale"
     std::string_view value_name;  // "N"; empty for a flag
@@ -54,6 +61,9 @@ struct OptionSpec {
     // Sets the option from its value (empty for a flag); a bad value is the
     // line that says why.
     std::optional<UsageError> (*apply)(Options& options, std::string_view value);
+    // A player's setting: vorky.conf may hold it, named without the dashes
+    // ("scale = 3"; a flag's value is yes or no).
+    bool in_settings = false;
 };
 
 std::span<const OptionSpec> option_table();

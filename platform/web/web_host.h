@@ -18,6 +18,7 @@
 #include "platform/shared/palette.h"
 #include "platform/shared/picture.h"
 #include "platform/shared/sharp_scale.h"
+#include "platform/shared/steering.h"
 #include "platform/web/browser_keys.h"
 #include "platform/web/timed_tone.h"
 
@@ -47,6 +48,8 @@ public:
 
     // The page's title, as the window's title bar.
     void set_title(const std::string& title);
+    // The language of the screens ("fi", "en"), for the page's screen reader.
+    void set_language(const std::string& code);
     // The page offers the file (in the in-memory file system) for download.
     void offer_recording(const std::string& file);
     // The page tells the player the program has ended, with its exit code.
@@ -59,6 +62,13 @@ public:
     bool take_key(const BrowserKey& key, bool modifier = false, bool repeat = false);
     // The pointer over the canvas of the given size, and the buttons held.
     void pointer(int x, int y, int width, int height, int buttons);
+    // --steer-keys: during a stage Left and Z hold the left button, Right
+    // and X the right one, and are not the game's keys.
+    void set_steer_keys(bool on) { steer_keys_ = on; }
+    // A key-up (only the steering keys care).
+    bool key_up(const BrowserKey& key);
+    // The buttons the gamepads hold together (pads.js reads them).
+    void gamepads(int buttons) { hold(ButtonSource::Pad, static_cast<std::int16_t>(buttons & 3)); }
     // Away from the page a stage cannot be driven: it pauses.
     void focus_lost();
     // The canvas's size in the screen's pixels: the picture's 4:3 frame.
@@ -85,6 +95,12 @@ private:
     // a click resumes it.
     void pause();
     void resume();
+    // One source of the buttons now holds these; the game's buttons follow
+    // their union, and a button newly pressed resumes a pause and is not
+    // the game's until let go.
+    void hold(ButtonSource source, std::int16_t bits);
+    // A steering key's down or up: true when it steers.
+    bool steering_key(const BrowserKey& key, bool down);
 
     Micros start_ = 0;
     std::unique_ptr<Picture> picture_;       // what the canvas shows
@@ -101,6 +117,8 @@ private:
     KeyQueue keys_;
     bool closing_ = false;
     bool graphics_ = false;
+    // The text screen's words the page's screen reader was last given.
+    std::string words_;
 
     // The game's time, which the player pauses.
     HostTime time_{pacer_clock_, pacer_, 1000};
@@ -109,6 +127,9 @@ private:
     // The buttons the page says are held; a click that resumed a pause is
     // not the game's until released.
     HeldButtons buttons_;
+    ButtonUnion sources_;  // the mouse (and touch), the gamepads, the steering keys
+    bool steer_keys_ = false;
+    SteeringKeys steering_;
     unsigned hz_ = 0;             // the game's tone, silent while paused
 
     TimedTone tone_;

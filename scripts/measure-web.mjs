@@ -1,5 +1,6 @@
 // Figures for the browser's page, in Debian's Chromium (headless): the
-// page's transfer size, the time from navigation to the title screen, the
+// page's transfer size, the time from navigation to the title screen (cold
+// and warm), the
 // CPU the idle title screen takes, and the pace of one stage: every key
 // typed ahead (a new game as a 386, Esc for the result, a name, Esc for the
 // list, quit), the mouse buttons up, the wall time from the first key to the
@@ -82,13 +83,29 @@ try {
   const cdp = await page.createCDPSession();
   await cdp.send('Performance.enable');
 
-  const starts = [];
-  for (let i = 0; i < 5; ++i) {
-    await page.goto(url);
-    await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
-    starts.push(await page.evaluate(() => window.vorkyFirstFrame));
+  // Navigation to the title screen, cold (a browser context of its own each
+  // time: nothing cached, no compiled code kept) and warm (the same page
+  // again), in turn.
+  const firstFrame = async (p) => {
+    await p.goto(url);
+    await p.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    return p.evaluate(() => window.vorkyFirstFrame);
+  };
+  await firstFrame(page);
+  const cold = [];
+  const warm = [];
+  for (let i = 0; i < 9; ++i) {
+    const context = await browser.createBrowserContext();
+    const fresh = await context.newPage();
+    await fresh.setViewport({ width: 1024, height: 768 });
+    cold.push(await firstFrame(fresh));
+    await context.close();
+    warm.push(await firstFrame(page));
   }
-  starts.sort((a, b) => a - b);
+  const spread = (times) => {
+    const t = [...times].sort((a, b) => a - b);
+    return `${t[(t.length - 1) / 2].toFixed(0)} ms median of ${t.length} (${t[0].toFixed(0)}-${t[t.length - 1].toFixed(0)})`;
+  };
 
   // The idle title screen: the page's main-thread work over five seconds.
   await new Promise((r) => setTimeout(r, 1000));
@@ -127,7 +144,7 @@ try {
 
   const kb = (n) => (n / 1024).toFixed(1) + ' KiB';
   console.log(`transfer size        ${kb(raw)} (gzip -9: ${kb(gzipped)})`);
-  console.log(`navigation to title  ${starts[2].toFixed(0)} ms median of 5 (${starts.map((s) => s.toFixed(0)).join(', ')})`);
+  console.log(`navigation to title  cold ${spread(cold)}, warm ${spread(warm)}`);
   console.log(`idle title CPU       ${idleCpu.toFixed(1)} % of a core on the page's main thread, ${idleAll.toFixed(1)} % for all of Chromium`);
   console.log(`stage: virtual clock ${virtualMs} ms`);
   console.log(`stage: wall time     ${wallMs.toFixed(0)} ms`);

@@ -20,7 +20,8 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
       grab_in_graphics_(options.grab_in_graphics),
       steer_keys_(options.steer_keys),
       choices_(options.choices),
-      screenshot_folder_(options.screenshot_folder) {
+      screenshot_folder_(options.screenshot_folder),
+      ghost_(options.ghost, options.ghost_on) {
     trace_first_frame_ = std::getenv("VORKY_TRACE_FIRST_FRAME") != nullptr;
     const OpenedWindow opened = open_sdl_window(options, err_);
     window_ = opened.window;
@@ -29,12 +30,15 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     if (opened.refresh_interval > 0) pacer_.set_refresh_interval(opened.refresh_interval);
     try {
         screen_ = std::make_unique<WindowScreen>(window_, options.text, palette_colours(options.palette));
+        screen_->set_ghost(&ghost_);
     } catch (const NoDisplay&) {
         SDL_DestroyWindow(window_);
         SDL_Quit();
         throw;
     }
-    if (!options.mute) sound_ = WindowSound::open(err_);
+    // The sound card is opened after the first picture is shown: finding
+    // one can take a tenth of a second, and the first tone is far off.
+    sound_wanted_ = !options.mute;
     pads_ = std::make_unique<WindowPads>();
     tell_choices();
     screen_->redraw_whole();
@@ -49,7 +53,17 @@ WindowHost::~WindowHost() {
     SDL_Quit();
 }
 
-int WindowHost::audio_rate() const { return sound_ ? sound_->rate() : 0; }
+void WindowHost::open_sound() {
+    if (!sound_wanted_) return;
+    sound_wanted_ = false;
+    sound_ = WindowSound::open(err_);
+    if (sound_) sound_->set(card_hz_);
+}
+
+int WindowHost::audio_rate() {
+    open_sound();
+    return sound_ ? sound_->rate() : 0;
+}
 
 Micros WindowHost::clock() const {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_)
@@ -165,6 +179,7 @@ void WindowHost::present(const Frame& frame, bool cursor_on) {
         err_ << "vorky: first frame shown at " << (static_cast<long long>(real.tv_sec) * 1000000 + real.tv_nsec / 1000)
              << " us\n";
     }
+    open_sound();
 }
 
 void WindowHost::show(const Frame& frame, ShowReason reason) {
@@ -178,6 +193,8 @@ void WindowHost::show(const Frame& frame, ShowReason reason) {
     // another window, until the player lets go of the pointer; a replay,
     // where nobody steers, leaves it free.
     hold_pointer(in_stage_ && grab_in_graphics_ && !pointer_released_);
+    // Every pause counts for the ghost's frame, shown on the screen or not.
+    ghost_.observe(frame, reason);
     pacer_.show(frame, reason);
 }
 
@@ -244,6 +261,7 @@ MouseState WindowHost::mouse_read() {
 void WindowHost::sound(unsigned hz) {
     hz_ = hz;
     card_hz_ = time_.card_hz(hz);
+    open_sound();
     if (sound_) sound_->set(card_hz_);
 }
 

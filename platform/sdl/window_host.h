@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/shared/ghost.h"
 #include "platform/shared/host_time.h"
 #include "platform/host.h"
 #include "platform/shared/key_queue.h"
@@ -60,14 +61,17 @@ public:
     bool paused() const { return pause_ != PauseReason::None; }
     // The window holds the pointer (during a stage, until Ctrl+F10).
     bool pointer_held() const { return grabbed_; }
+    // The ghost as the picture shows it.
+    const Ghost& ghost() const { return ghost_; }
     // The player's delay unit, and the tone the sound card is told to play.
     Micros delay_unit() const { return time_.unit(); }
     unsigned tone_hz() const { return card_hz_; }
     std::size_t presents() const { return pacer_.presents(); }
     // The gamepads open now.
     std::size_t gamepads() const { return pads_ ? pads_->open_count() : 0; }
-    // The sample rate of the sound card, 0 when there is no sound.
-    int audio_rate() const;
+    // The sample rate of the sound card, 0 when there is no sound (opened
+    // first, when it is not yet).
+    int audio_rate();
     SDL_Window* window() const { return window_; }
 
     // How long the cursor stays on, and then off.
@@ -120,6 +124,8 @@ private:
     void hold_pointer(bool hold);
     void release_pointer();
     void change_delay_unit(Micros unit);
+    // Ctrl+F9: the ghost shown or hidden, told in the title bar.
+    void toggle_ghost();
     // The lasting part of the title: "paused", or how to free the pointer.
     void update_title_state();
     void present(const Frame& frame, bool cursor_on);
@@ -131,6 +137,9 @@ private:
     HostPacerClock<WindowHost> pacer_clock_{*this};
     FramePacer pacer_{pacer_clock_, [this](const Frame& frame, bool cursor_on) { present(frame, cursor_on); }};
     std::unique_ptr<WindowSound> sound_;
+    // Sound is on but the card is not opened yet.
+    bool sound_wanted_ = false;
+    void open_sound();
     bool trace_first_frame_ = false;
 
     KeyQueue keys_;
@@ -184,6 +193,7 @@ private:
     int screenshots_requested_ = 0;
     int screenshot_next_ = 1;
     std::filesystem::path screenshot_folder_;
+    Ghost ghost_;
 };
 
 }  // namespace platform::sdl

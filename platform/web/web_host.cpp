@@ -20,10 +20,12 @@ EM_JS(void, vorky_page_icon, (const void* pixels, int size), { VorkyPage.setIcon
 EM_JS(void, vorky_page_mode, (int graphics), { VorkyPage.setGraphics(graphics !== 0); });
 EM_JS(void, vorky_page_paused, (int paused), { VorkyPage.setPaused(paused !== 0); });
 EM_JS(void, vorky_page_finish, (int code), { VorkyPage.finish(code); });
+EM_JS(void, vorky_page_wants, (int what, const char* keys), { VorkyPage.wants(what, UTF8ToString(keys)); });
 EM_JS(void, vorky_page_title, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, vorky_page_recording, (const char* file), { VorkyPage.offerRecording(UTF8ToString(file)); });
 EM_JS(char*, vorky_page_query, (), {
-    var text = location.search.substring(1);
+    // The address's options, and the settings the page remembers.
+    var text = VorkySettings.query(location.search);
     var size = lengthBytesUTF8(text) + 1;
     var out = _malloc(size);
     stringToUTF8(text, out, size);
@@ -36,6 +38,11 @@ namespace {
 // What the page wakes a wait on, besides its time.
 constexpr int WAKE_AT_ONCE = 1;  // as soon as the browser has done its own work
 constexpr int WAKE_ON_INPUT = 2;
+
+// What the game waits for, as the page is told it.
+constexpr int WANTS_NOTHING = 0;
+constexpr int WANTS_KEYS = 1;
+constexpr int WANTS_LINE = 2;
 
 // Timers wake a little late, nested ones no sooner than 4 ms: a sleep rides
 // on one only for its part beyond this, and yields for the rest.
@@ -155,7 +162,16 @@ void WebHost::page_closing() {
     keys_.push({KeyEvent::Kind::Close, 0});
 }
 
+void WebHost::want_keys(int what, const std::string& keys) {
+    if (what == wanted_ && keys == wanted_keys_) return;
+    wanted_ = what;
+    wanted_keys_ = keys;
+    vorky_page_wants(what, keys.c_str());
+}
+
 KeyEvent WebHost::next_key() {
+    if (key_use_ == KeyUse::Line) want_keys(WANTS_LINE);
+    else want_keys(WANTS_KEYS, screen_keys_);
     // A closing tab waits for nothing: every read after the close is one more.
     pacer_.wait_for_key([this](Micros) { return closing_ || !keys_.empty(); });
     if (auto key = keys_.pop()) return *key;
@@ -230,6 +246,7 @@ void WebHost::show(const Frame& frame, ShowReason reason) {
         vorky_page_mode(graphics ? 1 : 0);
         graphics_ = graphics;
     }
+    if (reason == ShowReason::KeyWait && !graphics) screen_keys_ = offered_keys(*frame.text);
     // The last screen is shown whatever the pace: nothing comes after it.
     if (reason == ShowReason::Exit || closing_) {
         pacer_.present_now(frame);
@@ -256,6 +273,8 @@ void WebHost::Clock::sleep_for_input(Micros us) {
 // A deadline on the game's clock is kept on the real one; a pause ends the
 // wait, which goes on on the changed clock.
 void WebHost::wait_until(Micros when) {
+    // A pause (the countdown, a stage's frames) waits for no key.
+    want_keys(WANTS_NOTHING);
     for (;;) {
         const unsigned changes = clock_changes_;
         bool changed = false;
@@ -330,6 +349,10 @@ EMSCRIPTEN_KEEPALIVE void vorky_canvas_resized(int width, int height) {
     if (g_host != nullptr) g_host->canvas_resized(width, height);
 }
 
+EMSCRIPTEN_KEEPALIVE void vorky_set_mute(int mute) {
+    if (g_host != nullptr) g_host->set_mute(mute != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void vorky_focus_lost() {
     if (g_host != nullptr) g_host->focus_lost();
 }
@@ -360,7 +383,7 @@ EMSCRIPTEN_KEEPALIVE float* vorky_audio_buffer(int n) {
 // pixels): x, y, width, height.
 extern "C" EMSCRIPTEN_KEEPALIVE int* vorky_place_picture(int width, int height) {
     static int placed[4];
-    const platform::Rect r = platform::place_picture(width, height);
+    const platform::Rect r = platform::web::place_on_page(width, height);
     placed[0] = r.x;
     placed[1] = r.y;
     placed[2] = r.w;

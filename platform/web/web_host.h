@@ -19,6 +19,7 @@
 #include "platform/shared/picture.h"
 #include "platform/shared/sharp_scale.h"
 #include "platform/web/browser_keys.h"
+#include "platform/web/screen_keys.h"
 #include "platform/web/timed_tone.h"
 
 namespace platform::web {
@@ -36,6 +37,7 @@ public:
 
     void show(const Frame& frame, ShowReason reason) override;
     KeyEvent next_key() override;
+    void reading_keys(KeyUse use) override { key_use_ = use; }
     Interrupt poll_interrupt() override { return keys_.take_interrupt(); }
     bool mouse_reset() override { return true; }
     MouseState mouse_read() override;
@@ -47,6 +49,8 @@ public:
 
     // The page's title, as the window's title bar.
     void set_title(const std::string& title);
+    // Sound on or off from the page's control, at once.
+    void set_mute(bool mute) { mute_ = mute; }
     // The page offers the file (in the in-memory file system) for download.
     void offer_recording(const std::string& file);
     // The page tells the player the program has ended, with its exit code.
@@ -93,6 +97,10 @@ private:
     // a click resumes it.
     void pause();
     void resume();
+    // Tells the page what the game waits for from the keyboard (nothing, the
+    // keys named, or a line), when that changes: a touch screen shows keys
+    // or its keyboard to match.
+    void want_keys(int what, const std::string& keys = {});
 
     Micros start_ = 0;
     std::unique_ptr<Picture> picture_;       // what the canvas shows
@@ -109,6 +117,10 @@ private:
     KeyQueue keys_;
     bool closing_ = false;
     bool graphics_ = false;
+    KeyUse key_use_ = KeyUse::Single;
+    std::string screen_keys_;  // the keys the text screen shown for a key wait names
+    int wanted_ = -1;          // what the page was last told
+    std::string wanted_keys_;
 
     GameClock game_clock_;
     unsigned clock_changes_ = 0;

@@ -10,6 +10,7 @@
 
 #include "app/options.h"
 #include "app/play.h"
+#include "platform/exit.h"
 #include "platform/headless/headless_host.h"
 #include "platform/shared/quote.h"
 #include "platform/record/replay_host.h"
@@ -21,9 +22,7 @@
 namespace app {
 namespace {
 
-constexpr int EXIT_USAGE = 2;
-constexpr int EXIT_SOFTWARE = 70;  // as sysexits.h has it: a fault of the program's own
-constexpr int EXIT_TRANSCRIPT_LOST = 74;  // EX_IOERR
+using platform::exit_code::USAGE;
 // A file name repeated in a message is cut after this many characters.
 constexpr std::size_t FILE_NAME_CHARS = 255;
 
@@ -76,7 +75,7 @@ std::optional<platform::headless::Script> load_script(const std::string& name, s
 
 int run_headless(const Options& options, std::ostream* record, std::ostream& out, std::ostream& err) {
     auto script = load_script(*options.input, err);
-    if (!script) return EXIT_USAGE;
+    if (!script) return USAGE;
     platform::headless::HeadlessHost host(std::move(*script), out,
                                           {options.delay_unit_us, options.png_prefix});
     int code = play_wrapped(host, options, record, err);
@@ -85,7 +84,7 @@ int run_headless(const Options& options, std::ostream* record, std::ostream& out
         err << "vorky: cannot write the transcript";
         if (host.transcript_error() != 0) err << ": " << std::strerror(host.transcript_error());
         err << '\n';
-        return EXIT_TRANSCRIPT_LOST;
+        return platform::exit_code::TRANSCRIPT_LOST;
     }
     return code;
 }
@@ -93,7 +92,7 @@ int run_headless(const Options& options, std::ostream* record, std::ostream& out
 // The headless host at full speed with no transcript, timed.
 int run_timedemo(const Options& options, std::ostream* record, std::ostream& err) {
     auto script = load_script(*options.timedemo, err);
-    if (!script) return EXIT_USAGE;
+    if (!script) return USAGE;
     std::ostream nowhere(nullptr);
     platform::headless::HeadlessHost host(std::move(*script), nowhere, {options.delay_unit_us, std::nullopt});
     const auto start = std::chrono::steady_clock::now();
@@ -112,7 +111,7 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
     std::optional<platform::headless::Script> recording;
     if (options.replay) {
         recording = load_script(*options.replay, err);
-        if (!recording) return EXIT_USAGE;
+        if (!recording) return USAGE;
     }
     platform::sdl::Options window{options.scale, options.fullscreen, options.mute};
     window.text = options.text;
@@ -126,7 +125,7 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
     }
     if (options.autopilot) window.title = "Vorky \u2014 autopilot";
     std::unique_ptr<platform::Host> host = load_window(window, err);
-    if (!host) return EXIT_USAGE;
+    if (!host) return USAGE;
     if (!recording) return play_wrapped(*host, options, record, err);
     platform::record::ReplayHost replay(*host, std::move(*recording));
     return play_wrapped(replay, options, record, err);
@@ -134,7 +133,7 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
     (void)options;
     (void)record;
     err << "vorky: this build has no window; --headless runs without one\n";
-    return EXIT_USAGE;
+    return USAGE;
 #endif
 }
 
@@ -159,12 +158,12 @@ bool prepare_dir(const std::string& dir, std::ostream& err) {
 int run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     auto parsed = parse_options(args);
     if (auto* error = std::get_if<UsageError>(&parsed)) {
-        err << "vorky: " << error->message << '\n' << USAGE;
-        return EXIT_USAGE;
+        err << "vorky: " << error->message << '\n' << usage_text();
+        return USAGE;
     }
     const Options& options = std::get<Options>(parsed);
     if (options.help) {
-        out << HELP;
+        out << help_text();
         return 0;
     }
     if (options.version) {
@@ -173,20 +172,20 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
             << VORKY_VERSION << " is the version of this program around it.\n";
         return 0;
     }
-    if (options.dir && !prepare_dir(*options.dir, err)) return EXIT_USAGE;
+    if (options.dir && !prepare_dir(*options.dir, err)) return USAGE;
     std::ofstream record;
     for (const auto* played : {&options.input, &options.replay, &options.timedemo}) {
         std::error_code error;
         if (options.record && *played && std::filesystem::equivalent(**played, *options.record, error)) {
             err << "vorky: --record " << platform::quoted(*options.record, FILE_NAME_CHARS) << " would overwrite the file the game plays\n";
-            return EXIT_USAGE;
+            return USAGE;
         }
     }
     if (options.record) {
         record.open(*options.record, std::ios::binary | std::ios::trunc);
         if (!record) {
             err << "vorky: cannot write the recording " << platform::quoted(*options.record, FILE_NAME_CHARS) << '\n';
-            return EXIT_USAGE;
+            return USAGE;
         }
     }
     std::ostream* recording = options.record ? &record : nullptr;
@@ -209,7 +208,7 @@ int run_program(std::span<const std::string> args, std::ostream& out, std::ostre
     } catch (...) {
         err << "vorky: internal error\n";
     }
-    return EXIT_SOFTWARE;
+    return platform::exit_code::SOFTWARE;
 }
 
 }  // namespace app

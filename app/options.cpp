@@ -1,59 +1,13 @@
 #include "app/options.h"
 
+#include <array>
 #include <charconv>
 #include <string_view>
 
+#include "platform/exit.h"
 #include "platform/shared/quote.h"
 
 namespace app {
-
-#define VORKY_OPTIONS                                                                             \
-    "  --dir DIR            keep Lista.lst and write screenshots in DIR (made if missing)\n"        \
-    "  --scale N            window scale, a whole number 1-16 (default: the largest that fits)\n"   \
-    "  --fullscreen         start in full screen (Alt+Enter toggles it)\n"                          \
-    "  --mute               no sound\n"                                                             \
-    "  --delay-unit US      length of one delay unit in microseconds (default 1000)\n"              \
-    "  --text LOOK          the text screen as a VGA showed it ('vga', the default) or in\n"     \
-    "                       square 8x16 cells for whole-number scaling ('square')\n"              \
-    "  --palette NAME       graphics colours: 'standard', or a set for colour-blind players:\n"   \
-    "                       'deuteranopia', 'protanopia', 'tritanopia'\n"                         \
-    "  --autopilot          the driver steers in every stage; a mouse button takes over\n"          \
-    "  --headless           no window and no sound: keys and mouse from --input,\n"                 \
-    "                       a transcript of the screens and tones on stdout\n"                      \
-    "  --input FILE         the input file of --headless ('-' reads standard input)\n"              \
-    "  --png PREFIX         with --headless, write the graphics screen as PREFIX-0001.png, ...\n"   \
-    "  --record FILE        write the keys and mouse reads of the game to FILE, as an input file\n" \
-    "  --replay FILE        play a recording back in the window at its real pace\n"                 \
-    "  --replay-saves       let --replay or --timedemo write the list file\n"                       \
-    "  --timedemo FILE      play a recording headless at full speed and tell its frames/s\n"        \
-    "  --help               this text\n"                                                            \
-    "  --version            the program's version\n"
-
-const char* const USAGE = "usage: vorky [options]\n" VORKY_OPTIONS;
-
-const char* const HELP =
-    "usage: vorky [options]\n"
-    "Drive the blue car round five special stages with the two mouse buttons.\n"
-    "\n" VORKY_OPTIONS
-    "\n"
-    "Keys: U new game, T the ten best, L quit; 1, 2, 3 the processor class;\n"
-    "  left/right mouse button turn, both together speed up; Esc leaves the result\n"
-    "  and the list; Alt+Enter full screen; F12 a screenshot (vorky-0001.png, ...);\n"
-    "  Pause stops the game until the next key; Ctrl+F10 frees the mouse pointer;\n"
-    "  Ctrl+F11 / Ctrl+F12 a longer / shorter delay unit (slower / faster);\n"
-    "  Ctrl+Pause is Ctrl-Break (ends at once, the list is not written).\n"
-    "\n"
-    "Files: Lista.lst, the ten best, and the screenshots: in the current directory,\n"
-    "  or in DIR; the menu entry gives $XDG_DATA_HOME/vorky (~/.local/share/vorky).\n"
-    "\n"
-    "Exit status: 0 quit or window closed; 1 graphics mode failed; 2 bad command\n"
-    "  line, input file, --dir or --record file, or no display; 3 the --headless\n"
-    "  input ran out of keys; 70 an internal error; 74 the --headless transcript\n"
-    "  could not be written; 255 Ctrl-Break.\n"
-    "More in the manual page vorky(6) and the guide share/doc/vorky/playing.md.\n";
-
-#undef VORKY_OPTIONS
-
 namespace {
 
 template <typename T>
@@ -62,7 +16,164 @@ bool parse_whole(std::string_view text, T& out) {
     return error == std::errc{} && end == text.data() + text.size();
 }
 
+std::optional<UsageError> bad_value(std::string_view value, std::string_view name, std::string_view what) {
+    return UsageError{"bad value " + platform::quoted(value) + " for " + std::string(name) + " (" + std::string(what) + ")"};
+}
+
+// A flag's setter: the member it turns on.
+template <bool Options::*member>
+std::optional<UsageError> set_flag(Options& options, std::string_view) {
+    options.*member = true;
+    return std::nullopt;
+}
+
+// A file's or a folder's name: any text but the empty one, which is told as
+// a missing value (an error with no message of its own).
+template <std::optional<std::string> Options::*member>
+std::optional<UsageError> set_name(Options& options, std::string_view value) {
+    if (value.empty()) return UsageError{};
+    options.*member = std::string(value);
+    return std::nullopt;
+}
+
+constexpr std::array OPTIONS{
+    OptionSpec{"--dir", "DIR", "keep Lista.lst and write screenshots in DIR (made if missing)", false,
+               set_name<&Options::dir>},
+    OptionSpec{"--scale", "N", "window scale, a whole number 1-16 (default: the largest that fits)", false,
+               [](Options& o, std::string_view v) -> std::optional<UsageError> {
+                   if (!parse_whole(v, o.scale) || o.scale < 1 || o.scale > 16)
+                       return bad_value(v, "--scale", "a whole number 1-16");
+                   return std::nullopt;
+               }},
+    OptionSpec{"--fullscreen", "", "start in full screen (Alt+Enter toggles it)", false,
+               set_flag<&Options::fullscreen>},
+    OptionSpec{"--mute", "", "no sound", true, set_flag<&Options::mute>},
+    OptionSpec{"--delay-unit", "US", "length of one delay unit in microseconds (default 1000)", true,
+               [](Options& o, std::string_view v) -> std::optional<UsageError> {
+                   if (!parse_whole(v, o.delay_unit_us) || o.delay_unit_us < 1 || o.delay_unit_us > 1'000'000)
+                       return bad_value(v, "--delay-unit", "microseconds, 1-1000000");
+                   return std::nullopt;
+               }},
+    OptionSpec{"--text", "LOOK",
+               "the text screen as a VGA showed it ('vga', the default) or in\n"
+               "square 8x16 cells for whole-number scaling ('square')",
+               true,
+               [](Options& o, std::string_view v) -> std::optional<UsageError> {
+                   if (v == "vga") {
+                       o.text = platform::TextLook::Vga;
+                   } else if (v == "square") {
+                       o.text = platform::TextLook::Square;
+                   } else {
+                       return bad_value(v, "--text", "vga or square");
+                   }
+                   return std::nullopt;
+               }},
+    OptionSpec{"--palette", "NAME",
+               "graphics colours: 'standard', or a set for colour-blind players:\n"
+               "'deuteranopia', 'protanopia', 'tritanopia'",
+               true,
+               [](Options& o, std::string_view v) -> std::optional<UsageError> {
+                   auto palette = platform::palette_named(v);
+                   if (!palette) return bad_value(v, "--palette", "standard, deuteranopia, protanopia or tritanopia");
+                   o.palette = *palette;
+                   return std::nullopt;
+               }},
+    OptionSpec{"--autopilot", "", "the driver steers in every stage; a mouse button takes over", true,
+               set_flag<&Options::autopilot>},
+    OptionSpec{"--headless", "",
+               "no window and no sound: keys and mouse from --input,\n"
+               "a transcript of the screens and tones on stdout",
+               false, set_flag<&Options::headless>},
+    OptionSpec{"--input", "FILE", "the input file of --headless ('-' reads standard input)", false,
+               set_name<&Options::input>},
+    OptionSpec{"--png", "PREFIX", "with --headless, write the graphics screen as PREFIX-0001.png, ...", false,
+               set_name<&Options::png_prefix>},
+    OptionSpec{"--record", "FILE", "write the keys and mouse reads of the game to FILE, as an input file", false,
+               set_name<&Options::record>},
+    OptionSpec{"--replay", "FILE", "play a recording back in the window at its real pace", false,
+               set_name<&Options::replay>},
+    OptionSpec{"--replay-saves", "", "let --replay or --timedemo write the list file", false,
+               set_flag<&Options::replay_saves>},
+    OptionSpec{"--timedemo", "FILE", "play a recording headless at full speed and tell its frames/s", false,
+               set_name<&Options::timedemo>},
+    OptionSpec{"--help", "", "this text", false, set_flag<&Options::help>},
+    OptionSpec{"--version", "", "the program's version", false, set_flag<&Options::version>},
+};
+
+const OptionSpec* find_option(std::string_view name) {
+    if (name == "-h") name = "--help";
+    for (const OptionSpec& option : OPTIONS)
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
+// The options' lines of the usage: the name and its value in a column of
+// 21, then the help, its later lines indented to the same column.
+std::string option_lines() {
+    constexpr std::size_t COLUMN = 23;
+    std::string text;
+    for (const OptionSpec& option : OPTIONS) {
+        std::string head = "  " + std::string(option.name);
+        if (!option.value_name.empty()) head += " " + std::string(option.value_name);
+        head.resize(std::max(COLUMN, head.size() + 1), ' ');
+        text += head;
+        for (char c : option.help) {
+            text += c;
+            if (c == '\n') text += std::string(COLUMN, ' ');
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// "0 quit or window closed; 1 graphics mode failed; ..." in lines of at
+// most 80 characters, the later ones indented by two.
+std::string exit_code_lines() {
+    std::string text, line = "Exit status:";
+    for (std::size_t i = 0; i < platform::EXIT_CODES.size(); ++i) {
+        const auto& [code, meaning] = platform::EXIT_CODES[i];
+        std::string item = std::to_string(code) + " " + meaning + (i + 1 < platform::EXIT_CODES.size() ? ";" : ".");
+        std::size_t start = 0;
+        // Whole words move to the next line when the line would pass 79.
+        while (start < item.size()) {
+            std::size_t end = item.find(' ', start);
+            if (end == std::string::npos) end = item.size();
+            const std::string word = item.substr(start, end - start);
+            if (line.size() + 1 + word.size() > 79) {
+                text += line + '\n';
+                line = " ";
+            }
+            line += " " + word;
+            start = end + 1;
+        }
+    }
+    return text + line + '\n';
+}
+
 }  // namespace
+
+std::span<const OptionSpec> option_table() { return OPTIONS; }
+
+std::string usage_text() { return "usage: vorky [options]\n" + option_lines(); }
+
+std::string help_text() {
+    return "usage: vorky [options]\n"
+           "Drive the blue car round five special stages with the two mouse buttons.\n"
+           "\n" +
+           option_lines() +
+           "\n"
+           "Keys: U new game, T the ten best, L quit; 1, 2, 3 the processor class;\n"
+           "  left/right mouse button turn, both together speed up; Esc leaves the result\n"
+           "  and the list; Alt+Enter full screen; F12 a screenshot (vorky-0001.png, ...);\n"
+           "  Pause stops the game until the next key; Ctrl+F10 frees the mouse pointer;\n"
+           "  Ctrl+F11 / Ctrl+F12 a longer / shorter delay unit (slower / faster);\n"
+           "  Ctrl+Pause is Ctrl-Break (ends at once, the list is not written).\n"
+           "\n"
+           "Files: Lista.lst, the ten best, and the screenshots: in the current directory,\n"
+           "  or in DIR; the menu entry gives $XDG_DATA_HOME/vorky (~/.local/share/vorky).\n"
+           "\n" +
+           exit_code_lines() + "More in the manual page vorky(6) and the guide share/doc/vorky/playing.md.\n";
+}
 
 std::variant<Options, UsageError> parse_options(std::span<const std::string> args) {
     Options options;
@@ -74,74 +185,22 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
             attached = std::string(name.substr(eq + 1));
             name = name.substr(0, eq);
         }
-        auto value = [&]() -> std::optional<std::string> {
-            if (attached) return attached;
-            if (i + 1 < args.size()) return args[++i];
-            return std::nullopt;
-        };
-        auto flag = [&](bool& target) -> std::optional<UsageError> {
+        const OptionSpec* option = find_option(name);
+        if (option == nullptr) return UsageError{"unknown option " + platform::quoted(arg)};
+        std::string value;
+        if (option->value_name.empty()) {
             if (attached) return UsageError{"option " + std::string(name) + " takes no value"};
-            target = true;
-            return std::nullopt;
-        };
-        std::optional<UsageError> error;
-        if (name == "--help" || name == "-h") {
-            error = flag(options.help);
-        } else if (name == "--version") {
-            error = flag(options.version);
-        } else if (name == "--headless") {
-            error = flag(options.headless);
-        } else if (name == "--fullscreen") {
-            error = flag(options.fullscreen);
-        } else if (name == "--mute") {
-            error = flag(options.mute);
-        } else if (name == "--autopilot") {
-            error = flag(options.autopilot);
-        } else if (name == "--replay-saves") {
-            error = flag(options.replay_saves);
-        } else if (auto* target = name == "--input"      ? &options.input
-                                  : name == "--png"      ? &options.png_prefix
-                                  : name == "--dir"      ? &options.dir
-                                  : name == "--record"   ? &options.record
-                                  : name == "--replay"   ? &options.replay
-                                  : name == "--timedemo" ? &options.timedemo
-                                                         : nullptr) {
-            auto v = value();
-            if (!v || v->empty()) return UsageError{"option " + std::string(name) + " needs a value"};
-            *target = *v;
-        } else if (name == "--scale") {
-            auto v = value();
-            if (!v) return UsageError{"option --scale needs a value"};
-            if (!parse_whole(*v, options.scale) || options.scale < 1 || options.scale > 16)
-                return UsageError{"bad value " + platform::quoted(*v) + " for --scale (a whole number 1-16)"};
-        } else if (name == "--delay-unit") {
-            auto v = value();
-            if (!v) return UsageError{"option --delay-unit needs a value"};
-            if (!parse_whole(*v, options.delay_unit_us) || options.delay_unit_us < 1 ||
-                options.delay_unit_us > 1'000'000)
-                return UsageError{"bad value " + platform::quoted(*v) + " for --delay-unit (microseconds, 1-1000000)"};
-        } else if (name == "--text") {
-            auto v = value();
-            if (!v) return UsageError{"option --text needs a value"};
-            if (*v == "vga") {
-                options.text = platform::TextLook::Vga;
-            } else if (*v == "square") {
-                options.text = platform::TextLook::Square;
-            } else {
-                return UsageError{"bad value " + platform::quoted(*v) + " for --text (vga or square)"};
-            }
-        } else if (name == "--palette") {
-            auto v = value();
-            if (!v) return UsageError{"option --palette needs a value"};
-            auto palette = platform::palette_named(*v);
-            if (!palette)
-                return UsageError{"bad value " + platform::quoted(*v) +
-                                  " for --palette (standard, deuteranopia, protanopia or tritanopia)"};
-            options.palette = *palette;
+        } else if (attached) {
+            value = *attached;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
         } else {
-            return UsageError{"unknown option " + platform::quoted(arg)};
+            return UsageError{"option " + std::string(name) + " needs a value"};
         }
-        if (error) return *error;
+        if (auto error = option->apply(options, value)) {
+            if (error->message.empty()) error->message = "option " + std::string(name) + " needs a value";
+            return *error;
+        }
     }
     if (options.help || options.version) return options;
     if (options.headless && !options.input) return UsageError{"--headless needs --input FILE"};

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/shared/palette.h"
@@ -40,8 +41,25 @@ struct UsageError {
 
 std::variant<Options, UsageError> parse_options(std::span<const std::string> args);
 
+// One option of the command line: its name, the value it takes (empty for
+// a flag), its lines in --help, whether the page's address may carry it,
+// and how it sets the options. Everything about the options (the parser,
+// --help, the page's allow-list, the test that the manual page and the
+// guide name them all) is built from this one table.
+struct OptionSpec {
+    std::string_view name;        // "--scale"
+    std::string_view value_name;  // "N"; empty for a flag
+    std::string_view help;        // --help's text; a '\n' starts an indented line
+    bool in_page = false;         // the page's address may carry it
+    // Sets the option from its value (empty for a flag); a bad value is the
+    // line that says why.
+    std::optional<UsageError> (*apply)(Options& options, std::string_view value);
+};
+
+std::span<const OptionSpec> option_table();
+
 // The short usage shown after a bad command line, and the whole --help.
-extern const char* const USAGE;
-extern const char* const HELP;
+std::string usage_text();
+std::string help_text();
 
 }  // namespace app

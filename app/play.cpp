@@ -19,7 +19,6 @@
 namespace app {
 namespace {
 
-constexpr int EXIT_INPUT_EXHAUSTED = 3;
 // The list file's problems name its path, which may come from --dir.
 constexpr std::size_t PROBLEM_MAX = 1000;
 
@@ -59,23 +58,23 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
         vorky.save_list();
         tell_save_problem();
     });
-    int code = 0;
+    int code = platform::exit_code::QUIT;
     try {
         try {
             code = vorky.title_menu();
         } catch (const platform::GraphicsNotInitialized&) {
-            code = 1;
+            code = platform::exit_code::GRAPHICS_FAILED;
             pc.console.WRITELN("BGI Error: Graphics not initialized (use InitGraph)");
         }
     } catch (const platform::QuitRequest&) {
         // The window was closed: the program ends as the quit key ends it.
         vorky.save_list();
-        code = 0;
+        code = platform::exit_code::QUIT;
     } catch (const platform::ProgramExit& exit) {
         code = exit.code;
     } catch (const platform::InputExhausted&) {
         err << "vorky: the input file has no more keys\n";
-        code = EXIT_INPUT_EXHAUSTED;
+        code = platform::exit_code::INPUT_EXHAUSTED;
     }
     platform::on_session_lost({});
     tell_save_problem();

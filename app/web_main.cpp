@@ -7,21 +7,41 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <variant>
 
 #include "app/options.h"
 #include "app/play.h"
+#include "platform/exit.h"
 #include "platform/web/storage.h"
 #include "platform/web/web_host.h"
 #include "scores/lista_file.h"
 
 namespace {
 
-constexpr int EXIT_USAGE = 2;
-constexpr int EXIT_SOFTWARE = 70;  // a fault of the program's own
 // In the in-memory file system; the page downloads it under the same name.
 constexpr const char* RECORDING_FILE = "vorky-recording.txt";
+
+// Whether the page's address may carry this argument ("--mute",
+// "--delay-unit=200"): the options the table lets into the page.
+bool in_page(std::string_view arg) {
+    const std::string_view name = arg.substr(0, arg.find('='));
+    for (const app::OptionSpec& option : app::option_table())
+        if (option.in_page && option.name == name) return true;
+    return false;
+}
+
+// "delay-unit, mute, text, palette, autopilot": the names as the address has them.
+std::string page_option_names() {
+    std::string names;
+    for (const app::OptionSpec& option : app::option_table()) {
+        if (!option.in_page) continue;
+        if (!names.empty()) names += ", ";
+        names += option.name.substr(2);
+    }
+    return names;
+}
 
 }  // namespace
 
@@ -34,9 +54,7 @@ int main() {
             record = true;  // the file is the page's own
             continue;
         }
-        if (arg != "--mute" && arg != "--autopilot" && !arg.starts_with("--delay-unit=") &&
-            !arg.starts_with("--text=") && !arg.starts_with("--palette="))
-            problem = "only delay-unit, mute, text, palette, autopilot and record work in the page's address";
+        if (!in_page(arg)) problem = "only " + page_option_names() + " and record work in the page's address";
         args.push_back(arg);
     }
     auto parsed = app::parse_options(args);
@@ -48,8 +66,8 @@ int main() {
     platform::web::WebHost host(options.mute, options.text, options.palette);
     if (!problem.empty()) {
         std::cerr << "vorky: " << problem << '\n';
-        host.finish(EXIT_USAGE);
-        return EXIT_USAGE;
+        host.finish(platform::exit_code::USAGE);
+        return platform::exit_code::USAGE;
     }
     if (options.autopilot) host.set_title("Vorky \u2014 autopilot");
     std::ofstream recording;
@@ -57,7 +75,7 @@ int main() {
         recording.open(RECORDING_FILE, std::ios::binary | std::ios::trunc);
         host.offer_recording(RECORDING_FILE);
     }
-    int code = EXIT_SOFTWARE;
+    int code = platform::exit_code::SOFTWARE;
     // What no one foresaw ends the program in one line, with the page told.
     try {
         code = app::play_wrapped(host, options, record ? &recording : nullptr, std::cerr);

@@ -24,7 +24,7 @@ void Console::act_on_break() {
     break_pending_ = false;
     screen_.write("^C\r\n");
     show(ShowReason::Exit);
-    throw ProgramExit{255};
+    throw ProgramExit{exit_code::BREAK};
 }
 
 // Ctrl-Break pressed since the last check ends the program at the next key

@@ -1,24 +1,57 @@
 #pragma once
-// How the program ends from deep inside a screen or a stage: these are thrown
-// and caught once, in app::play (app/app.cpp), the one place that turns every
-// way out of the game into an exit code. Nothing in the platform ends the
-// process itself.
+// How the program ends from deep inside a screen or a stage, and the exit
+// codes it ends with. The exceptions are thrown and caught once, in
+// app::play_game (app/play.cpp), the one place that turns every way out of
+// the game into an exit code; app/app.cpp and the page's program
+// (app/web_main.cpp) turn the command line's and the files' problems into
+// theirs. Nothing in the platform calls exit(); the one exception is the X
+// display going away under the window, which ends the process from
+// platform::session_lost after the list is saved (platform/shared/session_signals.h).
+
+#include <array>
 
 namespace platform {
 
-// End the program with this exit code (Ctrl-Break: 255).
+// Every exit code the program has, each in one place.
+namespace exit_code {
+constexpr int QUIT = 0;               // the quit key, a closed window, SIGTERM, SIGHUP
+constexpr int GRAPHICS_FAILED = 1;    // graphics mode failed and a drawing followed
+constexpr int USAGE = 2;              // a bad command line, input file, folder, or no display
+constexpr int INPUT_EXHAUSTED = 3;    // the headless input ran out of keys
+constexpr int SOFTWARE = 70;          // a fault of the program's own (sysexits.h's EX_SOFTWARE)
+constexpr int TRANSCRIPT_LOST = 74;   // the headless transcript could not be written (EX_IOERR)
+constexpr int BREAK = 255;            // Ctrl-Break
+}  // namespace exit_code
+
+// What each code means, in the words of --help.
+struct ExitCodeMeaning {
+    int code;
+    const char* meaning;
+};
+inline constexpr std::array EXIT_CODES{
+    ExitCodeMeaning{exit_code::QUIT, "quit or window closed"},
+    ExitCodeMeaning{exit_code::GRAPHICS_FAILED, "graphics mode failed"},
+    ExitCodeMeaning{exit_code::USAGE, "bad command line, input file, --dir or --record file, or no display"},
+    ExitCodeMeaning{exit_code::INPUT_EXHAUSTED, "the --headless input ran out of keys"},
+    ExitCodeMeaning{exit_code::SOFTWARE, "an internal error"},
+    ExitCodeMeaning{exit_code::TRANSCRIPT_LOST, "the --headless transcript could not be written"},
+    ExitCodeMeaning{exit_code::BREAK, "Ctrl-Break"},
+};
+
+// End the program with this exit code (Ctrl-Break: exit_code::BREAK).
 struct ProgramExit {
     int code;
 };
 
 // A drawing operation came while graphics mode is off because it could not
-// be entered. app::play writes the BGI error line and ends with exit code 1.
+// be entered. app::play_game writes the BGI error line and ends with
+// exit_code::GRAPHICS_FAILED.
 struct GraphicsNotInitialized {};
 
 // The player closed the window: the program ends as the quit key ends it.
 struct QuitRequest {};
 
-// The headless host's key stream ran out: exit code 3.
+// The headless host's key stream ran out: exit_code::INPUT_EXHAUSTED.
 struct InputExhausted {};
 
 }  // namespace platform

@@ -1,0 +1,75 @@
+// The options and the exit codes are each listed once, in the program; the
+// manual page and the players' guide must name every one of them, so that
+// the docs cannot fall behind the program.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "app/options.h"
+#include "platform/exit.h"
+
+namespace {
+
+std::string read_source(const std::string& path) {
+    std::ifstream file(std::string(VORKY_SOURCE_DIR) + "/" + path, std::ios::binary);
+    EXPECT_TRUE(file) << path;
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The manual page's text with roff's escapes of '-' undone.
+std::string man_page() {
+    std::string text = read_source("data/vorky.6.in");
+    return std::regex_replace(text, std::regex(R"(\\-)"), "-");
+}
+
+// The part of the text from the heading to the next one.
+std::string section(const std::string& text, const std::string& heading, const std::string& next_heading) {
+    const std::size_t start = text.find(heading);
+    EXPECT_NE(start, std::string::npos) << heading;
+    if (start == std::string::npos) return {};
+    return text.substr(start, text.find(next_heading, start + heading.size()) - start);
+}
+
+bool names_option(const std::string& text, std::string_view option) {
+    // The name as a whole word: --replay does not count for --replay-saves.
+    const std::regex word("(^|[^-a-z])" + std::string(option) + "($|[^-a-z])");
+    return std::regex_search(text, word);
+}
+
+TEST(OptionsDocs, TheManualPageAndTheGuideNameEveryOption) {
+    const std::string man_options = section(man_page(), ".SH OPTIONS", "\n.SH ");
+    const std::string guide = read_source("docs/playing.md");
+    for (const app::OptionSpec& option : app::option_table()) {
+        EXPECT_TRUE(names_option(man_options, option.name)) << "the manual page's OPTIONS lack " << option.name;
+        EXPECT_TRUE(names_option(guide, option.name)) << "docs/playing.md lacks " << option.name;
+    }
+}
+
+TEST(OptionsDocs, TheManualPageAndTheGuideNameEveryExitCode) {
+    const std::string man_exit = section(man_page(), ".SH EXIT STATUS", "\n.SH ");
+    const std::string guide = read_source("docs/playing.md");
+    for (const auto& [code, meaning] : platform::EXIT_CODES) {
+        const std::string n = std::to_string(code);
+        EXPECT_TRUE(std::regex_search(man_exit, std::regex("\n\\.B " + n + "\n")))
+            << "the manual page's EXIT STATUS lacks " << n << " (" << meaning << ")";
+        EXPECT_TRUE(std::regex_search(guide, std::regex("(exit code " + n + "\\b|\\| " + n + " \\|)")))
+            << "docs/playing.md lacks exit code " << n << " (" << meaning << ")";
+    }
+}
+
+TEST(OptionsDocs, HelpNamesEveryOptionAndExitCode) {
+    // Its lines are wrapped: a meaning may run on over a line's end.
+    const std::string help = std::regex_replace(app::help_text(), std::regex(R"(\s+)"), " ");
+    for (const app::OptionSpec& option : app::option_table())
+        EXPECT_TRUE(names_option(help, option.name)) << option.name;
+    for (const auto& [code, meaning] : platform::EXIT_CODES)
+        EXPECT_NE(help.find(std::to_string(code) + " " + meaning), std::string::npos) << code;
+}
+
+}  // namespace

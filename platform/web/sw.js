@@ -9,7 +9,8 @@ var FILES = ['./', 'vorky.js', 'vorky.wasm', 'manifest.webmanifest', 'icon-192.p
 
 self.addEventListener('install', function (e) {
   e.waitUntil(caches.open(CACHE).then(function (cache) {
-    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: 'reload' }); }));
+    // The browser's own cache may serve them: the visit has just loaded them.
+    return cache.addAll(FILES);
   }).then(function () { return self.skipWaiting(); }));
 });
 

@@ -28,6 +28,9 @@ var VorkyTouch = {
     line.addEventListener('input', T.onLineInput);
     line.addEventListener('keydown', T.onLineKey);
     VorkyPage.el('keys').addEventListener('pointerdown', T.onKeyPress);
+    // The click a tap makes would land on what lies under the finger once
+    // the keys have changed.
+    VorkyPage.el('keys').addEventListener('touchend', function (e) { e.preventDefault(); }, { passive: false });
     if (window.matchMedia && matchMedia('(pointer: coarse)').matches) T.turnOn();
   },
 

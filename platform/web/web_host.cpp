@@ -197,6 +197,7 @@ void WebHost::focus_lost() {
 }
 
 MouseState WebHost::mouse_read() {
+    ++mouse_reads_;
     MouseState state = mouse_;
     state.buttons = buttons_.game();
     return state;
@@ -331,6 +332,10 @@ EMSCRIPTEN_KEEPALIVE void vorky_refresh_interval(int us) {
 EMSCRIPTEN_KEEPALIVE void vorky_canvas_resized(int width, int height) {
     if (g_host != nullptr) g_host->canvas_resized(width, height);
 }
+
+// How many times the game has read the mouse (a stage's frames); the
+// browser's tests steer by it.
+EMSCRIPTEN_KEEPALIVE double vorky_mouse_reads() { return g_host != nullptr ? static_cast<double>(g_host->mouse_reads()) : 0; }
 
 EMSCRIPTEN_KEEPALIVE void vorky_set_mute(int mute) {
     if (g_host != nullptr) g_host->set_mute(mute != 0);

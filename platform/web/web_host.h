@@ -51,6 +51,7 @@ public:
     void set_title(const std::string& title);
     // Sound on or off from the page's control, at once.
     void set_mute(bool mute) { mute_ = mute; }
+    std::uint64_t mouse_reads() const { return mouse_reads_; }
     // The page offers the file (in the in-memory file system) for download.
     void offer_recording(const std::string& file);
     // The page tells the player the program has ended, with its exit code.
@@ -133,6 +134,7 @@ private:
 
     TimedTone tone_;
     bool mute_ = false;
+    std::uint64_t mouse_reads_ = 0;
 };
 
 }  // namespace platform::web

@@ -13,7 +13,8 @@ foreach(var SITE SOURCE GUIDE VERSION ICON_TOOL)
 endforeach()
 
 # The icon writer's 192- and 512-pixel icons. The car lies inside the
-# middle 80 % of the icon, so the 512 also serves as the maskable one.
+# middle 80 % of the icon (a maskable icon's safe zone) and the track runs
+# to its edges, so the same files serve as the maskable icons.
 set(icons ${SITE}/.icons)
 execute_process(COMMAND ${ICON_TOOL} ${icons} 192 512 RESULT_VARIABLE failed)
 if(failed)

@@ -312,6 +312,7 @@ try {
     await installed.page.evaluate(() => {
       localStorage.setItem('vorky:Lista.lst', '          Testi99\r\n');
       VorkySettings.set('palette', 'tritanopia');
+      VorkySettings.set('text', 'square');
     });
     const old = await cacheNames();
     fs.writeFileSync(path.join(copy, 'sw.js'), fs.readFileSync(path.join(copy, 'sw.js'), 'utf8')
@@ -330,6 +331,16 @@ try {
     assert.equal(await installed.page.evaluate(() => document.querySelector('meta[name=vorky-test]')?.content), 'changed');
     assert.equal(await installed.page.evaluate(() => localStorage.getItem('vorky:Lista.lst')), '          Testi99\r\n');
     assert.equal(await installed.page.evaluate(() => VorkySettings.get('palette')), 'tritanopia');
+    // The remembered text look is the program's: square text leaves a black
+    // band above the title, where VGA text has its first row.
+    const band = await installed.page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, Math.floor(c.height / 13)).data;
+      let lit = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i + 1] !== 0) ++lit;
+      return lit;
+    });
+    assert.equal(band, 0, 'the title was not drawn in the square look');
   });
   await installed.page.close();
 

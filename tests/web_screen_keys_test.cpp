@@ -42,11 +42,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "Valitse toiminto:", "", "   (U)usi peli", "   (T)ilastot", "   (L)opeta peli", "",
                     "        http://vorky.example.org/"},
                    "UTL"},
+        ScreenCase{"the English title",
+                   {"Your choice:", "", "   U  new game", "   T  the top ten", "   L  leave the game", "",
+                    "Made by the Vorky team. Free to copy and share."},
+                   "UTL"},
         ScreenCase{"processor", {"", "Mink\x84 tehoinen prosessorisi on?", "", "1) 386", "2) 486", "3) Pentium", "",
                                  "Valitse 1, 2 tai 3!"},
                    "123"},
         ScreenCase{"a stage's result", {"Pisteesi: 511", "", "Hyv\x84! P\x84\x84sit jatkoon! Paina ESC."}, "\x1b"},
-        ScreenCase{"the list", {"Kymmenen Parasta Kuskia:", "", "1            P\x84iv\x94  7", "", "    Paina Esc!"},
+        // A place on the list begins a row with its number: no key.
+        ScreenCase{"the list", {"Kymmenen Parasta Kuskia:", "", "1            P\x84iv\x94  7",
+                                "2  Esa  5", "", "    Paina Esc!"},
                    "\x1b"},
         // The last stage's result names no key: Esc ends it.
         ScreenCase{"a screen that names no key", {"Pisteesi: 1234"}, "\x1b"},

@@ -25,7 +25,7 @@ var VorkyPage = {
   shots: 0,
   lastError: '',  // the program's last line on stderr
   // The address options the program knows; "start again" leaves out others.
-  OPTIONS: ['delay-unit', 'mute', 'text', 'palette', 'autopilot', 'record'],
+  OPTIONS: ['delay-unit', 'mute', 'text', 'palette', 'lang', 'autopilot', 'record'],
 
   el: function (id) { return document.getElementById(id); },
 
@@ -41,6 +41,7 @@ var VorkyPage = {
     window.addEventListener('pointermove', P.onPointer);
     window.addEventListener('pointerup', P.onPointer);
     P.canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    P.canvas.addEventListener('lostpointercapture', function () { P.capture = null; });
     window.addEventListener('blur', function () { P.buttons = 0; _vorky_focus_lost(); });
     window.addEventListener('resize', P.layout);
     // The page's own parts may change the picture's room too (the settings opened).
@@ -244,7 +245,10 @@ var VorkyPage = {
     if (e.pointerType === 'touch') return;
     P.onPointer(e);
     e.preventDefault();
-    if (P.graphics && !P.ended) P.holdPointer(e.pointerId);
+    // A press holds the pointer from the start, on any screen: a capture
+    // first asked when a stage begins can fail in Chromium once the page's
+    // text has changed meanwhile (the screen reader's words).
+    if (!P.ended) P.holdPointer(e.pointerId);
     P.inputCame();
   },
 

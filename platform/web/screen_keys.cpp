@@ -31,9 +31,14 @@ std::string offered_keys(const TextScreen& screen) {
     for (int row = 0; row < TEXT_ROWS; ++row) {
         const std::string text = screen.row_text(row);
         const std::size_t first = text.find_first_not_of(' ');
-        if (first != std::string::npos && first + 1 < text.size() &&
-            std::isdigit(static_cast<unsigned char>(text[first])) && text[first + 1] == ')')
-            offer(keys, text[first]);
+        if (first != std::string::npos && first + 1 < text.size()) {
+            const auto c = static_cast<unsigned char>(text[first]);
+            if (std::isdigit(c) && text[first + 1] == ')') offer(keys, text[first]);
+            // "U  new game": a letter, two spaces, what it does.
+            if (std::isalpha(c) && text.compare(first + 1, 2, "  ") == 0 && first + 3 < text.size() &&
+                text[first + 3] != ' ')
+                offer(keys, static_cast<char>(std::toupper(c)));
+        }
         for (std::size_t i = 0; i + 2 < text.size(); ++i) {
             const auto c = static_cast<unsigned char>(text[i + 1]);
             if (text[i] == '(' && text[i + 2] == ')' && std::isalpha(c)) offer(keys, static_cast<char>(std::toupper(c)));

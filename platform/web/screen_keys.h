@@ -11,8 +11,9 @@
 namespace platform::web {
 
 // The keys a text screen offers, as the bytes they type, in the order the
-// screen names them: a letter in brackets ("(U)usi peli"), a digit that
-// begins a row ("1) 386"), and Esc (27) where a row says "Esc" in any case.
+// screen names them: a letter in brackets ("(U)usi peli") or one that begins
+// a row before two spaces ("U  new game"), a digit that begins a row
+// ("1) 386"), and Esc (27) where a row says "Esc" in any case.
 // A screen that names none offers Esc, which ends every wait for Esc.
 std::string offered_keys(const TextScreen& screen);
 

@@ -52,6 +52,8 @@ public:
     // Sound on or off from the page's control, at once.
     void set_mute(bool mute) { mute_ = mute; }
     std::uint64_t mouse_reads() const { return mouse_reads_; }
+    // The language of the screens ("fi", "en"), for the page's screen reader.
+    void set_language(const std::string& code);
     // The page offers the file (in the in-memory file system) for download.
     void offer_recording(const std::string& file);
     // The page tells the player the program has ended, with its exit code.
@@ -114,6 +116,8 @@ private:
     std::string screen_keys_;  // the keys the text screen shown for a key wait names
     int wanted_ = -1;          // what the page was last told
     std::string wanted_keys_;
+    // The text screen's words the page's screen reader was last given.
+    std::string words_;
 
     // The game's time, which the player pauses.
     HostTime time_{pacer_clock_, pacer_, 1000};

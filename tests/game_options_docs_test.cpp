@@ -51,6 +51,23 @@ TEST(OptionsDocs, TheManualPageAndTheGuideNameEveryOption) {
     }
 }
 
+TEST(OptionsDocs, TheManualPageTheGuideAndHelpNameTheSettingsFileAndEverySetting) {
+    const std::string man_files = section(man_page(), ".SH FILES", "\n.SH ");
+    const std::string guide = section(read_source("docs/playing.md"), "## Settings", "\n## ");
+    const std::string help = app::help_text();
+    EXPECT_NE(man_files.find("vorky/vorky.conf"), std::string::npos);
+    EXPECT_NE(help.find("settings (*): ~/.config/vorky/vorky.conf"), std::string::npos);
+    EXPECT_NE(guide.find("vorky/vorky.conf"), std::string::npos);
+    for (const app::OptionSpec& option : app::option_table()) {
+        if (!option.in_settings) continue;
+        const std::string key(option.name.substr(2));
+        EXPECT_TRUE(names_option(man_files, key)) << "the manual page's FILES lack the setting " << key;
+        EXPECT_NE(guide.find("`" + key + "`"), std::string::npos) << "docs/playing.md's settings lack " << key;
+        // --help marks the settings' options with a star.
+        EXPECT_NE(help.find("\n* " + std::string(option.name) + " "), std::string::npos) << key;
+    }
+}
+
 TEST(OptionsDocs, TheManualPageAndTheGuideNameEveryExitCode) {
     const std::string man_exit = section(man_page(), ".SH EXIT STATUS", "\n.SH ");
     const std::string guide = read_source("docs/playing.md");

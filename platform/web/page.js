@@ -25,7 +25,7 @@ var VorkyPage = {
   shots: 0,
   lastError: '',  // the program's last line on stderr
   // The address options the program knows; "start again" leaves out others.
-  OPTIONS: ['delay-unit', 'mute', 'text', 'palette', 'lang', 'autopilot', 'record'],
+  OPTIONS: ['delay-unit', 'mute', 'text', 'palette', 'lang', 'steer-keys', 'autopilot', 'record'],
 
   el: function (id) { return document.getElementById(id); },
 
@@ -96,11 +96,9 @@ var VorkyPage = {
     return taken;
   },
 
-  // The pointer at (x, y) on the canvas's box r; the mouse's buttons and the
-  // fingers' together.
+  // The pointer at (x, y) on the canvas's box r, and the mouse's buttons.
   sendPointer: function (x, y, r) {
-    _vorky_pointer(Math.floor(x), Math.floor(y), Math.round(r.width), Math.round(r.height),
-                   VorkyPage.buttons | VorkyTouch.buttons);
+    _vorky_pointer(Math.floor(x), Math.floor(y), Math.round(r.width), Math.round(r.height), VorkyPage.buttons);
   },
 
   // The page's address without the options the program refused: those it
@@ -369,7 +367,8 @@ var VorkyPage = {
 
   downloadList: function () {
     var P = VorkyPage;
-    var s = P.stored(P.LIST_FILE);
+    // The list as it stands now, as the program last told it.
+    var s = typeof VorkyRuns !== 'undefined' && VorkyRuns.listNow !== null ? VorkyRuns.listNow : P.stored(P.LIST_FILE);
     if (s === null) { P.say('No list yet: it is saved when the program ends.'); return; }
     var bytes = new Uint8Array(s.length);
     for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i) & 255;

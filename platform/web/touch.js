@@ -60,7 +60,8 @@ var VorkyTouch = {
     var buttons = 0;
     for (var id in T.fingers) buttons |= T.fingers[id];
     T.buttons = buttons;
-    P.sendPointer(last.clientX - r.left, last.clientY - r.top, r);
+    _vorky_touch(Math.floor(last.clientX - r.left), Math.floor(last.clientY - r.top), Math.round(r.width),
+                 Math.round(r.height), buttons);
     if (e.type === 'touchstart') P.inputCame();
   },
 

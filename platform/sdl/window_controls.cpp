@@ -123,6 +123,14 @@ void WindowHost::change_delay_unit(Micros unit) {
     title_.note(describe_delay_unit(unit), clock());
 }
 
+void WindowHost::toggle_ghost() {
+    if (!ghost_.available()) {
+        title_.note("no ghost: no kept run yet", clock());
+        return;
+    }
+    title_.note(ghost_.toggle() ? "ghost shown" : "ghost hidden", clock());
+}
+
 void WindowHost::update_title_state() {
     if (paused()) {
         title_.set_state("paused");

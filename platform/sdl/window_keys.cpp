@@ -64,6 +64,9 @@ void WindowHost::handle_key(const SDL_KeyboardEvent& event) {
         case KeyAction::Kind::ShorterUnit:
             change_delay_unit(shorter_delay_unit(time_.unit()));
             break;
+        case KeyAction::Kind::ToggleGhost:
+            if (!event.repeat) toggle_ghost();
+            break;
     }
 }
 

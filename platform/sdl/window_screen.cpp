@@ -158,6 +158,8 @@ bool WindowScreen::redraw_whole(const std::function<Micros()>& now, Micros budge
 void WindowScreen::show(const Frame& frame, bool cursor_on) {
     Picture& next = *next_picture_;
     draw_frame(frame, cursor_on, text_, colours_, next);
+    // Over the picture only, after the surface is drawn: never into the game's.
+    if (ghost_ != nullptr) ghost_->draw(frame, next);
     const PictureChanges changes = take_changes(*picture_, next);
     if (changes.count == 0) return;
     if (whole_pending_) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/shared/ghost.h"
 #include "platform/shared/picture.h"
 #include "platform/shared/sharp_scale.h"
 
@@ -29,8 +30,10 @@ public:
     WindowScreen(const WindowScreen&) = delete;
     WindowScreen& operator=(const WindowScreen&) = delete;
 
-    // Draws the frame and puts what changed on the window.
+    // Draws the frame (and over it the ghost) and puts what changed on the window.
     void show(const Frame& frame, bool cursor_on);
+    // The ghost drawn over the shown picture; none for no ghost.
+    void set_ghost(const Ghost* ghost) { ghost_ = ghost; }
     // The window was uncovered or changed: shows its pixels again, or notes
     // that they must all be drawn anew when its size changed.
     void refresh();
@@ -60,6 +63,7 @@ private:
     static constexpr int BORDER_STRIP_PIXELS = 65536;
 
     SDL_Window* window_;
+    const Ghost* ghost_ = nullptr;
     TextLook text_;
     Colours colours_;
     // What the window shows, and the next picture drawn beside it.

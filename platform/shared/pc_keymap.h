@@ -20,6 +20,7 @@ struct KeyAction {
         ReleaseMouse,      // Ctrl+F10: the pointer is let go
         LongerUnit,        // Ctrl+F11: the delay unit grows, the game slows
         ShorterUnit,       // Ctrl+F12: the delay unit shrinks, the game speeds up
+        ToggleGhost,       // Ctrl+F9: the ghost car shown or hidden
     };
     Kind kind = Kind::None;
     std::uint8_t bytes[2] = {0, 0};

@@ -25,7 +25,7 @@ var VorkyPage = {
   shots: 0,
   lastError: '',  // the program's last line on stderr
   // The address options the program knows; "start again" leaves out others.
-  OPTIONS: ['delay-unit', 'mute', 'text', 'palette', 'lang', 'steer-keys', 'autopilot', 'record'],
+  OPTIONS: ['delay-unit', 'mute', 'text', 'palette', 'lang', 'steer-keys', 'autopilot', 'ghost', 'record'],
 
   el: function (id) { return document.getElementById(id); },
 

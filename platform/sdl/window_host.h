@@ -43,6 +43,8 @@ public:
 
     void show(const Frame& frame, ShowReason reason) override;
     KeyEvent next_key() override;
+    // The desktop's keyboard types a line as it types single keys.
+    void reading_keys(KeyUse) override {}
     Interrupt poll_interrupt() override;
     bool mouse_reset() override;
     MouseState mouse_read() override;

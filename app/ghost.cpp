@@ -15,8 +15,8 @@ platform::GhostPaths ghost_paths(platform::headless::Script recording) {
     {
         platform::Pc pc(host, 1000);
         grafiikka::Grafiikka unit(pc);
+        // No list save is handed to it: nothing of the player's is touched.
         game::Vorky vorky(pc, unit);
-        vorky.saves_list = false;  // nothing of the player's is touched
         try {
             vorky.title_menu();
         } catch (const platform::record::GhostRecorder::Done&) {

@@ -18,6 +18,7 @@
 #include "platform/shared/quote.h"
 #include "platform/shared/session_signals.h"
 #include "scores/kept_runs.h"
+#include "scores/list_keeper.h"
 #include "scores/lista.h"
 
 namespace app {
@@ -105,19 +106,19 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err, S
     grafiikka::Grafiikka unit(pc);                   // the turtle unit's start-up
     game::Vorky vorky(pc, unit);
     vorky.language = options.language;
-    vorky.saves_list = start.saves_list;
-    vorky.list_file = start.list_file;
+    scores::ListKeeper keeper(start.list_file, start.saves_list, start.unreadable, start.list);
     vorky.list = std::move(start.list);
-    vorky.list_as_saved = vorky.list;
-    vorky.list_unreadable = start.unreadable;
-    if (vorky.saves_list && !vorky.list_unreadable) vorky.runs = scores::load_kept_runs(vorky.list, vorky.list_file);
+    // What the last save came to: told in one line, and in the exit code.
+    scores::SaveOutcome saved;
+    const auto save = [&] { saved = keeper.save(vorky.list); };
+    vorky.save_list = [&](scores::Lista&) { save(); };
 
     scores::Lista list_at_run_start;
     vorky.run_begins = [&] {
         list_at_run_start = vorky.list;
         tape.begin();
     };
-    vorky.run_placed = [&](int position) -> std::string {
+    vorky.run_placed = [&](int position) {
         const std::string streams = tape.take();
         const std::string name = position != 0 ? vorky.list.NIMI[position] : std::string();
         if (played.placed) played.placed(position, vorky.SUMMA, name);
@@ -128,28 +129,23 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err, S
                           streams;
         if (position != 0) run += platform::headless::entry_directive("result", {name, vorky.SUMMA}) + "\n";
         run += "end\n";
-        if (played.list_changed) {
-            scores::KeptRuns runs = vorky.runs;
-            if (position != 0 && vorky.saves_list) scores::keep_run(runs, position, run);
-            played.list_changed(vorky.list, runs, run);
-        }
-        if (position == 0 || !vorky.saves_list) return {};
-        return run;
+        if (position != 0 && keeper.saves()) scores::keep_run(keeper.runs(), position, run);
+        if (played.list_changed) played.list_changed(vorky.list, keeper.runs(), run);
     };
-    if (played.list_changed) played.list_changed(vorky.list, vorky.runs, {});
+    if (played.list_changed) played.list_changed(vorky.list, keeper.runs(), {});
 
     // The display gone under the window is a closed window too; the host
     // cannot return to the game then, so the save is done from here.
     const auto tell_save_problem = [&] {
-        if (!vorky.save_problem.empty()) err << "vorky: " << platform::escaped(vorky.save_problem, PROBLEM_MAX) << std::endl;
+        if (!saved.problem.empty()) err << "vorky: " << platform::escaped(saved.problem, PROBLEM_MAX) << std::endl;
     };
     // (Only a game that saves says so: a run verified inside the page's
     // game leaves the game's own last words in place.)
-    if (vorky.saves_list)
+    if (keeper.saves())
         platform::on_session_lost([&] {
-            vorky.save_list();
+            save();
             tell_save_problem();
-            return vorky.save_failed ? platform::exit_code::LIST_NOT_SAVED : platform::exit_code::QUIT;
+            return saved.failed ? platform::exit_code::LIST_NOT_SAVED : platform::exit_code::QUIT;
         });
     int code = platform::exit_code::QUIT;
     try {
@@ -161,7 +157,7 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err, S
         }
     } catch (const platform::QuitRequest&) {
         // The window was closed: the program ends as the quit key ends it.
-        vorky.save_list();
+        save();
         code = platform::exit_code::QUIT;
     } catch (const platform::ProgramExit& exit) {
         code = exit.code;
@@ -178,10 +174,10 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err, S
             code = platform::exit_code::INPUT_EXHAUSTED;
         }
     }
-    if (vorky.saves_list) platform::on_session_lost({});
+    if (keeper.saves()) platform::on_session_lost({});
     tell_save_problem();
     // A launcher or a script learns that the player's list was not kept.
-    if (code == platform::exit_code::QUIT && vorky.save_failed) code = platform::exit_code::LIST_NOT_SAVED;
+    if (code == platform::exit_code::QUIT && saved.failed) code = platform::exit_code::LIST_NOT_SAVED;
     host.nosound();
     pc.console.show(platform::ShowReason::Exit);
     return code;

@@ -83,10 +83,7 @@ int Vorky::title_menu() {
                 special_stages();
                 const int position = scores::qualifying_position(list, SUMMA);
                 scores::place_total(list, SUMMA, console, language);
-                if (run_placed) {
-                    std::string run = run_placed(position);
-                    if (position != 0 && !run.empty()) scores::keep_run(runs, position, std::move(run));
-                }
+                if (run_placed) run_placed(position);
                 scores::TULOKSET(list, console, g_, language);
                 break;
             }
@@ -96,7 +93,7 @@ int Vorky::title_menu() {
                 break;
             case 'l':
             case 'L':
-                save_list();
+                if (save_list) save_list(list);
                 break;
             default:
                 break;
@@ -119,35 +116,6 @@ void Vorky::processor_question() {
             default: break;
         }
     } while (PROSESSORI <= 0);
-}
-
-void Vorky::save_list() {
-    if (!saves_list) return;
-    if (list_unreadable) {
-        save_problem = "could not save " + list_file.string() +
-                       ": it could not be read at start, so it was left as it was";
-        save_failed = true;
-        return;
-    }
-    // The runs go with their entries, and are written under the same lock:
-    // another program's runs stay with its entries in a merged list.
-    const auto save_runs = [&](const scores::MergedSave& save) {
-        const scores::KeptRuns theirs = save.merged ? scores::load_kept_runs(save.on_disk, list_file) : scores::KeptRuns{};
-        scores::KeptRuns kept;
-        for (int i = 1; i <= save.written.list.LISTA; ++i) {
-            const scores::EntryOrigin& from = save.written.origin[i];
-            kept.recording[i] = (from.source == scores::EntryOrigin::Ours ? runs : theirs).recording[from.position];
-        }
-        runs = kept;
-        return scores::save_kept_runs(save.written.list, kept, list_file);
-    };
-    const scores::MergedSave saved = scores::save_merging(list_as_saved, list, list_file, save_runs);
-    save_problem = saved.result.problem;
-    save_failed = !saved.result;
-    if (saved.result) {
-        list = saved.written.list;
-        list_as_saved = list;
-    }
 }
 
 }  // namespace game

@@ -3,16 +3,13 @@
 // the drive loop. One instance is one program run.
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "grafiikka/grafiikka.h"
 #include "platform/language.h"
 #include "platform/pc.h"
-#include "scores/kept_runs.h"
 #include "scores/lista.h"
-#include "scores/lista_merge.h"
 
 namespace game {
 
@@ -37,13 +34,6 @@ public:
     // One frame of PELI's loop, and one of stage 5's.
     void drive_frame(std::uint16_t VARI);
     void drive_frame5();
-    // Writes the list back to list_file, as the quit key does (unless
-    // saves_list is off, as it is for a replay); a file that could not be
-    // read at start is left alone. When another program has saved the file
-    // since, this run's new entries are placed into what it holds, and the
-    // list becomes that. What went wrong, if anything, is left in
-    // save_problem.
-    void save_list();
 
     // The main module's variables.
     std::int16_t SUMMA = 0;
@@ -56,30 +46,16 @@ public:
     std::string JONO;
     char VASTAUS = 0;
     scores::Lista list;
-    // The list as the file held it when it was loaded or last saved: what
-    // this run placed is what list holds beyond it.
-    scores::Lista list_as_saved;
-    // Where the list is read from and written to.
-    std::filesystem::path list_file = scores::LIST_FILE;
-    bool saves_list = true;
     // The language of the screens' texts; the keys are the same in all.
     platform::Language language = platform::Language::Finnish;
-    // The list's file was there at start but could not be read.
-    bool list_unreadable = false;
-    // One line on what the last save could not do; empty when it saved.
-    std::string save_problem;
-    // The last save did not write the list (a problem may come with a list
-    // that was written, when its folder could not be flushed).
-    bool save_failed = false;
 
-    // The run behind each entry, saved beside the list with it.
-    scores::KeptRuns runs;
-    // Told when the menu's key begins a run, and when the run's total has
-    // been placed: its position on the list, or 0 when it did not qualify.
-    // Whoever keeps runs returns the run's recording to keep at that
-    // position (empty for none).
+    // What the game hands to whoever keeps the list: the list save of the
+    // quit key (none when unset), and the run behind a total: told when the
+    // menu's key begins a run, and when its total has been placed, with its
+    // position on the list (0 when it did not qualify).
+    std::function<void(scores::Lista& list)> save_list;
     std::function<void()> run_begins;
-    std::function<std::string(int position)> run_placed;
+    std::function<void(int position)> run_placed;
 
 private:
     void start_drive();

@@ -91,7 +91,6 @@ Played play(const std::string& recording, platform::GhostSource* source) {
         platform::Pc pc(trail, 1000);
         grafiikka::Grafiikka unit(pc);
         game::Vorky vorky(pc, unit);
-        vorky.saves_list = false;
         try {
             vorky.title_menu();
         } catch (const platform::ProgramExit&) {

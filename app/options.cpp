@@ -45,9 +45,29 @@ constexpr std::array OPTIONS{
                        return bad_value(v, "--scale", "a whole number 1-16");
                    return std::nullopt;
                }},
+    OptionSpec{"--scaling", "HOW",
+               "the picture fills the window's largest 4:3 area, sharply ('sharp',\n"
+               "the default), or takes only whole multiples of its size ('integer')",
+               false,
+               [](Options& o, std::string_view v) -> std::optional<UsageError> {
+                   if (v == "sharp") {
+                       o.scaling = platform::Scaling::Sharp;
+                   } else if (v == "integer") {
+                       o.scaling = platform::Scaling::Integer;
+                   } else {
+                       return bad_value(v, "--scaling", "sharp or integer");
+                   }
+                   return std::nullopt;
+               }},
     OptionSpec{"--fullscreen", "", "start in full screen (Alt+Enter toggles it)", false,
                set_flag<&Options::fullscreen>},
-    OptionSpec{"--mute", "", "no sound", true, set_flag<&Options::mute>},
+    OptionSpec{"--mute", "", "start with the sound off (Ctrl+F6 turns it on)", true, set_flag<&Options::mute>},
+    OptionSpec{"--volume", "N", "the tones' volume, 0-100 (default 40; 100 is full scale)", true,
+               [](Options& o, std::string_view v) -> std::optional<UsageError> {
+                   if (!parse_whole(v, o.volume) || o.volume < 0 || o.volume > platform::MAX_VOLUME)
+                       return bad_value(v, "--volume", "a whole number 0-100");
+                   return std::nullopt;
+               }},
     OptionSpec{"--delay-unit", "US", "length of one delay unit in microseconds (default 1000)", true,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    if (!parse_whole(v, o.delay_unit_us) || o.delay_unit_us < 1 || o.delay_unit_us > 1'000'000)

@@ -11,6 +11,7 @@
 
 #include "platform/shared/palette.h"
 #include "platform/shared/picture.h"
+#include "platform/shared/volume.h"
 
 namespace app {
 
@@ -25,8 +26,10 @@ struct Options {
     bool replay_saves = false;              // --replay-saves: a replay writes the list
     std::int64_t delay_unit_us = 1000;      // --delay-unit MICROSECONDS
     int scale = 0;                          // --scale N, 0 for the largest that fits
+    platform::Scaling scaling = platform::Scaling::Sharp;  // --scaling sharp|integer
     bool fullscreen = false;
     bool mute = false;
+    int volume = platform::DEFAULT_VOLUME;  // --volume 0..100
     platform::TextLook text = platform::TextLook::Vga;     // --text vga|square
     platform::Palette palette = platform::Palette::Standard;  // --palette NAME
     bool autopilot = false;  // --autopilot: the driver steers in every stage

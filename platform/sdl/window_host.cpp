@@ -91,6 +91,8 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
       start_(std::chrono::steady_clock::now()),
       game_clock_(options.delay_unit),
       title_(options.title),
+      volume_(options.volume),
+      muted_(options.mute),
       grab_in_graphics_(options.grab_in_graphics),
       screenshot_folder_(options.screenshot_folder) {
     trace_first_frame_ = std::getenv("VORKY_TRACE_FIRST_FRAME") != nullptr;
@@ -163,7 +165,9 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     windowed_w_ = PICTURE_WIDTH * scale;
     windowed_h_ = PICTURE_HEIGHT * scale;
     try {
-        screen_ = std::make_unique<WindowScreen>(window_, options.text, palette_colours(options.palette));
+        screen_ = std::make_unique<WindowScreen>(window_, options.text, palette_colours(options.palette),
+                                                 options.scaling);
+        screen_->add_layer(messages_);
     } catch (const NoDisplay&) {
         SDL_DestroyWindow(window_);
         SDL_Quit();
@@ -186,7 +190,7 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     // Short pauses are slept precisely.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
-    if (!options.mute) sound_ = WindowSound::open(err_);
+    if (!options.mute) sound_ = WindowSound::open(err_, volume_);
     screen_->redraw_whole();
 }
 
@@ -217,6 +221,7 @@ void WindowHost::pump() {
         screen_->refresh();
         if (screen_->whole_pending()) redraw_since_ = clock();
     }
+    screen_->update_overlay(clock());
     std::string title = title_.text(clock());
     if (title != shown_title_) {
         set_window_title(window_, title);
@@ -334,6 +339,15 @@ void WindowHost::handle_key(const SDL_KeyboardEvent& event) {
         case KeyAction::Kind::ShorterUnit:
             change_delay_unit(shorter_delay_unit(game_clock_.unit()));
             break;
+        case KeyAction::Kind::Mute:
+            if (!event.repeat) toggle_mute();
+            break;
+        case KeyAction::Kind::Quieter:
+            change_volume(quieter(volume_));
+            break;
+        case KeyAction::Kind::Louder:
+            change_volume(louder(volume_));
+            break;
     }
 }
 
@@ -382,7 +396,7 @@ void WindowHost::save_screenshot() {
     const auto pixels = screen_->picture_at_four_to_three(size);
     auto saved = save_numbered_png(screenshot_folder_, "vorky", screenshot_next_, size.w, size.h, pixels, &why);
     if (saved) {
-        title_.note(saved->filename().string() + " saved", clock());
+        tell(saved->filename().string() + " saved");
         return;
     }
     const std::string folder =
@@ -391,13 +405,13 @@ void WindowHost::save_screenshot() {
          << (why == std::errc::file_exists ? std::string("vorky-0001.png to vorky-9999.png are all taken")
                                            : why.message())
          << '\n';
-    title_.note("screenshot not saved", clock());
+    tell("screenshot not saved");
 }
 
 // ---------------------------------------------------------------- screen
 
 void WindowHost::present(const Frame& frame, bool cursor_on) {
-    screen_->show(frame, cursor_on);
+    screen_->show(frame, cursor_on, clock());
     if (trace_first_frame_ && pacer_.presents() == 0) {
         timespec real{};
         clock_gettime(CLOCK_REALTIME, &real);

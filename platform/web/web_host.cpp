@@ -360,7 +360,7 @@ EMSCRIPTEN_KEEPALIVE float* vorky_audio_buffer(int n) {
 // pixels): x, y, width, height.
 extern "C" EMSCRIPTEN_KEEPALIVE int* vorky_place_picture(int width, int height) {
     static int placed[4];
-    const platform::Rect r = platform::place_picture(width, height);
+    const platform::Rect r = platform::place_picture(width, height, platform::Scaling::Integer);
     placed[0] = r.x;
     placed[1] = r.y;
     placed[2] = r.w;

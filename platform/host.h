@@ -1,7 +1,8 @@
 #pragma once
 // The one place where the outside world meets the program: keys arrive, the
 // mouse is read, time passes, the speaker sounds and the screen is shown.
-// The window host and the headless host implement it; nothing above the
+// The window host, the browser host and the headless host implement it, and
+// hosts in front of hosts (host_wrapper.h) pass it on; nothing above the
 // platform layer knows which one runs.
 
 #include <cstdint>

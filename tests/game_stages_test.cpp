@@ -506,31 +506,36 @@ TEST(Run, AnEscTypedBeforeTheStageEndsTheResultWaitAtOnce) {
 }
 
 // Stage 1's ring touches the top of the screen: a car that steps off the
-// screen there has left the track, and its stage ends.
-TEST(OffScreen, ACarThatLeavesTheScreenEndsItsStage) {
+// screen there has left the track, and its stage ends, in the loop of
+// stages 1 to 4 and in the last stage's, which tests the pixel down and to
+// the right of the car.
+struct OffScreenCase {
+    const char* name;
+    bool last_stage;
+};
+
+class OffScreen : public ::testing::TestWithParam<OffScreenCase> {};
+
+TEST_P(OffScreen, ACarThatLeavesTheScreenEndsItsStage) {
     Rig r("keys \\e\n");
     r.g.GRAFIIKKATILAAN();
     r.v.draw_stage(1);
     r.g.PAIKKAAN(300, 5);
     ASSERT_EQ(r.pc.surface.GETPIXEL(300, 5), 0) << "the start is on the track, in the background";
     r.g.SUUNTAAN(90);  // north, out over the top edge
-    r.v.PELI(6);
+    if (GetParam().last_stage) {
+        r.v.PELI5();
+    } else {
+        r.v.PELI(6);
+    }
     EXPECT_EQ(r.v.LASKURI, 1);
-    EXPECT_LT(r.g._KONNAY, 0);
+    // The tested pixel is off the screen.
+    EXPECT_LT(r.g._KONNAY + (GetParam().last_stage ? 1 : 0), 0);
 }
 
-// The same in the last stage's loop, which tests the pixel down and to the
-// right of the car.
-TEST(OffScreen, ACarThatLeavesTheScreenEndsTheLastStageToo) {
-    Rig r("keys \\e\n");
-    r.g.GRAFIIKKATILAAN();
-    r.v.draw_stage(1);
-    r.g.PAIKKAAN(300, 5);
-    r.g.SUUNTAAN(90);
-    r.v.PELI5();
-    EXPECT_EQ(r.v.LASKURI, 1);
-    EXPECT_LT(r.g._KONNAY + 1, 0);
-}
+INSTANTIATE_TEST_SUITE_P(Loops, OffScreen,
+                         ::testing::Values(OffScreenCase{"Peli", false}, OffScreenCase{"LastStage", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The example input of the documentation, played by the whole program.
 class Example : public vorky_test::InTempDir {};

@@ -262,27 +262,26 @@ TEST_F(Mouse, WritesXThenYThenButtons) {
     EXPECT_EQ(v, 1);
 }
 
-TEST_F(Mouse, NothingReadBeforeTheReset) {
-    EXPECT_FALSE(g._HIIRIASENNUS);
-    std::int16_t x = 7, y = 8, buttons = 9;
-    g.LUEHIIRI(x, y, buttons);
-    EXPECT_EQ(x, 7);
-    EXPECT_EQ(y, 8);
-    EXPECT_EQ(buttons, 9);
-    EXPECT_EQ(host.mouse_reads(), 0u);
-
-    g.GRAFIIKKATILAAN();  // resets the mouse too
-    EXPECT_TRUE(g._HIIRIASENNUS);
-}
-
-class NoMouse : public Unit {
-protected:
-    NoMouse() : Unit("mouse none\n") {}
+// Where no mouse answers, or none has been reset yet, a read writes
+// nothing: x, y and the buttons keep what they held, and the driver is not
+// asked.
+struct UnansweredCase {
+    const char* name;
+    const char* script;
+    bool reset;       // graphics mode entered (which resets the mouse) before the read
+    bool after_read;  // whether a mouse answers the reset that follows the read
 };
 
-TEST_F(NoMouse, ValuesKeptAndNothingRead) {
-    g._HIIRIASENNUS = true;  // as an earlier reset may have left it
-    g.GRAFIIKKATILAAN();
+class UnansweredRead : public Unit, public ::testing::WithParamInterface<UnansweredCase> {
+protected:
+    UnansweredRead() : Unit(GetParam().script) {}
+};
+
+TEST_P(UnansweredRead, ValuesKeptAndNothingRead) {
+    if (GetParam().reset) {
+        g._HIIRIASENNUS = true;  // as an earlier reset may have left it
+        g.GRAFIIKKATILAAN();
+    }
     EXPECT_FALSE(g._HIIRIASENNUS);
     std::int16_t x = 7, y = 8, buttons = 3;
     g.LUEHIIRI(x, y, buttons);
@@ -290,7 +289,15 @@ TEST_F(NoMouse, ValuesKeptAndNothingRead) {
     EXPECT_EQ(y, 8);
     EXPECT_EQ(buttons, 3);
     EXPECT_EQ(host.mouse_reads(), 0u);
+
+    g.GRAFIIKKATILAAN();  // resets the mouse too
+    EXPECT_EQ(g._HIIRIASENNUS, GetParam().after_read);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnansweredRead,
+                         ::testing::Values(UnansweredCase{"BeforeTheReset", "mouse 1 10 20\n", false, true},
+                                           UnansweredCase{"NoMouse", "mouse none\n", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- Esc wait
 

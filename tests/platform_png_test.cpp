@@ -9,10 +9,12 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -79,12 +81,12 @@ class PngWriter : public testing::Test {
 protected:
     void SetUp() override {
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("vorky_png_" + std::to_string(::getpid()) + "_" + test->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        folder_.emplace(std::string("vorky_png_") + test->name(), vorky_test::TempFolder::Enter::No);
+        dir_ = folder_->path();
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { folder_.reset(); }
+
+    std::optional<vorky_test::TempFolder> folder_;
 
     std::vector<std::string> files() const {
         std::vector<std::string> names;

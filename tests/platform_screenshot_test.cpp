@@ -12,6 +12,7 @@
 
 #include "platform/shared/png_writer.h"
 #include "platform/shared/screenshot_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using platform::save_numbered_png;
@@ -20,13 +21,8 @@ using platform::write_rgb_png;
 namespace {
 
 struct TempDir {
-    TempDir() {
-        path = fs::temp_directory_path() / ("vorky-shot-" + std::to_string(::getpid()));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    fs::path path;
+    vorky_test::TempFolder folder{"vorky-shot", vorky_test::TempFolder::Enter::No};
+    const fs::path& path = folder.path();
 };
 
 // Reads a PNG back as 0xFFRRGGBB pixels.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "scores/lista_file.h"
 #include "tests/support/list_entries.h"
 #include "tests/support/ordinary_user.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using scores::Lista;
@@ -30,12 +32,13 @@ Lista stale_list() { return make_list({{"old", 1}, {"old", 2}, {"old", 3}}); }
 class TempDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "vorky-scores.XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir = templ;
+        folder.emplace("vorky-scores", vorky_test::TempFolder::Enter::No);
+        dir = folder->path();
         file = dir / "Lista.lst";
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { folder.reset(); }
+
+    std::optional<vorky_test::TempFolder> folder;
 
     void write_file(const fs::path& p, const std::string& bytes) {
         std::ofstream(p, std::ios::binary) << bytes;

@@ -32,20 +32,18 @@ std::int16_t buttons_of(Uint32 sdl_mask) {
 void WindowHost::pause(PauseReason reason) {
     if (paused()) return;
     pause_ = reason;
-    game_clock_.pause(clock());
-    ++clock_changes_;
-    card_hz_ = 0;
-    if (sound_) sound_->set(0);
+    time_.pause();
+    card_hz_ = time_.card_hz(hz_);
+    if (sound_) sound_->set(card_hz_);
     update_title_state();
 }
 
 void WindowHost::resume() {
     if (!paused()) return;
     pause_ = PauseReason::None;
-    game_clock_.resume(clock());
-    ++clock_changes_;
-    card_hz_ = hz_;
-    if (sound_) sound_->set(hz_);
+    time_.resume();
+    card_hz_ = time_.card_hz(hz_);
+    if (sound_) sound_->set(card_hz_);
     update_title_state();
 }
 
@@ -72,22 +70,17 @@ void WindowHost::buttons_pressed(std::int16_t bits) {
     if (bits == 0) return;
     if (paused()) {
         if (has_focus_) resume();
-        swallowed_buttons_ = static_cast<std::int16_t>(swallowed_buttons_ | bits);
+        buttons_.swallow(bits);
         return;
     }
     if (in_stage_ && pointer_released_) {
         // The click that takes the pointer back does not steer.
         pointer_released_ = false;
         hold_pointer(true);
-        swallowed_buttons_ = static_cast<std::int16_t>(swallowed_buttons_ | bits);
+        buttons_.swallow(bits);
         return;
     }
-    buttons_ = static_cast<std::int16_t>((buttons_ | bits) & ~swallowed_buttons_);
-}
-
-void WindowHost::buttons_released(std::int16_t bits) {
-    buttons_ = static_cast<std::int16_t>(buttons_ & ~bits);
-    swallowed_buttons_ = static_cast<std::int16_t>(swallowed_buttons_ & ~bits);
+    buttons_.press(bits);
 }
 
 void WindowHost::check_buttons() {
@@ -98,8 +91,8 @@ void WindowHost::check_buttons() {
     if (known != real) buttons_stale_ = true;
     if (buttons_stale_) {
         const std::int16_t held = buttons_of(real);
-        const std::int16_t ours = static_cast<std::int16_t>(buttons_ | swallowed_buttons_);
-        buttons_released(static_cast<std::int16_t>(ours & ~held));
+        const std::int16_t ours = buttons_.held();
+        buttons_.release(static_cast<std::int16_t>(ours & ~held));
         buttons_pressed(static_cast<std::int16_t>(held & ~ours));
     }
     // Agreed, and no release can go astray: nothing held, or the window
@@ -131,10 +124,7 @@ void WindowHost::release_pointer() {
 }
 
 void WindowHost::change_delay_unit(Micros unit) {
-    if (unit != game_clock_.unit()) {
-        game_clock_.set_unit(unit, clock());
-        ++clock_changes_;
-    }
+    time_.set_unit(unit);
     tell(describe_delay_unit(unit));
 }
 

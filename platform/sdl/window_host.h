@@ -3,7 +3,8 @@
 // surface, the keyboard, the mouse, and the speaker as a tone on the sound
 // card. It is SDL glue round the parts every real-time host shares: the
 // frame pacer keeps the pace, the key queue keeps the keys; the picture goes
-// on the window in window_screen.h, the tone to the card in window_sound.h.
+// on the window in window_screen.h, the tone to the card in window_sound.h;
+// the window is opened in window_open.h.
 // open_window (sdl_host.h) makes one; the program loads it as a module
 // (window_module.h).
 
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/shared/game_clock.h"
+#include "platform/shared/host_time.h"
 #include "platform/host.h"
 #include "platform/shared/key_queue.h"
 #include "platform/shared/overlay.h"
@@ -64,7 +65,7 @@ public:
     // The window holds the pointer (during a stage, until Ctrl+F10).
     bool pointer_held() const { return grabbed_; }
     // The player's delay unit, and the tone the sound card is told to play.
-    Micros delay_unit() const { return game_clock_.unit(); }
+    Micros delay_unit() const { return time_.unit(); }
     unsigned tone_hz() const { return card_hz_; }
     // The tones' volume, 0-100, and whether the mute key silenced them.
     int volume() const { return volume_; }
@@ -95,10 +96,16 @@ private:
 
     void pump();
     void handle(const SDL_Event& event);
+    void handle_window_event(const SDL_WindowEvent& event);
+
+    // The window's own keys and what they ask of it (window_keys.cpp): a
+    // key-down goes to the game or is one of the window's; full screen, a
+    // screenshot and the window's pixels drawn anew are carried out where
+    // the game waits, in the time left of its pause.
     void handle_key(const SDL_KeyboardEvent& event);
-    // Alt+Enter and F12, and the window's pixels drawn anew, done where the
-    // game waits.
-    void window_keys(Micros time_left);
+    void carry_out_requests(Micros time_left);
+    void toggle_fullscreen();
+    void save_screenshot();
 
     // The controls around the game (window_controls.cpp).
     enum class PauseReason { None, Key, Focus };
@@ -110,7 +117,6 @@ private:
     // Buttons newly pressed: they resume a pause or take the pointer back,
     // and are then not the game's; otherwise they steer.
     void buttons_pressed(std::int16_t bits);
-    void buttons_released(std::int16_t bits);
     // SDL misses a release that happens over another window and then takes
     // the next press for none; after the focus comes back, or while the
     // pointer is free, the buttons are read from the display server until
@@ -126,8 +132,6 @@ private:
     void toggle_mute();
     // The lasting part of the title: "paused", or how to free the pointer.
     void update_title_state();
-    void toggle_fullscreen();
-    void save_screenshot();
     void present(const Frame& frame, bool cursor_on);
 
     std::ostream& err_;
@@ -150,16 +154,12 @@ private:
     bool redraw_ = false;
     // The game's time, which the player pauses and speeds up; a change of
     // it ends the current wait, to be taken up again on the new clock.
-    GameClock game_clock_;
-    unsigned clock_changes_ = 0;
+    HostTime time_;
     PauseReason pause_ = PauseReason::None;
     bool has_focus_ = true;
     bool in_stage_ = false;
     // Ctrl+F10 let go of the pointer during this stage.
     bool pointer_released_ = false;
-    // The buttons pressed to resume or to take the pointer: not the game's
-    // until released and pressed again.
-    std::int16_t swallowed_buttons_ = 0;
     bool check_buttons_ = false;
     bool buttons_stale_ = false;
     // The game's tone, and what the sound card plays (nothing while paused).
@@ -182,7 +182,9 @@ private:
     // The mouse as the events left it, in window coordinates.
     int mouse_x_ = 0;
     int mouse_y_ = 0;
-    std::int16_t buttons_ = 0;
+    // The buttons pressed to resume or to take the pointer are not the
+    // game's until released and pressed again.
+    HeldButtons buttons_;
 
     bool toggle_requested_ = false;
     Micros toggle_since_ = 0;

@@ -102,24 +102,20 @@ void WebHost::offer_recording(const std::string& file) { vorky_page_recording(fi
 // ---------------------------------------------------------------- keys
 
 void WebHost::pause() {
-    if (game_clock_.paused()) return;
-    game_clock_.pause(clock());
-    ++clock_changes_;
-    tone_.change(clock(), 0);
+    if (!time_.pause()) return;
+    tone_.change(clock(), time_.card_hz(hz_));
     vorky_page_paused(1);
 }
 
 void WebHost::resume() {
-    if (!game_clock_.paused()) return;
-    game_clock_.resume(clock());
-    ++clock_changes_;
-    tone_.change(clock(), hz_);
+    if (!time_.resume()) return;
+    tone_.change(clock(), time_.card_hz(hz_));
     vorky_page_paused(0);
 }
 
 bool WebHost::take_key(const BrowserKey& key, bool modifier, bool repeat) {
     if (closing_) return true;
-    if (game_clock_.paused()) {
+    if (time_.paused()) {
         // The page's own keys and Ctrl-Break act as ever.
         switch (key.action.kind) {
             case KeyAction::Kind::None:
@@ -170,25 +166,23 @@ void WebHost::pointer(int x, int y, int width, int height, int buttons) {
     mouse_.x = static_cast<std::int16_t>(sx);
     mouse_.y = static_cast<std::int16_t>(sy);
     const auto held = static_cast<std::int16_t>(buttons & 7);
-    const auto pressed = static_cast<std::int16_t>(held & ~held_);
+    const auto pressed = static_cast<std::int16_t>(held & ~buttons_.held());
+    buttons_.set_held(held);
     // The click that resumes a pause does not steer.
-    if (pressed != 0 && game_clock_.paused()) {
+    if (pressed != 0 && time_.paused()) {
         resume();
-        swallowed_ = static_cast<std::int16_t>(swallowed_ | pressed);
+        buttons_.swallow(pressed);
     }
-    held_ = held;
-    swallowed_ = static_cast<std::int16_t>(swallowed_ & held);
-    buttons_ = static_cast<std::int16_t>(held & ~swallowed_);
 }
 
 void WebHost::focus_lost() {
-    buttons_ = held_ = swallowed_ = 0;
+    buttons_.clear();
     if (graphics_) pause();
 }
 
 MouseState WebHost::mouse_read() {
     MouseState state = mouse_;
-    state.buttons = buttons_;
+    state.buttons = buttons_.game();
     return state;
 }
 
@@ -253,28 +247,17 @@ void WebHost::Clock::sleep_for_input(Micros us) {
     vorky_page_wait(static_cast<double>(us) / 1000.0, WAKE_ON_INPUT);
 }
 
-// A deadline on the game's clock is kept on the real one; a pause ends the
-// wait, which goes on on the changed clock.
+// A pause ends the wait, which goes on on the changed clock; a closing tab
+// runs the game to its end at once.
 void WebHost::wait_until(Micros when) {
-    for (;;) {
-        const unsigned changes = clock_changes_;
-        bool changed = false;
-        const Micros real = game_clock_.paused() ? clock() + FramePacer::KEY_POLL_US : game_clock_.real_at(when);
-        pacer_.wait_until(real, [this, changes, &changed](Micros) {
-            changed = clock_changes_ != changes;
-            // A closing tab runs the game to its end at once.
-            return !changed && !closing_ && !keys_.close_waiting();
-        });
-        if (closing_ || keys_.close_waiting()) return;
-        if (!changed && !game_clock_.paused()) return;
-    }
+    time_.wait_until(when, [this](Micros) { return !closing_ && !keys_.close_waiting(); });
 }
 
 // ---------------------------------------------------------------- sound
 
 void WebHost::sound(unsigned hz) {
     hz_ = hz;
-    if (!game_clock_.paused()) tone_.change(clock(), hz);
+    if (!time_.paused()) tone_.change(clock(), hz);
 }
 
 void WebHost::render_audio(float* out, int n, int rate) {

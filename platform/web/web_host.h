@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/shared/game_clock.h"
+#include "platform/shared/host_time.h"
 #include "platform/host.h"
 #include "platform/shared/key_queue.h"
 #include "platform/shared/pacer.h"
@@ -39,7 +39,7 @@ public:
     Interrupt poll_interrupt() override { return keys_.take_interrupt(); }
     bool mouse_reset() override { return true; }
     MouseState mouse_read() override;
-    Micros now() override { return game_clock_.at(clock()); }
+    Micros now() override { return time_.now(); }
     void wait_until(Micros when) override;
     void sound(unsigned hz) override;
     void nosound() override { sound(0); }
@@ -110,13 +110,13 @@ private:
     bool closing_ = false;
     bool graphics_ = false;
 
-    GameClock game_clock_;
-    unsigned clock_changes_ = 0;
+    // The game's time, which the player pauses.
+    HostTime time_{pacer_clock_, pacer_, 1000};
 
     MouseState mouse_{};
-    std::int16_t buttons_ = 0;
-    std::int16_t held_ = 0;       // the buttons the page says are held
-    std::int16_t swallowed_ = 0;  // held since they resumed a pause
+    // The buttons the page says are held; a click that resumed a pause is
+    // not the game's until released.
+    HeldButtons buttons_;
     unsigned hz_ = 0;             // the game's tone, silent while paused
 
     TimedTone tone_;

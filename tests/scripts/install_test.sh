@@ -77,7 +77,7 @@ out="$(desktop-file-validate "$desktop" 2>&1)" || fail "desktop-file-validate: $
 [[ -z "$out" ]] || fail "desktop-file-validate warns: $out"
 grep -qx 'Categories=Game;ArcadeGame;' "$desktop" || fail "the menu entry's categories are not Game;ArcadeGame;"
 grep -qx 'Icon=vorky' "$desktop" || fail "the menu entry does not name the icon vorky"
-out="$(appstreamcli validate --no-net --explain "$root/share/metainfo/io.github.vorky.Vorky.metainfo.xml" 2>&1)" ||
+out="$(appstreamcli validate --pedantic --no-net --explain "$root/share/metainfo/io.github.vorky.Vorky.metainfo.xml" 2>&1)" ||
     fail "appstreamcli validate: $out"
 
 # The menu entry's command, unquoted as a desktop unquotes it, run with a

@@ -13,9 +13,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/sdl_xvfb.bash"
 
 start_xvfb
 VORKY_TITLE='^Vorky — autopilot$'
-start_vorky "$vorky" --autopilot --mute --delay-unit 50
-
-wait_row 10 0 8 28 title >/dev/null
+start_at_title "$vorky" --autopilot --mute --delay-unit 50
 # Every key of the game is typed ahead, as the keys wait in their queue until
 # the game reads them: a new game as a 386, Esc after each of the five
 # stages, a name, Esc for the list. Screenshots taken while the game runs
@@ -52,10 +50,7 @@ xdotool key Escape
 wait_row 10 0 0 50 congratulation >/dev/null   # the list has room for any total
 xdotool type --delay 50 Toinen
 xdotool key Return Escape
-wait_row 10 0 8 28 title-again >/dev/null
-xdotool type --delay 50 l
-wait_exit 10
-[[ "$RC" == 0 ]] || fail "exit code $RC after L, expected 0"
+quit_from_title
 
 # The first game's name went into the list: the name entry came, which with
 # these keys only five stages passed lead to, and its total is five stages

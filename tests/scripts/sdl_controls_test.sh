@@ -14,15 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/sdl_xvfb.bash"
 
 XVFB_SCREEN=1920x1080x24 start_xvfb
 # The title matches a pattern ("Vorky — paused*").
-title_is() { [[ "$(xdotool getwindowname "$WID")" == $1 ]]; }
-wait_title() {
-    local i
-    for i in $(seq 1 50); do
-        title_is "$1" && return 0
-        sleep 0.1
-    done
-    fail "the title is '$(xdotool getwindowname "$WID")', expected '$1'"
-}
+title_is() { [[ "$(window_title)" == $1 ]]; }
 
 # Another window, to take the focus away.
 xmessage -geometry 300x100+1500+900 "another window" >/dev/null 2>&1 &
@@ -51,7 +43,7 @@ read -r left right top bottom <<<"$(xprop -id "$WID" _NET_FRAME_EXTENTS | sed 's
 # The title screen as a VGA showed it: 25 rows of 16 lines over the whole
 # 960 rows of the window (38.4 window rows a text row), grey on black.
 xdotool windowactivate --sync "$WID"
-title="$(wait_title Vorky; shot title)"
+title="$(wait_title 5 Vorky; shot title)"
 root="$WORK/title-root.png"
 import -window root "$root"
 convert "$root" -crop "1280x960+$PIC_X+$PIC_Y" +repage "$WORK/title-full.png"
@@ -79,9 +71,9 @@ window_position
 
 # Pause: the title says so until the next key.
 xdotool key Pause
-wait_title "Vorky — paused"
+wait_title 5 "Vorky — paused"
 xdotool key space
-wait_title "Vorky"
+wait_title 5 "Vorky"
 
 # A stage: the pointer is held, the title says how to free it.
 xdotool type --delay 50 u
@@ -90,20 +82,20 @@ xdotool type --delay 50 3
 xdotool mousemove $((PIC_X + PIC_W / 2)) $((PIC_Y + PIC_H / 2))
 wait_graphics 30 drive >/dev/null
 xdotool mousedown 1
-wait_title "Vorky — Ctrl+F10 releases the mouse"
+wait_title 5 "Vorky — Ctrl+F10 releases the mouse"
 
 # The speed keys: the unit in the title for a moment; back where it was.
 xdotool key ctrl+F11
-wait_title "Vorky — Ctrl+F10 releases the mouse — delay unit 0.315 ms"
+wait_title 5 "Vorky — Ctrl+F10 releases the mouse — delay unit 0.315 ms"
 xdotool key ctrl+F12
-wait_title "Vorky — Ctrl+F10 releases the mouse — delay unit 0.25 ms"
+wait_title 5 "Vorky — Ctrl+F10 releases the mouse — delay unit 0.25 ms"
 
 # Away to another window with the button held, released there: the game
 # pauses, and stands still while paused.
 xdotool windowactivate --sync "$OTHER"
 xdotool mousemove 1600 950
 xdotool mouseup 1
-wait_title "Vorky — paused*"
+wait_title 5 "Vorky — paused*"
 before="$(shot paused-a)"
 sleep 1
 after="$(shot paused-b)"
@@ -114,7 +106,7 @@ cmp -s <(convert "$before" rgb:-) <(convert "$after" rgb:-) || fail "the stage m
 xdotool windowactivate --sync "$WID"
 xdotool mousemove $((PIC_X + PIC_W / 2)) $((PIC_Y + PIC_H / 2))
 xdotool mousedown 1
-wait_title "Vorky — Ctrl+F10 releases the mouse*"
+wait_title 5 "Vorky — Ctrl+F10 releases the mouse*"
 xdotool mouseup 1 mousedown 1
 deadline=$((SECONDS + 5))
 while [[ $SECONDS -lt $deadline ]]; do
@@ -126,13 +118,13 @@ done
 # Ctrl+F10 lets go of the pointer: it can leave the window. A click takes it.
 xdotool mouseup 1
 xdotool key ctrl+F10
-wait_title "Vorky*"
+wait_title 5 "Vorky*"
 title_is "*Ctrl+F10*" && fail "the title still says Ctrl+F10 after it"
 xdotool mousemove 1900 1070
 sleep 0.3
 [[ "$(xdotool getmouselocation --shell | grep '^X=')" == "X=1900" ]] || fail "the pointer is still held after Ctrl+F10"
 xdotool mousemove $((PIC_X + 100)) $((PIC_Y + 100)) mousedown 1
-wait_title "Vorky — Ctrl+F10 releases the mouse*"
+wait_title 5 "Vorky — Ctrl+F10 releases the mouse*"
 xdotool mouseup 1
 xdotool mousemove 1900 1070
 sleep 0.3
@@ -144,7 +136,7 @@ VORKY_PID=""
 # The deuteranopia colours: the verge, the track and the count as shown.
 start_vorky "$vorky" --text vga --scale 1 --mute --delay-unit 100 --palette deuteranopia
 xdotool windowactivate --sync "$WID"
-wait_title Vorky
+wait_title 5 Vorky
 xdotool type --delay 50 u
 sleep 0.5
 xdotool type --delay 50 3

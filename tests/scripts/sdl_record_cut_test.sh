@@ -18,8 +18,7 @@ start_xvfb
 record_into_stage() {
     local rec="$1" seconds="$2"
     rm -f "$WORK/Lista.lst"
-    start_vorky "$vorky" --record "$rec" --delay-unit 100 --mute
-    wait_row 10 0 8 28 title >/dev/null
+    start_at_title "$vorky" --record "$rec" --delay-unit 100 --mute
     xdotool type --delay 100 u1
     wait_row 10 0 0 12 stage-title >/dev/null
     xdotool mousedown 1

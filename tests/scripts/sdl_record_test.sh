@@ -20,8 +20,7 @@ source "$here/recording.bash"
 
 start_xvfb
 rec="$WORK/game.rec"
-start_vorky "$vorky" --record "$rec" --delay-unit 100 --mute
-wait_row 10 0 8 28 title >/dev/null
+start_at_title "$vorky" --record "$rec" --delay-unit 100 --mute
 xdotool type --delay 100 u1
 
 # Stage 1: the left button is down before the stage begins, so the car
@@ -52,10 +51,7 @@ xdotool type --delay 100 'Päivi'
 xdotool key Return
 wait_row 10 0 0 23 list >/dev/null
 xdotool key Escape
-wait_row 10 0 8 28 title-again >/dev/null
-xdotool type --delay 100 l
-wait_exit 10
-[[ "$RC" == 0 ]] || fail "the recorded game ended with $RC, expected 0"
+quit_from_title 100
 [[ -f "$WORK/Lista.lst" ]] || fail "the recorded game wrote no Lista.lst"
 mv "$WORK/Lista.lst" "$WORK/window.lst"
 [[ -n "${VORKY_SAVE_RECORDING:-}" ]] && cp "$rec" "$VORKY_SAVE_RECORDING"

@@ -9,20 +9,9 @@ vorky="$(realpath "$1")"
 source "$(dirname "${BASH_SOURCE[0]}")/sdl_xvfb.bash"
 
 # Waits up to SECONDS for the window's title to be TEXT.
-wait_title() {
-    local seconds="$1" text="$2" deadline=$((SECONDS + $1)) title=""
-    while :; do
-        title="$(window_title)"
-        [[ "$title" == "$text" ]] && return 0
-        [[ $SECONDS -lt $deadline ]] || fail "the title bar says '$title', expected '$text'"
-        sleep 0.1
-    done
-}
-
 start_xvfb
 data="$WORK/data/vorky"
-start_vorky "$vorky" --scale 1 --mute --dir "$data"
-wait_row 10 0 8 28 title >/dev/null
+start_at_title "$vorky" --scale 1 --mute --dir "$data"
 [[ -d "$data" ]] || fail "--dir did not make the folder $data"
 
 xdotool key F12
@@ -47,9 +36,6 @@ grep -qxF "vorky: could not save a screenshot in '$data': No such file or direct
 xdotool type --delay 50 t
 wait_row 10 0 0 23 list >/dev/null
 xdotool key Escape
-wait_row 10 0 8 28 title-again >/dev/null
-xdotool type --delay 50 l
-wait_exit 10
-[[ "$RC" == 0 ]] || fail "exit code $RC after L, expected 0"
+quit_from_title
 [[ ! -e "$WORK/Lista.lst" ]] || fail "the list went to the current folder, not to --dir"
 echo "PASS: screenshots in --dir, their names and failures in the title bar and on stderr"

@@ -140,10 +140,7 @@ expect_row "$WORK/vorky-0002.png" 0 0 50
 [[ ! -e "$WORK/vorky-0003.png" ]] || fail "more screenshots than F12 presses"
 
 xdotool key Escape
-wait_row 10 0 8 28 title-again >/dev/null
-xdotool type --delay 100 l
-wait_exit 10
-[[ "$RC" == 0 ]] || fail "exit code $RC after L, expected 0"
+quit_from_title 100
 
 # "Lista.lst": the name right-aligned in 15 columns in code page 437, the
 # points, CR LF; nothing else.

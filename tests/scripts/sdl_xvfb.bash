@@ -270,3 +270,32 @@ wait_exit() {
     done
     fail "the program did not end within $seconds s"
 }
+
+# Starts the program (the options as start_vorky takes them) and waits for
+# its title screen.
+start_at_title() {
+    start_vorky "$@"
+    wait_row 10 0 8 28 title >/dev/null
+}
+
+# Back at the title screen after Esc, quits with L: the program ends with
+# exit code 0. The key's delay (ms) is the first argument, 50 unless given.
+quit_from_title() {
+    local delay="${1:-50}"
+    wait_row 10 0 8 28 title-again >/dev/null
+    xdotool type --delay "$delay" l
+    wait_exit 10
+    [[ "$RC" == 0 ]] || fail "exit code $RC after L, expected 0"
+}
+
+# Waits up to SECONDS for the title bar to say TEXT (a pattern).
+wait_title() {
+    local seconds="$1" text="$2" deadline=$((SECONDS + $1)) title=""
+    while :; do
+        title="$(window_title)"
+        # shellcheck disable=SC2053
+        [[ "$title" == $text ]] && return 0
+        [[ $SECONDS -lt $deadline ]] || fail "the title bar says '$title', expected '$text'"
+        sleep 0.1
+    done
+}

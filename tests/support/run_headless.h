@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "tests/support/temp_folder.h"
 
 namespace vorky_test {
 
@@ -60,19 +62,10 @@ class InTempDir : public testing::Test {
 protected:
     void SetUp() override {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = std::filesystem::temp_directory_path() / ("vorky-test-" + name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
+        folder_.emplace("vorky-test-" + std::string(info->test_suite_name()) + "." + info->name());
+        dir_ = folder_->path();
     }
-    void TearDown() override {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { folder_.reset(); }
 
     RunResult run(const std::string& script, std::vector<std::string> extra = {}) {
         {
@@ -101,8 +94,8 @@ protected:
     }
     bool exists(const std::string& name) { return std::filesystem::exists(name); }
 
+    std::optional<TempFolder> folder_;
     std::filesystem::path dir_;
-    std::filesystem::path old_;
 };
 
 }  // namespace vorky_test

@@ -1,0 +1,174 @@
+#include "platform/sdl/window_open.h"
+
+#include <dlfcn.h>
+#include <langinfo.h>
+#include <sys/prctl.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/shared/icon.h"
+#include "platform/shared/picture.h"
+#include "platform/shared/session_signals.h"
+#include "platform/shared/window_size.h"
+
+namespace platform::sdl {
+namespace {
+
+// With no display to find, SDL falls back to a video driver that shows
+// nothing; the game would then wait unseen for keys that cannot come. Such a
+// driver is used only when SDL_VIDEODRIVER names it.
+bool shows_nothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+bool asked_for(std::string_view driver) {
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    if (wanted == nullptr) return false;
+    std::string_view list = wanted;
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        if (list.substr(0, comma) == driver) return true;
+        list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+    }
+    return false;
+}
+
+// Xlib ends the process with exit code 1 when the X server goes away, from
+// deep inside SDL. That is the session ending: the program ends as a closed
+// window ends it. Xlib is SDL's, loaded at run time, and reached the same way.
+void (*g_session_lost)() = nullptr;
+extern "C" int on_lost_x_server(void*) {
+    if (g_session_lost != nullptr) g_session_lost();
+    session_lost();
+}
+
+// A request the X server refused (say, an event sent to a window that a
+// window manager has just let go of) is Xlib's cue to end the process with
+// exit code 1 as well. Nothing the game does depends on such a request, so
+// it is let pass and the game goes on.
+extern "C" int on_refused_x_request(void*, void*) { return 0; }
+
+void watch_x_server() {
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) return;
+    using IoErrorHandler = int (*)(void*);
+    if (auto set = reinterpret_cast<IoErrorHandler (*)(IoErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler")))
+        set(on_lost_x_server);
+    using ErrorHandler = int (*)(void*, void*);
+    if (auto set = reinterpret_cast<ErrorHandler (*)(ErrorHandler)>(dlsym(xlib, "XSetErrorHandler")))
+        set(on_refused_x_request);
+    dlclose(xlib);  // SDL keeps it loaded
+}
+
+void set_hints() {
+    // Ctrl-C is Ctrl-Break here, not a request to quit.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window's own pixels in shared memory rather than a texture (see
+    // window_screen.h).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Vorky");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Vorky");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Without its runtime folder no Wayland compositor can be reached, and
+    // trying only puts a complaint of the library's on stderr.
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+        std::getenv("XDG_RUNTIME_DIR") == nullptr)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm,offscreen");
+}
+
+// SDL's video, on a driver that shows something, with the X server watched.
+void start_video(void (*lost)()) {
+    // The desktop's character set, so that SDL can give the window manager
+    // a title in UTF-8 ("Vorky — replay"); in the C locale it cannot, so
+    // where the desktop's is not UTF-8 the C library's own UTF-8 serves.
+    std::setlocale(LC_CTYPE, "");
+    if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && shows_nothing(driver) && !asked_for(driver)) {
+        const std::string why = std::string("neither DISPLAY nor WAYLAND_DISPLAY leads to one; SDL's ") + driver +
+                                " driver would show nothing";
+        SDL_Quit();
+        throw NoDisplay(why);
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11") {
+        g_session_lost = lost;
+        watch_x_server();
+    }
+}
+
+void set_icon(SDL_Window* window) {
+    Icon icon = draw_icon();
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), ICON_SIZE, ICON_SIZE, 32,
+                                                                  ICON_SIZE * 4, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
+}
+
+}  // namespace
+
+OpenedWindow open_sdl_window(const Options& options, std::ostream& err) {
+    set_hints();
+    start_video(options.session_lost);
+
+    // A driver that shows nothing (the tests' offscreen one) has no desktop to fit.
+    const bool desktop = !shows_nothing(SDL_GetCurrentVideoDriver());
+    SDL_Rect usable{0, 0, PICTURE_WIDTH * 2, PICTURE_HEIGHT * 2};
+    const bool usable_known = desktop && SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    int scale = options.scale;
+    if (scale <= 0) {
+        scale = default_scale(usable.w, usable.h);
+    } else if (usable_known) {
+        scale = fitting_scale(options.scale, usable.w, usable.h);
+        if (scale != options.scale) {
+            err << "vorky: --scale " << options.scale << " does not fit the desktop (" << usable.w << "x" << usable.h
+                << "); the window takes scale " << scale << '\n';
+        }
+    }
+    OpenedWindow opened;
+    opened.windowed_w = PICTURE_WIDTH * scale;
+    opened.windowed_h = PICTURE_HEIGHT * scale;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    opened.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     opened.windowed_w, opened.windowed_h, flags);
+    if (opened.window == nullptr) {
+        std::string why = SDL_GetError();
+        SDL_Quit();
+        throw NoDisplay(why);
+    }
+    // Below one picture at scale 1 the text cannot be read.
+    SDL_SetWindowMinimumSize(opened.window, PICTURE_WIDTH, PICTURE_HEIGHT);
+    // Wholly on the desktop, its frame included.
+    Borders frame;
+    if (usable_known && !options.fullscreen &&
+        SDL_GetWindowBordersSize(opened.window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0) {
+        int x = 0, y = 0;
+        place_window({usable.x, usable.y, usable.w, usable.h}, {opened.windowed_w, opened.windowed_h}, frame, x, y);
+        SDL_SetWindowPosition(opened.window, x, y);
+    }
+    set_icon(opened.window);
+    SDL_ShowCursor(SDL_DISABLE);
+
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(opened.window, &mode) == 0 && mode.refresh_rate > 0)
+        opened.refresh_interval = 1000000 / mode.refresh_rate;
+    // Short pauses are slept precisely.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    return opened;
+}
+
+// Xlib converts a title by the C library's character type; a title beyond
+// ASCII ("Vorky — paused") needs a UTF-8 one, or the window manager, which
+// reads the UTF-8 title, never sees the change.
+void set_window_title(SDL_Window* window, const std::string& title) {
+    const bool ascii = std::all_of(title.begin(), title.end(), [](char c) { return (c & 0x80) == 0; });
+    const char* current = ascii ? nullptr : std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current != nullptr ? current : "";
+    const bool switched = !ascii && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+    SDL_SetWindowTitle(window, title.c_str());
+    if (switched) std::setlocale(LC_CTYPE, saved.c_str());
+}
+
+}  // namespace platform::sdl

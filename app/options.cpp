@@ -46,8 +46,8 @@ constexpr std::array OPTIONS{
                    return std::nullopt;
                }},
     OptionSpec{"--scaling", "HOW",
-               "the picture fills the window's largest 4:3 area, sharply ('sharp',\n"
-               "the default), or takes only whole multiples of its size ('integer')",
+               "'sharp' (the default): the picture fills the largest 4:3 area;\n"
+               "'integer': only whole multiples of 640x480, every pixel alike",
                false,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    if (v == "sharp") {
@@ -187,7 +187,10 @@ std::string help_text() {
            "  and the list; Alt+Enter full screen; F12 a screenshot (vorky-0001.png, ...);\n"
            "  Pause stops the game until the next key; Ctrl+F10 frees the mouse pointer;\n"
            "  Ctrl+F11 / Ctrl+F12 a longer / shorter delay unit (slower / faster);\n"
-           "  Ctrl+Pause is Ctrl-Break (ends at once, the list is not written).\n"
+           "  Ctrl+F6 sound off / on; Ctrl+F7 / Ctrl+F8 quieter / louder.\n"
+           "Ctrl+Pause is Ctrl-Break, as is SIGINT: the game ends without writing the list,\n"
+           "  at once on a text screen and in a countdown, at a stage's end during a drive.\n"
+           "  Closing the window, SIGTERM and SIGHUP end it at once, the list written.\n"
            "\n"
            "Files: Lista.lst, the ten best, and the screenshots: in the current directory,\n"
            "  or in DIR; the menu entry gives $XDG_DATA_HOME/vorky (~/.local/share/vorky).\n"

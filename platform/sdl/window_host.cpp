@@ -173,16 +173,16 @@ void WindowHost::show(const Frame& frame, ShowReason reason) {
 
 // ---------------------------------------------------------------- time
 
-void WindowHost::Clock::sleep(Micros us) {
+void WindowHost::sleep(Micros us) {
     timespec ts{static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000};
     // A signal ends the sleep early; the pacer looks again.
     nanosleep(&ts, nullptr);
 }
 
 // Asleep in the event wait until a key, a frame or a blink is due.
-void WindowHost::Clock::sleep_for_input(Micros us) {
+void WindowHost::sleep_for_input(Micros us) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>((us + 999) / 1000))) host_.handle(event);
+    if (SDL_WaitEventTimeout(&event, static_cast<int>((us + 999) / 1000))) handle(event);
 }
 
 Micros WindowHost::now() {

@@ -81,18 +81,10 @@ public:
 private:
     // The pacer's clock: the time since the window opened, a precise sleep,
     // and the event wait while a key is awaited.
-    class Clock : public PacerClock {
-    public:
-        explicit Clock(WindowHost& host) : host_(host) {}
-        Micros now() override { return host_.clock(); }
-        void sleep(Micros us) override;
-        void sleep_for_input(Micros us) override;
-
-    private:
-        WindowHost& host_;
-    };
-
+    friend class HostPacerClock<WindowHost>;
     Micros clock() const;
+    void sleep(Micros us);
+    void sleep_for_input(Micros us);
 
     void pump();
     void handle(const SDL_Event& event);
@@ -138,7 +130,7 @@ private:
     std::chrono::steady_clock::time_point start_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<WindowScreen> screen_;
-    Clock pacer_clock_{*this};
+    HostPacerClock<WindowHost> pacer_clock_{*this};
     FramePacer pacer_{pacer_clock_, [this](const Frame& frame, bool cursor_on) { present(frame, cursor_on); }};
     std::unique_ptr<WindowSound> sound_;
     bool trace_first_frame_ = false;

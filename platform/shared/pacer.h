@@ -26,6 +26,20 @@ public:
     virtual void sleep_for_input(Micros us) { sleep(us); }
 };
 
+// A pacer's clock made of its host's own members: clock(), sleep(us) and
+// sleep_for_input(us), which the host may keep private if it befriends this.
+template <typename Host>
+class HostPacerClock final : public PacerClock {
+public:
+    explicit HostPacerClock(Host& host) : host_(host) {}
+    Micros now() override { return host_.clock(); }
+    void sleep(Micros us) override { host_.sleep(us); }
+    void sleep_for_input(Micros us) override { host_.sleep_for_input(us); }
+
+private:
+    Host& host_;
+};
+
 class FramePacer {
 public:
     // Puts the frame on the screen; cursor_on is the text cursor's phase.

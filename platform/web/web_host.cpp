@@ -271,7 +271,7 @@ void WebHost::show(const Frame& frame, ShowReason reason) {
 
 // ---------------------------------------------------------------- time
 
-void WebHost::Clock::sleep(Micros us) {
+void WebHost::sleep(Micros us) {
     if (us > TIMER_MARGIN_US) {
         vorky_page_wait(static_cast<double>(us - TIMER_MARGIN_US) / 1000.0, 0);
     } else {
@@ -280,7 +280,7 @@ void WebHost::Clock::sleep(Micros us) {
     }
 }
 
-void WebHost::Clock::sleep_for_input(Micros us) {
+void WebHost::sleep_for_input(Micros us) {
     vorky_page_wait(static_cast<double>(us) / 1000.0, WAKE_ON_INPUT);
 }
 

@@ -83,17 +83,9 @@ public:
 private:
     // The pacer's clock: the page's clock, and waits that yield to the
     // browser (a timer for the long part, a message for the short one).
-    class Clock : public PacerClock {
-    public:
-        explicit Clock(WebHost& host) : host_(host) {}
-        Micros now() override { return host_.clock(); }
-        void sleep(Micros us) override;
-        void sleep_for_input(Micros us) override;
-
-    private:
-        WebHost& host_;
-    };
-
+    friend class HostPacerClock<WebHost>;
+    void sleep(Micros us);
+    void sleep_for_input(Micros us);
     Micros clock() const;
     void present(const Frame& frame, bool cursor_on);
     // The region of the shown picture scaled onto the canvas.
@@ -121,7 +113,7 @@ private:
     int canvas_w_ = 0, canvas_h_ = 0;
     bool drawn_ = false;  // a picture has been shown
     SharpScaler scaler_;
-    Clock pacer_clock_{*this};
+    HostPacerClock<WebHost> pacer_clock_{*this};
     FramePacer pacer_{pacer_clock_, [this](const Frame& frame, bool cursor_on) { present(frame, cursor_on); }};
     KeyQueue keys_;
     bool closing_ = false;

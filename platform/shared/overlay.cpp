@@ -56,6 +56,7 @@ Overlay::Overlay() : scratch_(std::make_unique<Picture>()) {}
 void Overlay::add(const OverlayLayer& layer) {
     layers_.push_back(&layer);
     drawn_.push_back({});
+    areas_.push_back({});
 }
 
 PictureChanges Overlay::compose(const Picture& game, const PictureChanges& changes, Micros now, Picture& shown) {
@@ -76,7 +77,7 @@ PictureChanges Overlay::compose(const Picture& game, const PictureChanges& chang
     }
     Bands bands(width, height);
     bool layered = false;
-    std::vector<Rect> areas(layers_.size());
+    std::vector<Rect>& areas = areas_;
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         areas[i] = clipped(layers_[i]->area(size, now), width, height);
         layered = layered || !empty(areas[i]) || !empty(drawn_[i]);

@@ -49,8 +49,9 @@ public:
 
 private:
     std::vector<const OverlayLayer*> layers_;
-    // Each layer's area as last drawn.
+    // Each layer's area as last drawn, and as it is now.
     std::vector<Rect> drawn_;
+    std::vector<Rect> areas_;
     // The parts being composed, before they are compared with `shown`.
     std::unique_ptr<Picture> scratch_;
 };

@@ -87,3 +87,8 @@ noted="$(screen noted)"
 xdotool key x
 sleep 2.6
 [[ $(white "$(screen after)" "$CORNER") -eq 0 ]] || fail "a message stayed over the picture"
+
+# SIGTERM ends it as closing the window does: at once, even in a stage.
+kill "$VORKY_PID"
+wait_exit 10
+[[ "$RC" == 0 ]] || fail "exit code $RC after SIGTERM, expected 0"

@@ -269,10 +269,15 @@ TEST_F(PictureAndSound, AToneAtVolumeFiftyHasHalfTheAmplitudeOfOneAtAHundredAndI
     }
     ASSERT_GT(at[0].peak, 0.1f);
     EXPECT_NEAR(at[1].peak / at[0].peak, 0.5, 0.01);
+    // The same tone: its length (real time, within the sound card's
+    // buffers and the waits' lateness) and its frequency.
+    for (const Capture& c : at) {
+        const double seconds = static_cast<double>(c.last - c.first) / c.rate;
+        EXPECT_NEAR(seconds, 0.5, 0.06);
+        EXPECT_NEAR(c.crossings / 2.0 / seconds, 392, 392 * 0.02);
+    }
     EXPECT_NEAR(static_cast<double>(at[1].last - at[1].first) / at[1].rate,
-                static_cast<double>(at[0].last - at[0].first) / at[0].rate, 0.02);
-    EXPECT_NEAR(at[1].crossings, at[0].crossings, 12);
-    EXPECT_NEAR(at[0].crossings / 2.0 / (static_cast<double>(at[0].last - at[0].first) / at[0].rate), 392, 392 * 0.02);
+                static_cast<double>(at[0].last - at[0].first) / at[0].rate, 0.05);
 }
 
 TEST_F(PictureAndSound, TheMuteKeySilencesAtOnceAndTheToneComesBackWhereItWouldHaveBeen) {

@@ -75,14 +75,11 @@ PictureChanges Overlay::compose(const Picture& game, const PictureChanges& chang
         all.resized = true;
         return all;
     }
-    Bands bands(width, height);
     bool layered = false;
     std::vector<Rect>& areas = areas_;
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         areas[i] = clipped(layers_[i]->area(size, now), width, height);
         layered = layered || !empty(areas[i]) || !empty(drawn_[i]);
-        bands.mark(areas[i]);
-        bands.mark(drawn_[i]);
     }
     if (!layered) {
         // Nothing over the picture: the game's changes are the shown ones.
@@ -91,6 +88,11 @@ PictureChanges Overlay::compose(const Picture& game, const PictureChanges& chang
             copy_part(game, shown, p.x, p.x + p.w - 1, p.y, p.y + p.h);
         }
         return changes;
+    }
+    Bands bands(width, height);
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        bands.mark(areas[i]);
+        bands.mark(drawn_[i]);
     }
     for (int i = 0; i < changes.count; ++i) bands.mark(changes.parts[static_cast<std::size_t>(i)]);
     Picture& scratch = *scratch_;
@@ -143,6 +145,7 @@ std::vector<std::string> Messages::lines(Micros now) const {
 }
 
 Rect Messages::area(Size picture, Micros now) const {
+    if (lasting_.empty() && (note_.empty() || now >= note_until_)) return {};
     const std::vector<std::string> shown = lines(now);
     if (shown.empty()) return {};
     std::size_t longest = 0;

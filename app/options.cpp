@@ -89,13 +89,19 @@ constexpr std::array OPTIONS{
                    return std::nullopt;
                }},
     OptionSpec{"--palette", "NAME",
-               "graphics colours: 'standard', or a set for colour-blind players:\n"
-               "'deuteranopia', 'protanopia', 'tritanopia'",
-               true,
+               "graphics colours: standard, deuteranopia, protanopia or tritanopia", true,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    auto palette = platform::palette_named(v);
                    if (!palette) return bad_value(v, "--palette", "standard, deuteranopia, protanopia or tritanopia");
                    o.palette = *palette;
+                   return std::nullopt;
+               }},
+    OptionSpec{"--lang", "LANG",
+               "the screens' words: 'fi' Finnish (the default) or 'en' English", true,
+               [](Options& o, std::string_view v) -> std::optional<UsageError> {
+                   auto language = platform::language_named(v);
+                   if (!language) return bad_value(v, "--lang", "fi or en");
+                   o.language = *language;
                    return std::nullopt;
                }},
     OptionSpec{"--autopilot", "", "the driver steers in every stage; a mouse button takes over", true,

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/language.h"
 #include "platform/shared/palette.h"
 #include "platform/shared/picture.h"
 #include "platform/shared/volume.h"
@@ -32,6 +33,7 @@ struct Options {
     int volume = platform::DEFAULT_VOLUME;  // --volume 0..100
     platform::TextLook text = platform::TextLook::Vga;     // --text vga|square
     platform::Palette palette = platform::Palette::Standard;  // --palette NAME
+    platform::Language language = platform::Language::Finnish;  // --lang fi|en: the screens' words
     bool autopilot = false;  // --autopilot: the driver steers in every stage
     bool help = false;
     bool version = false;

@@ -22,6 +22,11 @@ namespace {
 // The list file's problems name its path, which may come from --dir.
 constexpr std::size_t PROBLEM_MAX = 1000;
 
+// What the graphics library said when a drawing came before graphics mode;
+// its words were English on every PC, so they are in every language.
+const platform::Text GRAPHICS_NOT_INITIALIZED{"BGI Error: Graphics not initialized (use InitGraph)",
+                                              "BGI Error: Graphics not initialized (use InitGraph)"};
+
 std::string recording_header(const Options& options) {
     std::time_t now = std::time(nullptr);
     char date[32] = "";
@@ -42,6 +47,7 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
     game::Vorky vorky(pc, unit);
     // A replay leaves the player's list as it was, unless told otherwise.
     vorky.saves_list = (!options.replay && !options.timedemo) || options.replay_saves;
+    vorky.language = options.language;
     if (options.dir) vorky.list_file = std::filesystem::path(*options.dir) / scores::LIST_FILE;
     const scores::LoadResult loaded = scores::load_list(vorky.list, vorky.list_file);
     if (loaded.unreadable) {
@@ -64,7 +70,7 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
             code = vorky.title_menu();
         } catch (const platform::GraphicsNotInitialized&) {
             code = platform::exit_code::GRAPHICS_FAILED;
-            pc.console.WRITELN("BGI Error: Graphics not initialized (use InitGraph)");
+            pc.console.WRITELN(in(GRAPHICS_NOT_INITIALIZED, options.language));
         }
     } catch (const platform::QuitRequest&) {
         // The window was closed: the program ends as the quit key ends it.

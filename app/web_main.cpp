@@ -1,7 +1,7 @@
 // Vorky in a browser tab: the game on the page's canvas, its list kept in
 // the browser's storage between visits. The page's address may carry
 // options as a command line would: ?delay-unit=200&mute&text=square&palette=tritanopia,
-// ?autopilot, and ?record, which records into a file the page offers as a download.
+// ?lang=en, ?autopilot, and ?record, which records into a file the page offers as a download.
 
 #include <exception>
 #include <fstream>
@@ -69,6 +69,7 @@ int main() {
         host.finish(platform::exit_code::USAGE);
         return platform::exit_code::USAGE;
     }
+    host.set_language(std::string(platform::language_code(options.language)));
     if (options.autopilot) host.set_title("Vorky \u2014 autopilot");
     std::ofstream recording;
     if (record) {

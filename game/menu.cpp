@@ -1,15 +1,13 @@
 // The title menu and the processor question.
 
-#include <array>
-#include <string_view>
-
+#include "game/texts.h"
 #include "game/vorky.h"
 
 namespace game {
-namespace {
 
-// The title screen; "\x84" is ä in the console's code page.
-constexpr std::array<std::string_view, 18> TITLE_SCREEN{
+// The title screen, one block of rows a language; "\x84" is ä in the
+// console's code page. The keys are U, T and L in every language.
+const platform::ScreenText<18> TITLE_SCREEN{{{
     "        *** Vorky v. 4.0a ***",
     "        *********************",
     "",
@@ -28,9 +26,28 @@ constexpr std::array<std::string_view, 18> TITLE_SCREEN{
     "",
     "        http://vorky.example.org/",
     "        http://www.example.org/vorky/",
-};
+}, {
+    "        *** Vorky v. 4.0a ***",
+    "        *********************",
+    "",
+    "",
+    "Play with the mouse buttons. Press the right one and the \"car\" goes right,",
+    "and the other way round. Press both at once for a burst of speed",
+    "",
+    "Your choice:",
+    "",
+    "   U  new game",
+    "   T  the top ten",
+    "   L  leave the game",
+    "",
+    "Made by the Vorky team. Free to copy and share.",
+    "Get the latest Vorky updates from the internet:",
+    "",
+    "        http://vorky.example.org/",
+    "        http://www.example.org/vorky/",
+}}};
 
-constexpr std::array<std::string_view, 9> PROCESSOR_SCREEN{
+const platform::ScreenText<9> PROCESSOR_SCREEN{{{
     "",
     "",
     "Mink\x84 tehoinen prosessorisi on?",
@@ -40,27 +57,35 @@ constexpr std::array<std::string_view, 9> PROCESSOR_SCREEN{
     "3) Pentium",
     "",
     "Valitse 1, 2 tai 3!",
-};
-
-}  // namespace
+}, {
+    "",
+    "",
+    "How powerful is your processor?",
+    "",
+    "1) 386",
+    "2) 486",
+    "3) Pentium",
+    "",
+    "Choose 1, 2 or 3!",
+}}};
 
 int Vorky::title_menu() {
     auto& console = pc_.console;
     do {
         console.CLRSCR();
-        for (std::string_view line : TITLE_SCREEN) console.WRITELN(line);
+        for (std::string_view line : in(TITLE_SCREEN, language)) console.WRITELN(line);
         VASTAUS = static_cast<char>(console.READKEY());
         switch (VASTAUS) {
             case 'u':
             case 'U':
                 processor_question();
                 special_stages();
-                scores::place_total(list, SUMMA, console);
-                scores::TULOKSET(list, console, g_);
+                scores::place_total(list, SUMMA, console, language);
+                scores::TULOKSET(list, console, g_, language);
                 break;
             case 't':
             case 'T':
-                scores::TULOKSET(list, console, g_);
+                scores::TULOKSET(list, console, g_, language);
                 break;
             case 'l':
             case 'L':
@@ -78,7 +103,7 @@ void Vorky::processor_question() {
     PROSESSORI = 0;
     do {
         console.CLRSCR();
-        for (std::string_view line : PROCESSOR_SCREEN) console.WRITELN(line);
+        for (std::string_view line : in(PROCESSOR_SCREEN, language)) console.WRITELN(line);
         VASTAUS = static_cast<char>(console.READKEY());
         switch (VASTAUS) {
             case '1': PROSESSORI = 300; break;

@@ -6,9 +6,19 @@
 #include <string>
 
 #include "game/rules.h"
+#include "game/texts.h"
 #include "game/vorky.h"
 
 namespace game {
+
+// The stage's result: its points, and in stages 1 to 4 whether they take
+// the driver on. Esc is the key in every language.
+const platform::Text POINTS{"Pisteesi: ", "Your points: "};
+const platform::Text PASSED{"Hyv\x84! P\x84\x84sit jatkoon! Paina ESC.", "Good! You're through! Press ESC."};
+const platform::Text NEARLY{"Hyv\x84! Melkein pohja-aika!", "Good! Almost a qualifying time!"};
+const platform::Text NOT_ENOUGH{"Aikasi ei kuitenkaan riit\x84 jatkoon. Paina ESC.",
+                                "Not quite enough to go on, though. Press ESC."};
+
 namespace {
 
 // n in decimal into text; a short string never allocates.
@@ -102,13 +112,13 @@ void Vorky::PELI(std::uint16_t VARI) {
 
     g_._SOITA(8, 0, 1000);
     pc_.surface.CLOSEGRAPH();
-    pc_.console.WRITELN("Pisteesi: " + decimal(LASKURI));
+    pc_.console.WRITELN(std::string(in(POINTS, language)) + decimal(LASKURI));
     pc_.console.WRITELN();
     if (LASKURI > PASS - 1) {
-        pc_.console.WRITE("Hyv\x84! P\x84\x84sit jatkoon! Paina ESC.");
+        pc_.console.WRITE(in(PASSED, language));
     } else {
-        pc_.console.WRITELN("Hyv\x84! Melkein pohja-aika!");
-        pc_.console.WRITE("Aikasi ei kuitenkaan riit\x84 jatkoon. Paina ESC.");
+        pc_.console.WRITELN(in(NEARLY, language));
+        pc_.console.WRITE(in(NOT_ENOUGH, language));
     }
     g_.ODOTAESC();
     SUMMA = add_points(SUMMA, LASKURI);
@@ -122,7 +132,7 @@ void Vorky::PELI5() {
 
     g_._SOITA(8, 0, 1000);
     pc_.surface.CLOSEGRAPH();
-    pc_.console.WRITELN("Pisteesi: " + decimal(LASKURI));
+    pc_.console.WRITELN(std::string(in(POINTS, language)) + decimal(LASKURI));
     g_.ODOTAESC();
     SUMMA = add_points(SUMMA, LASKURI);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/colours.h"
+#include "platform/language.h"
 #include "platform/surface.h"
 
 namespace grafiikka {
@@ -48,7 +49,8 @@ inline bool on_verge(const platform::Surface& surface, int x, int y) {
 enum class Countdown { ByProcessor, FixedPauses };
 
 struct Stage {
-    const char* title;
+    // "Erikoiskoe 1!", one column a language.
+    platform::Text title;
     Countdown countdown;
     double start_x, start_y;
     // The stage's background colour: the car is erased in it.

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "game/rules.h"
+#include "game/texts.h"
 #include "game/vorky.h"
 
 namespace game {
@@ -18,13 +19,13 @@ constexpr std::uint16_t FIXED_COUNTDOWN_PAUSE = 1000;
 
 // "3..", "2..", "1.." and "AJA!!" on one line, each with its tone and a pause
 // after it; then graphics mode.
-void countdown(platform::Console& console, grafiikka::Grafiikka& g, std::uint16_t pause) {
+void countdown(platform::Console& console, grafiikka::Grafiikka& g, std::uint16_t pause, platform::Language language) {
     for (const char* step : {"3..", "2..", "1.."}) {
         console.WRITE(step);
         g._SOITA(1, 0, 4000);
         console.DELAY(pause);
     }
-    console.WRITE("AJA!!");
+    console.WRITE(in(GO, language));
     g._SOITA(5, 0, 4000);
     console.DELAY(pause);
     g.GRAFIIKKATILAAN();
@@ -100,15 +101,18 @@ void rectangle_ring(platform::Surface& s, grafiikka::Grafiikka& g) {
 
 }  // namespace
 
+// The countdown's start signal: "drive!".
+const platform::Text GO{"AJA!!", "GO!!"};
+
 const std::array<Stage, STAGES> STAGE_TABLE{{
-    {"Erikoiskoe 1!", Countdown::ByProcessor, 200, 400, BROWN, ring},
-    {"Erikoiskoe 2!", Countdown::FixedPauses, 200, 350, DARKGRAY, ellipse_ring},
-    {"Erikoiskoe 3!", Countdown::ByProcessor, 125, 375, BROWN, triangle_ring},
-    {"Erikoiskoe 4!", Countdown::ByProcessor, 100, 300, BROWN, two_discs},
-    {"Erikoiskoe 5!", Countdown::ByProcessor, 75, 425, DARKGRAY, rectangle_ring},
+    {{"Erikoiskoe 1!", "Special stage 1!"}, Countdown::ByProcessor, 200, 400, BROWN, ring},
+    {{"Erikoiskoe 2!", "Special stage 2!"}, Countdown::FixedPauses, 200, 350, DARKGRAY, ellipse_ring},
+    {{"Erikoiskoe 3!", "Special stage 3!"}, Countdown::ByProcessor, 125, 375, BROWN, triangle_ring},
+    {{"Erikoiskoe 4!", "Special stage 4!"}, Countdown::ByProcessor, 100, 300, BROWN, two_discs},
+    {{"Erikoiskoe 5!", "Special stage 5!"}, Countdown::ByProcessor, 75, 425, DARKGRAY, rectangle_ring},
 }};
 
-void Vorky::LAHTO() { countdown(pc_.console, g_, static_cast<std::uint16_t>(PROSESSORI)); }
+void Vorky::LAHTO() { countdown(pc_.console, g_, static_cast<std::uint16_t>(PROSESSORI), language); }
 
 void Vorky::draw_stage(int k) {
     stage(k).draw(pc_.surface, g_);
@@ -118,10 +122,10 @@ void Vorky::draw_stage(int k) {
 void Vorky::special_stages() {
     for (int k = 1; k <= STAGES; ++k) {
         pc_.console.CLRSCR();
-        pc_.console.WRITELN(stage(k).title);
+        pc_.console.WRITELN(in(stage(k).title, language));
         pc_.console.WRITELN();
         if (stage(k).countdown == Countdown::FixedPauses)
-            countdown(pc_.console, g_, FIXED_COUNTDOWN_PAUSE);
+            countdown(pc_.console, g_, FIXED_COUNTDOWN_PAUSE, language);
         else
             LAHTO();
         draw_stage(k);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "grafiikka/grafiikka.h"
+#include "platform/language.h"
 #include "platform/pc.h"
 #include "scores/lista.h"
 
@@ -53,6 +54,8 @@ public:
     // Where the list is read from and written to.
     std::filesystem::path list_file = scores::LIST_FILE;
     bool saves_list = true;
+    // The language of the screens' texts; the keys are the same in all.
+    platform::Language language = platform::Language::Finnish;
     // The list's file was there at start but could not be read.
     bool list_unreadable = false;
     // One line on what the last save could not do; empty when it saved.

@@ -5,6 +5,13 @@
 #include <string_view>
 
 namespace scores {
+
+const platform::Text CONGRATULATIONS{"Onnittelut! Ajoit Vorkyn kymmenen parhaan joukkoon!",
+                                     "Congratulations! You drove into Vorky's top ten!"};
+const platform::Text NAME_PROMPT{"Anna nimesi... ", "Enter your name... "};
+const platform::Text LIST_HEADING{"Kymmenen Parasta Kuskia:", "The Ten Best Drivers:"};
+const platform::Text PRESS_ESC{"    Paina Esc!", "    Press Esc!"};
+
 namespace {
 
 // One row of the list screen: the position, two spaces, the name
@@ -26,15 +33,15 @@ std::string_view list_row(const Lista& list, int i, std::array<char, 48>& row) {
 
 }  // namespace
 
-void place_total(Lista& list, std::int16_t SUMMA, platform::Console& console) {
+void place_total(Lista& list, std::int16_t SUMMA, platform::Console& console, platform::Language language) {
     console.CLRSCR();
 
     int I = 1;
     while (I <= LIST_SIZE && I <= list.LISTA && SUMMA <= list.TULOS[I]) ++I;
     if (I == LIST_SIZE + 1) return;
 
-    console.WRITELN("Onnittelut! Ajoit Vorkyn kymmenen parhaan joukkoon!");
-    console.WRITE("Anna nimesi... ");
+    console.WRITELN(in(CONGRATULATIONS, language));
+    console.WRITE(in(NAME_PROMPT, language));
     list.UUSI = console.READLN();
 
     for (int J = LIST_SIZE - 1; J >= I; --J) {
@@ -46,15 +53,16 @@ void place_total(Lista& list, std::int16_t SUMMA, platform::Console& console) {
     if (list.LISTA < LIST_SIZE) ++list.LISTA;
 }
 
-void TULOKSET(const Lista& list, platform::Console& console, grafiikka::Grafiikka& unit) {
+void TULOKSET(const Lista& list, platform::Console& console, grafiikka::Grafiikka& unit,
+              platform::Language language) {
     console.CLRSCR();
-    console.WRITELN("Kymmenen Parasta Kuskia:");
+    console.WRITELN(in(LIST_HEADING, language));
     console.WRITELN();
     std::array<char, 48> row;
     const int count = std::clamp<int>(list.LISTA, 0, LIST_SIZE);
     for (int I = 1; I <= count; ++I) console.WRITELN(list_row(list, I, row));
     console.WRITELN();
-    console.WRITELN("    Paina Esc!");
+    console.WRITELN(in(PRESS_ESC, language));
     unit.ODOTAESC();
 }
 

@@ -6,14 +6,24 @@
 
 #include "grafiikka/grafiikka.h"
 #include "platform/console.h"
+#include "platform/language.h"
 #include "scores/lista_file.h"
 
 namespace scores {
 
+// The texts of the congratulation, the name prompt and the list screen, one
+// column a language (platform/language.h).
+extern const platform::Text CONGRATULATIONS;
+extern const platform::Text NAME_PROMPT;
+extern const platform::Text LIST_HEADING;
+extern const platform::Text PRESS_ESC;
+
 // The high-score placement of a run total: when it qualifies, asks the
 // driver's name and puts the new entry in its place.
-void place_total(Lista& list, std::int16_t SUMMA, platform::Console& console);
+void place_total(Lista& list, std::int16_t SUMMA, platform::Console& console,
+                 platform::Language language = platform::Language::Finnish);
 // The list screen; returns after Esc.
-void TULOKSET(const Lista& list, platform::Console& console, grafiikka::Grafiikka& unit);
+void TULOKSET(const Lista& list, platform::Console& console, grafiikka::Grafiikka& unit,
+              platform::Language language = platform::Language::Finnish);
 
 }  // namespace scores

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs (and, with --test, what the
 # tests need too; with --deb, what makes the Debian package; with --web, what
 # builds the browser's page), only those that are missing, and with --test
-# the browser test's puppeteer-core from npm. Uses sudo when not root. Prints
+# the browser test's puppeteer-core and axe-core from npm. Uses sudo when not root. Prints
 # one line; the package manager's output goes to $VORKY_LOG_DIR/setup.log
 # (build/logs/), named when it fails.
 set -euo pipefail
@@ -50,17 +50,18 @@ if [[ ${#missing[@]} -gt 0 ]]; then
   fi
 fi
 
-# The browser test's driver, puppeteer-core, from npm at the version the lock
-# file pins; it drives Debian's Chromium and downloads no browser of its own.
+# The browser test's driver, puppeteer-core, and its accessibility check,
+# axe-core, from npm at the versions the lock file pins; puppeteer-core
+# drives Debian's Chromium and downloads no browser of its own.
 if [[ "${1:-}" == "--test" ]]; then
   web_tests="$(cd "$(dirname "${BASH_SOURCE[0]}")/../tests/web" && pwd)"
   if [[ ! -f "$web_tests/node_modules/.package-lock.json" ||
         "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]]; then
     mkdir -p "$(dirname "$log")"
-    echo "Installing puppeteer-core from npm into tests/web"
+    echo "Installing puppeteer-core and axe-core from npm into tests/web"
     if ! (cd "$web_tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund) >"$log" 2>&1; then
       tail -n 20 "$log" | sed 's/^/  /' >&2
-      echo "FAILED: installing puppeteer-core; the whole output is in $log" >&2
+      echo "FAILED: installing puppeteer-core and axe-core; the whole output is in $log" >&2
       exit 1
     fi
   fi

@@ -36,6 +36,7 @@ var VorkyPage = {
     window.addEventListener('pointermove', P.onPointer);
     window.addEventListener('pointerup', P.onPointer);
     P.canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    P.canvas.addEventListener('lostpointercapture', function () { P.capture = null; });
     window.addEventListener('blur', function () { P.buttons = 0; _vorky_focus_lost(); });
     window.addEventListener('resize', P.layout);
     document.addEventListener('fullscreenchange', P.layout);
@@ -176,7 +177,10 @@ var VorkyPage = {
     P.startAudio();
     P.onPointer(e);
     e.preventDefault();
-    if (P.graphics && !P.ended) P.holdPointer(e.pointerId);
+    // A press holds the pointer from the start, on any screen: a capture
+    // first asked when a stage begins can fail in Chromium once the page's
+    // text has changed meanwhile (the screen reader's words).
+    if (!P.ended) P.holdPointer(e.pointerId);
     P.inputCame();
   },
 

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "platform/shared/icon.h"
 #include "platform/shared/picture_changes.h"
+#include "platform/web/screen_words.h"
 
 // The page's half (page.js). vorky_page_wait is the one call that unwinds
 // to the browser and comes back.
@@ -21,6 +23,8 @@ EM_JS(void, vorky_page_mode, (int graphics), { VorkyPage.setGraphics(graphics !=
 EM_JS(void, vorky_page_paused, (int paused), { VorkyPage.setPaused(paused !== 0); });
 EM_JS(void, vorky_page_finish, (int code), { VorkyPage.finish(code); });
 EM_JS(void, vorky_page_title, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, vorky_page_screen_words, (const char* words), { VorkyReader.screen(UTF8ToString(words)); });
+EM_JS(void, vorky_page_language, (const char* code), { VorkyReader.setLanguage(UTF8ToString(code)); });
 EM_JS(void, vorky_page_recording, (const char* file), { VorkyPage.offerRecording(UTF8ToString(file)); });
 // The page's sound controls, where the page has them (volume.js).
 EM_JS(void, vorky_page_volume, (int volume, int muted), {
@@ -105,6 +109,8 @@ Micros WebHost::clock() const { return static_cast<Micros>(emscripten_get_now() 
 void WebHost::finish(int code) { vorky_page_finish(code); }
 
 void WebHost::set_title(const std::string& title) { vorky_page_title(title.c_str()); }
+
+void WebHost::set_language(const std::string& code) { vorky_page_language(code.c_str()); }
 
 void WebHost::offer_recording(const std::string& file) { vorky_page_recording(file.c_str()); }
 
@@ -260,6 +266,15 @@ void WebHost::show(const Frame& frame, ShowReason reason) {
         // During a stage the canvas holds the pointer; the text screens let go.
         vorky_page_mode(graphics ? 1 : 0);
         graphics_ = graphics;
+    }
+    // The text screen's words go to the page's screen reader when they
+    // change, whatever the pace shows; a stage's frames are no words.
+    if (!graphics && frame.text != nullptr) {
+        std::string words = screen_words(*frame.text);
+        if (words != words_) {
+            words_ = std::move(words);
+            vorky_page_screen_words(words_.c_str());
+        }
     }
     // The last screen is shown whatever the pace: nothing comes after it.
     if (reason == ShowReason::Exit || closing_) {

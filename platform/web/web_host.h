@@ -51,6 +51,8 @@ public:
 
     // The page's title, as the window's title bar.
     void set_title(const std::string& title);
+    // The language of the screens ("fi", "en"), for the page's screen reader.
+    void set_language(const std::string& code);
     // The page offers the file (in the in-memory file system) for download.
     void offer_recording(const std::string& file);
     // The page tells the player the program has ended, with its exit code.
@@ -118,6 +120,8 @@ private:
     KeyQueue keys_;
     bool closing_ = false;
     bool graphics_ = false;
+    // The text screen's words the page's screen reader was last given.
+    std::string words_;
 
     // The game's time, which the player pauses.
     HostTime time_{pacer_clock_, pacer_, 1000};

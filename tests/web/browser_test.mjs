@@ -6,7 +6,8 @@
 // loading a list from disk, Ctrl+Pause, the autopilot's game recorded and
 // replayed by the native program, and a recording downloaded after the end;
 // then, at twice the pixel density, the text's VGA look, the square one,
-// Pause and a palette.
+// Pause and a palette; the screen reader's live region in Finnish and, with
+// ?lang=en, in English, and an accessibility check of the page by axe-core.
 // Checks the canvas's pixels, the sound and the list's bytes in the
 // browser's storage.
 //
@@ -48,6 +49,34 @@ const BLUE = [0x00, 0x00, 0xaa];
 // reaches the verge in 7 frames; the list's line for it: the name
 // right-aligned in 15 columns, the points, CR LF (ä is 0x84, ö 0x94).
 const LIST_BYTES = [...Buffer.from('          P'), 0x84, ...Buffer.from('iv'), 0x94, ...Buffer.from('7\r\n')];
+
+// The whole screens the screen reader reads, and what it says of a new one:
+// each row with a letter or a digit, trimmed.
+const TITLE_FI = [...TITLE_ROWS, '   (T)ilastot', '   (L)opeta peli', '', 'Tehnyt Vorky-tiimi. Vapaa kopioida ja jakaa.',
+  'Uusimmat päivitykset Vorkyyn saat internetistä:', '', '        http://vorky.example.org/', '        http://www.example.org/vorky/'];
+const PROCESSOR_FI = ['', '', 'Minkä tehoinen prosessorisi on?', '', '1) 386', '2) 486', '3) Pentium', '', 'Valitse 1, 2 tai 3!'];
+const TITLE_EN = ['        *** Vorky v. 4.0a ***', '        *********************', '', '',
+  'Play with the mouse buttons. Press the right one and the "car" goes right,',
+  'and the other way round. Press both at once for a burst of speed', '', 'Your choice:', '',
+  '   U  new game', '   T  the top ten', '   L  leave the game', '', 'Made by the Vorky team. Free to copy and share.',
+  'Get the latest Vorky updates from the internet:', '', '        http://vorky.example.org/', '        http://www.example.org/vorky/'];
+const PROCESSOR_EN = ['', '', 'How powerful is your processor?', '', '1) 386', '2) 486', '3) Pentium', '', 'Choose 1, 2 or 3!'];
+const said = (rows) => rows.filter((r) => /[\p{L}\p{N}]/u.test(r)).map((r) => r.trim()).join('\n');
+// axe-core, run in the page; its findings that count: serious and critical.
+const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+const accessibilityProblems = async (on) => {
+  await on.evaluate(AXE);
+  const found = await on.evaluate(async () => (await axe.run(document)).violations);
+  return found.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+    .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+};
+const liveText = (on) => on.evaluate(() => document.getElementById('reader-live').textContent);
+// What the live region says from now on, each change in turn.
+const listenToLiveRegion = (on) => on.evaluate(() => {
+  window.vorkySaid = [];
+  const live = document.getElementById('reader-live');
+  new MutationObserver(() => window.vorkySaid.push(live.textContent)).observe(live, { childList: true, characterData: true, subtree: true });
+});
 
 const server = await serve(site);
 const url = `http://127.0.0.1:${server.address().port}/?delay-unit=250`;
@@ -151,12 +180,22 @@ try {
     assert.deepEqual(shot.at(639, 0), [0, 0, 0]);
   });
 
+  await check('the screen reader reads the title screen in Finnish', async () => {
+    assert.equal(await liveText(page), said(TITLE_FI));
+    assert.equal(await page.evaluate(() => document.getElementById('reader-live').lang), 'fi');
+  });
+
   await check('the processor question follows U', async () => {
     await type('u');
     await settle();
     const shot = await canvas();
     const rows = ['', '', 'Minkä tehoinen prosessorisi on?', '', '1) 386'];
     assert.deepEqual(rowsLit(shot, rows), rowsExpected(rows));
+  });
+
+  await check('the screen reader reads the processor question', async () => {
+    assert.equal(await liveText(page), said(PROCESSOR_FI));
+    await listenToLiveRegion(page);
   });
 
   await check('the countdown sounds its tone; a stage steered with the right button shows its track and the car', async () => {
@@ -219,6 +258,14 @@ try {
       const c = document.getElementById('screen');
       return [VorkyPage.capture, getComputedStyle(c).cursor];
     }), [null, 'auto']);
+  });
+
+  await check('the screen reader says the stage\'s title, its countdown and its result, and nothing between', async () => {
+    const result = ['Pisteesi: 7', '', 'Hyvä! Melkein pohja-aika!', 'Aikasi ei kuitenkaan riitä jatkoon. Paina ESC.'];
+    await page.waitForFunction(() => document.getElementById('reader-live').textContent.startsWith('Pisteesi'), { timeout: 5000 });
+    assert.equal(await liveText(page), said(result));
+    assert.deepEqual(await page.evaluate(() => window.vorkySaid),
+      ['Erikoiskoe 1!\n3..', '2..', '1..', 'AJA!!', said(result)]);
   });
 
   await check('the result, a name with ä and ö, the list', async () => {
@@ -472,6 +519,43 @@ try {
     assert.notEqual(await sum(), frozen, 'the stage did not go on after the key');
   });
   await dense.close();
+
+  // ?lang=en, in a browser context of its own: the game there leaves the
+  // other pages' list alone.
+  const english = await (await browser.createBrowserContext()).newPage();
+  english.on('pageerror', (e) => errors.push(e.message));
+  await english.setViewport({ width: 800, height: 600 });
+
+  await check('?lang=en: the screen reader reads the title, the question and a result in English', async () => {
+    await english.goto(url + '&lang=en');
+    await english.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    await settle();
+    assert.equal(await liveText(english), said(TITLE_EN));
+    assert.equal(await english.evaluate(() => document.getElementById('reader-live').lang), 'en');
+    await english.keyboard.press('u');
+    await settle();
+    assert.equal(await liveText(english), said(PROCESSOR_EN));
+    await listenToLiveRegion(english);
+    // No button held: the car runs straight on into the verge.
+    await english.keyboard.press('1');
+    await english.waitForFunction(() => document.getElementById('reader-live').textContent.startsWith('Your points'),
+      { polling: 200, timeout: 20000 });
+    const live = await liveText(english);
+    assert.match(live, /^Your points: \d+\nGood! Almost a qualifying time!\nNot quite enough to go on, though\. Press ESC\.$/);
+    assert.deepEqual(await english.evaluate(() => window.vorkySaid), ['Special stage 1!\n3..', '2..', '1..', 'GO!!', live]);
+    assert.equal(await english.evaluate(() => document.getElementById('reader-screen').textContent),
+      live.split('\n')[0] + '\n\n' + live.split('\n').slice(1).join('\n'));
+  });
+
+  await check('the page passes axe-core\'s accessibility check with no serious or critical findings', async () => {
+    assert.deepEqual(await accessibilityProblems(english), []);
+    const named = await english.evaluate(() => ['screen', 'shot', 'full', 'download', 'upload', 'upload-file'].map((id) => {
+      const e = document.getElementById(id);
+      return [id, (e.getAttribute('aria-label') || e.textContent).trim() !== ''];
+    }));
+    assert.deepEqual(named.filter(([, ok]) => !ok), []);
+  });
+  await english.close();
 
   await check('no errors on the page', async () => assert.deepEqual(errors, []));
 } finally {

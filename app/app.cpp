@@ -10,11 +10,15 @@
 
 #include "app/options.h"
 #include "app/play.h"
+#include "app/settings.h"
+#include "app/share_link.h"
+#include "app/verify.h"
 #include "platform/exit.h"
 #include "platform/headless/headless_host.h"
 #include "platform/shared/quote.h"
 #include "platform/record/replay_host.h"
 #include "platform/shared/session_signals.h"
+#include "scores/kept_runs.h"
 #ifdef VORKY_HAVE_SDL
 #include "app/window_loader.h"
 #endif
@@ -62,7 +66,28 @@ std::optional<std::string> read_input(const std::string& name, std::ostream& err
     return text;
 }
 
-std::optional<platform::headless::Script> load_script(const std::string& name, std::ostream& err) {
+std::optional<platform::headless::Script> parse_recording(const std::string& name, const std::string& text,
+                                                          std::ostream& err) {
+    try {
+        return platform::headless::parse_script(text);
+    } catch (const platform::headless::ScriptError& e) {
+        err << "vorky: " << platform::escaped(name, FILE_NAME_CHARS) << ":" << e.line << ": " << e.what() << '\n';
+        return std::nullopt;
+    }
+}
+
+// A file, or (for a recording) a link's fragment that carries one.
+std::optional<platform::headless::Script> load_script(const std::string& name, std::ostream& err,
+                                                      bool link_allowed = false) {
+    std::error_code error;
+    if (link_allowed && is_share_link(name) && !std::filesystem::exists(name, error)) {
+        Unpacked unpacked = unpack_share_link(name, INPUT_MAX_BYTES);
+        if (!unpacked.recording) {
+            err << "vorky: cannot play the link: " << unpacked.problem << '\n';
+            return std::nullopt;
+        }
+        return parse_recording("the link's run", *unpacked.recording, err);
+    }
     auto text = read_input(name, err);
     if (!text) return std::nullopt;
     try {
@@ -73,12 +98,25 @@ std::optional<platform::headless::Script> load_script(const std::string& name, s
     }
 }
 
-int run_headless(const Options& options, std::ostream* record, std::ostream& out, std::ostream& err) {
-    auto script = load_script(*options.input, err);
+// What the game needs of a script besides its streams: its list, its end.
+platform::headless::Script without_streams(const platform::headless::Script& script) {
+    platform::headless::Script rest = script;
+    rest.keys.clear();
+    rest.mouse.clear();
+    return rest;
+}
+
+int run_headless(const Options& options, std::optional<platform::headless::Script> script, std::ostream* record,
+                 std::ostream& out, std::ostream& err) {
+    if (!script) script = load_script(*options.input, err);
     if (!script) return USAGE;
+    const platform::headless::Script rest = without_streams(*script);
     platform::headless::HeadlessHost host(std::move(*script), out,
                                           {options.delay_unit_us, options.png_prefix});
-    int code = play_wrapped(host, options, record, err);
+    Played played;
+    played.script = &rest;
+    played.replay = options.watch != 0;
+    int code = play_wrapped(host, options, record, err, played);
     host.finish(code);
     if (host.transcript_lost()) {
         err << "vorky: cannot write the transcript";
@@ -91,12 +129,16 @@ int run_headless(const Options& options, std::ostream* record, std::ostream& out
 
 // The headless host at full speed with no transcript, timed.
 int run_timedemo(const Options& options, std::ostream* record, std::ostream& err) {
-    auto script = load_script(*options.timedemo, err);
+    auto script = load_script(*options.timedemo, err, true);
     if (!script) return USAGE;
+    const platform::headless::Script rest = without_streams(*script);
     std::ostream nowhere(nullptr);
     platform::headless::HeadlessHost host(std::move(*script), nowhere, {options.delay_unit_us, std::nullopt});
+    Played played;
+    played.script = &rest;
+    played.replay = true;
     const auto start = std::chrono::steady_clock::now();
-    int code = play_wrapped(host, options, record, err);
+    int code = play_wrapped(host, options, record, err, played);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     char line[128];
     std::snprintf(line, sizeof line, "%llu frames, %.1f ms, %.0f frames/s\n",
@@ -106,11 +148,27 @@ int run_timedemo(const Options& options, std::ostream* record, std::ostream& err
     return code;
 }
 
-int run_window(const Options& options, std::ostream* record, std::ostream& err) {
 #ifdef VORKY_HAVE_SDL
-    std::optional<platform::headless::Script> recording;
+// What the player changed with the window's keys (the full screen, and a
+// window left at another whole scale) goes into the settings file, so the
+// next start opens as this one ended.
+void remember_window(const platform::sdl::WindowChoices& at_start, const platform::sdl::WindowChoices& at_end,
+                     const Options& options, std::ostream& err) {
+    const std::filesystem::path file = settings_file();
+    if (options.no_config || file.empty()) return;
+    std::vector<std::pair<std::string, std::string>> changed;
+    if (at_end.fullscreen != at_start.fullscreen) changed.emplace_back("fullscreen", at_end.fullscreen ? "yes" : "no");
+    if (at_end.scale != 0 && at_end.scale != at_start.scale) changed.emplace_back("scale", std::to_string(at_end.scale));
+    if (changed.empty()) return;
+    if (const std::string problem = write_settings(file, changed); !problem.empty()) err << "vorky: " << problem << '\n';
+}
+#endif
+
+int run_window(const Options& options, std::optional<platform::headless::Script> recording, std::ostream* record,
+               std::ostream& err) {
+#ifdef VORKY_HAVE_SDL
     if (options.replay) {
-        recording = load_script(*options.replay, err);
+        recording = load_script(*options.replay, err, true);
         if (!recording) return USAGE;
     }
     platform::sdl::Options window;
@@ -122,8 +180,13 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
     window.text = options.text;
     window.palette = options.palette;
     window.delay_unit = options.delay_unit_us;
+    // A recording plays at the pace it was played at, unless told otherwise.
+    if (recording && recording->delay_unit_us && !options.delay_unit_given) window.delay_unit = *recording->delay_unit_us;
     if (options.dir) window.screenshot_folder = *options.dir;
     window.session_lost = &platform::session_lost;
+    window.steer_keys = options.steer_keys;
+    platform::sdl::WindowChoices choices;
+    window.choices = &choices;
     if (recording) {
         window.title = "Vorky \u2014 replay";
         window.grab_in_graphics = false;
@@ -131,11 +194,24 @@ int run_window(const Options& options, std::ostream* record, std::ostream& err) 
     if (options.autopilot) window.title = "Vorky \u2014 autopilot";
     std::unique_ptr<platform::Host> host = load_window(window, err);
     if (!host) return USAGE;
-    if (!recording) return play_wrapped(*host, options, record, err);
-    platform::record::ReplayHost replay(*host, std::move(*recording));
-    return play_wrapped(replay, options, record, err);
+    const platform::sdl::WindowChoices at_start = choices;
+    int code = 0;
+    if (!recording) {
+        code = play_wrapped(*host, options, record, err);
+    } else {
+        const platform::headless::Script rest = without_streams(*recording);
+        Played played;
+        played.script = &rest;
+        played.window_replay = played.replay = true;
+        platform::record::ReplayHost replay(*host, std::move(*recording));
+        code = play_wrapped(replay, options, record, err, played);
+    }
+    host.reset();  // tells the choices
+    remember_window(at_start, choices, options, err);
+    return code;
 #else
     (void)options;
+    (void)recording;
     (void)record;
     err << "vorky: this build has no window; --headless runs without one\n";
     return USAGE;
@@ -161,7 +237,7 @@ bool prepare_dir(const std::string& dir, std::ostream& err) {
 }
 
 int run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    auto parsed = parse_options(args);
+    auto parsed = options_with_settings(args, settings_file(), err);
     if (auto* error = std::get_if<UsageError>(&parsed)) {
         err << "vorky: " << error->message << '\n' << usage_text();
         return USAGE;
@@ -176,6 +252,27 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
             << "The game inside is \"Vorky v. 4.0a\", as its title screen says;\n"
             << VORKY_VERSION << " is the version of this program around it.\n";
         return 0;
+    }
+    if (options.share_link) {
+        auto text = read_input(*options.share_link, err);
+        if (!text) return USAGE;
+        out << share_fragment(*text) << '\n';
+        return 0;
+    }
+    if (options.verify) return run_verify(options, out, err);
+    // --watch N: entry N's kept run, played as --replay plays a file.
+    std::optional<platform::headless::Script> watched;
+    if (options.watch != 0) {
+        std::filesystem::path list_file = scores::LIST_FILE;
+        if (options.dir) list_file = std::filesystem::path(*options.dir) / scores::LIST_FILE;
+        const auto run = scores::kept_run(list_file, options.watch);
+        if (!run) {
+            err << "vorky: entry " << options.watch << " of " << platform::quoted(list_file.string(), FILE_NAME_CHARS)
+                << " has no kept run\n";
+            return USAGE;
+        }
+        watched = parse_recording("the kept run of entry " + std::to_string(options.watch), *run, err);
+        if (!watched) return USAGE;
     }
     if (options.dir && !prepare_dir(*options.dir, err)) return USAGE;
     std::ofstream record;
@@ -195,8 +292,8 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
     }
     std::ostream* recording = options.record ? &record : nullptr;
     int code = options.timedemo   ? run_timedemo(options, recording, err)
-               : options.headless ? run_headless(options, recording, out, err)
-                                  : run_window(options, recording, err);
+               : options.headless ? run_headless(options, std::move(watched), recording, out, err)
+                                  : run_window(options, std::move(watched), recording, err);
     if (options.record && !record.flush())
         err << "vorky: the recording " << platform::quoted(*options.record, FILE_NAME_CHARS) << " could not be written in full\n";
     return code;

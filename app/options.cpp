@@ -44,7 +44,7 @@ constexpr std::array OPTIONS{
                    if (!parse_whole(v, o.scale) || o.scale < 1 || o.scale > 16)
                        return bad_value(v, "--scale", "a whole number 1-16");
                    return std::nullopt;
-               }},
+               }, true},
     OptionSpec{"--scaling", "HOW",
                "'sharp' (the default): the picture fills the largest 4:3 area;\n"
                "'integer': only whole multiples of 640x480, every pixel alike",
@@ -58,25 +58,25 @@ constexpr std::array OPTIONS{
                        return bad_value(v, "--scaling", "sharp or integer");
                    }
                    return std::nullopt;
-               }},
+               }, true},
     OptionSpec{"--fullscreen", "", "start in full screen (Alt+Enter toggles it)", false,
-               set_flag<&Options::fullscreen>},
-    OptionSpec{"--mute", "", "start with the sound off (Ctrl+F6 turns it on)", true, set_flag<&Options::mute>},
+               set_flag<&Options::fullscreen>, true},
+    OptionSpec{"--mute", "", "start with the sound off (Ctrl+F6 turns it on)", true, set_flag<&Options::mute>, true},
     OptionSpec{"--volume", "N", "the tones' volume, 0-100 (default 40; 100 is full scale)", true,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    if (!parse_whole(v, o.volume) || o.volume < 0 || o.volume > platform::MAX_VOLUME)
                        return bad_value(v, "--volume", "a whole number 0-100");
                    return std::nullopt;
-               }},
+               }, true},
     OptionSpec{"--delay-unit", "US", "length of one delay unit in microseconds (default 1000)", true,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    if (!parse_whole(v, o.delay_unit_us) || o.delay_unit_us < 1 || o.delay_unit_us > 1'000'000)
                        return bad_value(v, "--delay-unit", "microseconds, 1-1000000");
+                   o.delay_unit_given = true;
                    return std::nullopt;
-               }},
+               }, true},
     OptionSpec{"--text", "LOOK",
-               "the text screen as a VGA showed it ('vga', the default) or in\n"
-               "square 8x16 cells for whole-number scaling ('square')",
+               "'vga' as a VGA showed text (the default), or 'square' 8x16 cells",
                true,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    if (v == "vga") {
@@ -87,7 +87,7 @@ constexpr std::array OPTIONS{
                        return bad_value(v, "--text", "vga or square");
                    }
                    return std::nullopt;
-               }},
+               }, true},
     OptionSpec{"--palette", "NAME",
                "graphics colours: standard, deuteranopia, protanopia or tritanopia", true,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
@@ -95,7 +95,7 @@ constexpr std::array OPTIONS{
                    if (!palette) return bad_value(v, "--palette", "standard, deuteranopia, protanopia or tritanopia");
                    o.palette = *palette;
                    return std::nullopt;
-               }},
+               }, true},
     OptionSpec{"--lang", "LANG",
                "the screens' words: 'fi' Finnish (the default) or 'en' English", true,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
@@ -103,12 +103,14 @@ constexpr std::array OPTIONS{
                    if (!language) return bad_value(v, "--lang", "fi or en");
                    o.language = *language;
                    return std::nullopt;
-               }},
+               }, true},
+    OptionSpec{"--steer-keys", "",
+               "in a stage Left and Z hold the left button, Right and X the right one",
+               true, set_flag<&Options::steer_keys>, true},
     OptionSpec{"--autopilot", "", "the driver steers in every stage; a mouse button takes over", true,
                set_flag<&Options::autopilot>},
     OptionSpec{"--headless", "",
-               "no window and no sound: keys and mouse from --input,\n"
-               "a transcript of the screens and tones on stdout",
+               "no window or sound: plays --input, writes a transcript",
                false, set_flag<&Options::headless>},
     OptionSpec{"--input", "FILE", "the input file of --headless ('-' reads standard input)", false,
                set_name<&Options::input>},
@@ -116,12 +118,24 @@ constexpr std::array OPTIONS{
                set_name<&Options::png_prefix>},
     OptionSpec{"--record", "FILE", "write the keys and mouse reads of the game to FILE, as an input file", false,
                set_name<&Options::record>},
-    OptionSpec{"--replay", "FILE", "play a recording back in the window at its real pace", false,
-               set_name<&Options::replay>},
+    OptionSpec{"--replay", "FILE",
+               "play a recording (or a link's #run=...) in the window",
+               false, set_name<&Options::replay>},
     OptionSpec{"--replay-saves", "", "let --replay or --timedemo write the list file", false,
                set_flag<&Options::replay_saves>},
     OptionSpec{"--timedemo", "FILE", "play a recording headless at full speed and tell its frames/s", false,
                set_name<&Options::timedemo>},
+    OptionSpec{"--no-config", "", "neither read nor write the settings file, vorky.conf", false, set_flag<&Options::no_config>},
+    OptionSpec{"--verify", "", "replay each entry's kept run: does it drive that entry?",
+               false, set_flag<&Options::verify>},
+    OptionSpec{"--watch", "N", "play entry N's kept run in the window (or --headless)", false,
+               [](Options& o, std::string_view v) -> std::optional<UsageError> {
+                   if (!parse_whole(v, o.watch) || o.watch < 1 || o.watch > 10)
+                       return bad_value(v, "--watch", "a place on the list, 1-10");
+                   return std::nullopt;
+               }},
+    OptionSpec{"--share-link", "FILE", "print a link's fragment (#run=...) carrying a recording",
+               false, set_name<&Options::share_link>},
     OptionSpec{"--help", "", "this text", false, set_flag<&Options::help>},
     OptionSpec{"--version", "", "the program's version", false, set_flag<&Options::version>},
 };
@@ -139,7 +153,8 @@ std::string option_lines() {
     constexpr std::size_t COLUMN = 23;
     std::string text;
     for (const OptionSpec& option : OPTIONS) {
-        std::string head = "  " + std::string(option.name);
+        // The settings file's options are marked with a star.
+        std::string head = (option.in_settings ? "* " : "  ") + std::string(option.name);
         if (!option.value_name.empty()) head += " " + std::string(option.value_name);
         head.resize(std::max(COLUMN, head.size() + 1), ' ');
         text += head;
@@ -188,24 +203,23 @@ std::string help_text() {
            "\n" +
            option_lines() +
            "\n"
-           "Keys: U new game, T the ten best, L quit; 1, 2, 3 the processor class;\n"
-           "  left/right mouse button turn, both together speed up; Esc leaves the result\n"
-           "  and the list; Alt+Enter full screen; F12 a screenshot (vorky-0001.png, ...);\n"
-           "  Pause stops the game until the next key; Ctrl+F10 frees the mouse pointer;\n"
-           "  Ctrl+F11 / Ctrl+F12 a longer / shorter delay unit (slower / faster);\n"
-           "  Ctrl+F6 sound off / on; Ctrl+F7 / Ctrl+F8 quieter / louder.\n"
-           "Ctrl+Pause is Ctrl-Break, as is SIGINT: the game ends without writing the list,\n"
-           "  at once on a text screen and in a countdown, at a stage's end during a drive.\n"
-           "  Closing the window, SIGTERM and SIGHUP end it at once, the list written.\n"
+           "Keys: U new game, T the ten best, L quit; 1, 2, 3 the processor class; the\n"
+           "  left/right mouse button (a gamepad's shoulder, trigger, d-pad) turns, both\n"
+           "  speed up; Esc leaves the result and the list; Alt+Enter full screen; F12 a\n"
+           "  screenshot; Pause stops the game until the next key; Ctrl+F10 frees the\n"
+           "  pointer; Ctrl+F11/F12 a slower/faster game; Ctrl+F6 sound off/on, Ctrl+F7/F8\n"
+           "  quieter/louder. Ctrl+Pause is Ctrl-Break, as is SIGINT: the game ends without\n"
+           "  writing the list, at once on a text screen and in a countdown, at a stage's\n"
+           "  end during a drive; closing the window, SIGTERM and SIGHUP end it at once,\n"
+           "  the list written.\n"
            "\n"
-           "Files: Lista.lst, the ten best, and the screenshots: in the current directory,\n"
-           "  or in DIR; the menu entry gives $XDG_DATA_HOME/vorky (~/.local/share/vorky).\n"
+           "Files: Lista.lst, the ten best, and screenshots in the current directory or DIR\n"
+           "  (the menu's: $XDG_DATA_HOME/vorky); settings (*): ~/.config/vorky/vorky.conf\n"
            "\n" +
            exit_code_lines() + "More in the manual page vorky(6) and the guide share/doc/vorky/playing.md.\n";
 }
 
-std::variant<Options, UsageError> parse_options(std::span<const std::string> args) {
-    Options options;
+std::variant<Options, UsageError> parse_options(std::span<const std::string> args, Options options) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string_view name = arg;
@@ -232,7 +246,16 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
         }
     }
     if (options.help || options.version) return options;
-    if (options.headless && !options.input) return UsageError{"--headless needs --input FILE"};
+    const int alone = (options.verify ? 1 : 0) + (options.watch != 0 ? 1 : 0) + (options.share_link ? 1 : 0) +
+                      (options.replay ? 1 : 0) + (options.timedemo ? 1 : 0) + (options.input ? 1 : 0);
+    if ((options.verify || options.watch != 0 || options.share_link) && alone > 1)
+        return UsageError{"--verify, --watch, --share-link, --replay, --timedemo and --input go one at a time"};
+    if ((options.verify || options.share_link) && (options.headless || options.record || options.autopilot))
+        return UsageError{options.verify ? "--verify replays by itself, with no other game" : "--share-link only prints a link"};
+    if (options.watch != 0 && (options.record || options.autopilot || options.replay_saves))
+        return UsageError{"--watch plays the kept run as it was, saving nothing"};
+    if (options.watch != 0 && options.headless) return options;
+    if (options.headless && !options.input) return UsageError{"--headless needs --input FILE (or --watch N)"};
     if (!options.headless && options.input) return UsageError{"--input works only with --headless"};
     if (!options.headless && options.png_prefix) return UsageError{"--png works only with --headless"};
     if (options.replay && (options.headless || options.timedemo))

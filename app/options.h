@@ -25,7 +25,11 @@ struct Options {
     std::optional<std::string> replay;      // --replay FILE, in the window
     std::optional<std::string> timedemo;    // --timedemo FILE, headless at full speed
     bool replay_saves = false;              // --replay-saves: a replay writes the list
+    bool verify = false;                    // --verify: replay the kept runs, compare with the list
+    int watch = 0;                          // --watch N: play entry N's kept run, 0 for none
+    std::optional<std::string> share_link;  // --share-link FILE: print the link's fragment
     std::int64_t delay_unit_us = 1000;      // --delay-unit MICROSECONDS
+    bool delay_unit_given = false;          // a replay plays at the recording's own unit otherwise
     int scale = 0;                          // --scale N, 0 for the largest that fits
     platform::Scaling scaling = platform::Scaling::Sharp;  // --scaling sharp|integer
     bool fullscreen = false;
@@ -35,6 +39,8 @@ struct Options {
     platform::Palette palette = platform::Palette::Standard;  // --palette NAME
     platform::Language language = platform::Language::Finnish;  // --lang fi|en: the screens' words
     bool autopilot = false;  // --autopilot: the driver steers in every stage
+    bool steer_keys = false;  // --steer-keys: Left/Z and Right/X hold the buttons in a stage
+    bool no_config = false;   // --no-config: the settings file is not read
     bool help = false;
     bool version = false;
 };
@@ -44,13 +50,16 @@ struct UsageError {
     std::string message;
 };
 
-std::variant<Options, UsageError> parse_options(std::span<const std::string> args);
+// The command line over the given options (the settings file's, or the
+// defaults).
+std::variant<Options, UsageError> parse_options(std::span<const std::string> args, Options options = {});
 
 // One option of the command line: its name, the value it takes (empty for
 // a flag), its lines in --help, whether the page's address may carry it,
-// and how it sets the options. Everything about the options (the parser,
-// --help, the page's allow-list, the test that the manual page and the
-// guide name them all) is built from this one table.
+// how it sets the options, and whether the settings file may hold it.
+// Everything about the options (the parser, --help, the page's allow-list,
+// the settings file, the test that the manual page and the guide name them
+// all) is built from this one table.
 struct OptionSpec {
     std::string_view name;        // "--scale"
     std::string_view value_name;  // "N"; empty for a flag
@@ -59,6 +68,9 @@ struct OptionSpec {
     // Sets the option from its value (empty for a flag); a bad value is the
     // line that says why.
     std::optional<UsageError> (*apply)(Options& options, std::string_view value);
+    // A player's setting: vorky.conf may hold it, named without the dashes
+    // ("scale = 3"; a flag's value is yes or no).
+    bool in_settings = false;
 };
 
 std::span<const OptionSpec> option_table();

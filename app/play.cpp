@@ -4,20 +4,26 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 
+#include "autopilot/autopilot_host.h"
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
-#include "autopilot/autopilot_host.h"
 #include "platform/exit.h"
+#include "platform/headless/script_writer.h"
 #include "platform/pc.h"
-#include "platform/shared/quote.h"
 #include "platform/record/recorder.h"
+#include "platform/record/run_tape.h"
+#include "platform/shared/quote.h"
 #include "platform/shared/session_signals.h"
+#include "scores/kept_runs.h"
 #include "scores/lista.h"
 
 namespace app {
 namespace {
+
+using platform::headless::ListEntry;
 
 // The list file's problems name its path, which may come from --dir.
 constexpr std::size_t PROBLEM_MAX = 1000;
@@ -27,43 +33,122 @@ constexpr std::size_t PROBLEM_MAX = 1000;
 const platform::Text GRAPHICS_NOT_INITIALIZED{"BGI Error: Graphics not initialized (use InitGraph)",
                                               "BGI Error: Graphics not initialized (use InitGraph)"};
 
-std::string recording_header(const Options& options) {
+std::string now_utc() {
     std::time_t now = std::time(nullptr);
     char date[32] = "";
     std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", std::gmtime(&now));
-    return std::string("Recorded by vorky ") + VORKY_VERSION + " on " + date + ".\n" +
-           "Delay unit " + std::to_string(options.delay_unit_us) + " us. The two streams replay the same\n" +
-           "game at any delay unit, from a list file as it was when the recording began:\n" +
-           "  vorky --replay FILE              in the window, at its real pace\n" +
-           "  vorky --headless --input FILE    a transcript on stdout\n" +
-           "  vorky --timedemo FILE            at full speed, timed";
+    return date;
 }
 
-}  // namespace
+std::vector<ListEntry> entries_of(const scores::Lista& list) {
+    std::vector<ListEntry> entries;
+    for (int I = 1; I <= std::clamp<int>(list.LISTA, 0, scores::LIST_SIZE); ++I)
+        entries.push_back({list.NIMI[I].substr(0, scores::NAME_LENGTH), list.TULOS[I]});
+    return entries;
+}
 
-int play_game(platform::Host& host, const Options& options, std::ostream& err) {
-    platform::Pc pc(host, options.delay_unit_us);  // the surface's state, then the console
-    grafiikka::Grafiikka unit(pc);                   // the turtle unit's start-up
-    game::Vorky vorky(pc, unit);
+scores::Lista lista_of(const std::vector<ListEntry>& entries) {
+    scores::Lista list;
+    for (const ListEntry& entry : entries) {
+        if (list.LISTA == scores::LIST_SIZE) break;
+        ++list.LISTA;
+        list.NIMI[list.LISTA] = entry.name;
+        list.TULOS[list.LISTA] = entry.points;
+    }
+    return list;
+}
+
+// The list a game starts with: the file's, or the one a recording carries.
+struct Start {
+    scores::Lista list;
+    std::filesystem::path list_file = scores::LIST_FILE;
+    bool unreadable = false;
+    bool saves_list = true;
+};
+
+Start prepare_start(const Options& options, const Played& played, std::ostream& err) {
+    Start start;
     // A replay leaves the player's list as it was, unless told otherwise.
-    vorky.saves_list = (!options.replay && !options.timedemo) || options.replay_saves;
-    vorky.language = options.language;
-    if (options.dir) vorky.list_file = std::filesystem::path(*options.dir) / scores::LIST_FILE;
-    const scores::LoadResult loaded = scores::load_list(vorky.list, vorky.list_file);
+    start.saves_list = (!options.replay && !options.timedemo && !played.replay) || options.replay_saves;
+    if (options.dir) start.list_file = std::filesystem::path(*options.dir) / scores::LIST_FILE;
+    const scores::LoadResult loaded = scores::load_list(start.list, start.list_file);
     if (loaded.unreadable) {
         err << "vorky: " << platform::escaped(loaded.problem, PROBLEM_MAX) << '\n';
-        vorky.list_unreadable = true;
+        start.unreadable = true;
     }
+    if (played.script != nullptr && played.script->list) {
+        // The recording replays from the list it began with. Saving it over
+        // another list would lose that one: a list of its own is kept.
+        scores::Lista carried = lista_of(*played.script->list);
+        if (start.saves_list && start.list.LISTA > 0 && scores::format_list(start.list) != scores::format_list(carried)) {
+            err << "vorky: the recording began from another list than " << platform::escaped(start.list_file.string(), PROBLEM_MAX)
+                << " holds; that list is left as it is\n";
+            start.saves_list = false;
+        }
+        start.list = std::move(carried);
+    }
+    return start;
+}
+
+int processor_class(std::int16_t PROSESSORI) {
+    switch (PROSESSORI) {
+        case 300: return 1;
+        case 600: return 2;
+        case 1000: return 3;
+        default: return 0;
+    }
+}
+
+int play_game(platform::Host& host, const Options& options, std::ostream& err, Start start, const Played& played) {
+    platform::record::RunTape tape(host);  // the run behind each entry of the list
+    platform::Pc pc(tape, options.delay_unit_us);  // the surface's state, then the console
+    grafiikka::Grafiikka unit(pc);                   // the turtle unit's start-up
+    game::Vorky vorky(pc, unit);
+    vorky.language = options.language;
+    vorky.saves_list = start.saves_list;
+    vorky.list_file = start.list_file;
+    vorky.list = std::move(start.list);
+    vorky.list_unreadable = start.unreadable;
+    if (vorky.saves_list && !vorky.list_unreadable) vorky.runs = scores::load_kept_runs(vorky.list, vorky.list_file);
+
+    scores::Lista list_at_run_start;
+    vorky.run_begins = [&] {
+        list_at_run_start = vorky.list;
+        tape.begin();
+    };
+    vorky.run_placed = [&](int position) -> std::string {
+        const std::string streams = tape.take();
+        const std::string name = position != 0 ? vorky.list.NIMI[position] : std::string();
+        if (played.placed) played.placed(position, vorky.SUMMA, name);
+        std::string run = recording_preamble("A run kept with the list by vorky " + std::string(VORKY_VERSION) + " on " +
+                                                 now_utc() + ".",
+                                             options.delay_unit_us, processor_class(vorky.PROSESSORI),
+                                             entries_of(list_at_run_start)) +
+                          streams;
+        if (position != 0) run += platform::headless::entry_directive("result", {name, vorky.SUMMA}) + "\n";
+        run += "end\n";
+        if (played.list_changed) {
+            scores::KeptRuns runs = vorky.runs;
+            if (position != 0 && vorky.saves_list) scores::keep_run(runs, position, run);
+            played.list_changed(vorky.list, runs, run);
+        }
+        if (position == 0 || !vorky.saves_list) return {};
+        return run;
+    };
+    if (played.list_changed) played.list_changed(vorky.list, vorky.runs, {});
 
     // The display gone under the window is a closed window too; the host
     // cannot return to the game then, so the save is done from here.
     const auto tell_save_problem = [&] {
         if (!vorky.save_problem.empty()) err << "vorky: " << platform::escaped(vorky.save_problem, PROBLEM_MAX) << std::endl;
     };
-    platform::on_session_lost([&] {
-        vorky.save_list();
-        tell_save_problem();
-    });
+    // (Only a game that saves says so: a run verified inside the page's
+    // game leaves the game's own last words in place.)
+    if (vorky.saves_list)
+        platform::on_session_lost([&] {
+            vorky.save_list();
+            tell_save_problem();
+        });
     int code = platform::exit_code::QUIT;
     try {
         try {
@@ -79,25 +164,58 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err) {
     } catch (const platform::ProgramExit& exit) {
         code = exit.code;
     } catch (const platform::InputExhausted&) {
-        err << "vorky: the input file has no more keys\n";
-        code = platform::exit_code::INPUT_EXHAUSTED;
+        if (played.script != nullptr && played.script->ends) {
+            // The recording stops here on purpose (a kept run, after the
+            // name): the replay ends as a closed replay does.
+            code = platform::exit_code::QUIT;
+        } else if (played.window_replay) {
+            err << "vorky: the recording ends here, before the game does (it was cut short)\n";
+            code = platform::exit_code::RECORDING_CUT;
+        } else {
+            err << "vorky: the input file has no more keys\n";
+            code = platform::exit_code::INPUT_EXHAUSTED;
+        }
     }
-    platform::on_session_lost({});
+    if (vorky.saves_list) platform::on_session_lost({});
     tell_save_problem();
     host.nosound();
     pc.console.show(platform::ShowReason::Exit);
     return code;
 }
 
-int play_wrapped(platform::Host& host, const Options& options, std::ostream* record, std::ostream& err) {
+}  // namespace
+
+std::string recording_preamble(std::string_view made_by, std::int64_t delay_unit_us, int processor,
+                               const std::vector<ListEntry>& list) {
+    std::ostringstream text;
+    {
+        platform::headless::ScriptWriter writer(text);
+        writer.line("format " + std::to_string(platform::headless::NEWEST_FORMAT));
+        writer.comment(std::string(made_by) + "\n" +
+                       "It replays the same game at any delay unit, from the list below:\n" +
+                       "  vorky --replay FILE              in the window, at its real pace\n" +
+                       "  vorky --headless --input FILE    a transcript on stdout\n" +
+                       "  vorky --timedemo FILE            at full speed, timed");
+        writer.line("delay-unit " + std::to_string(delay_unit_us));
+        if (processor != 0) writer.line("processor " + std::to_string(processor));
+        writer.list(list);
+    }
+    return text.str();
+}
+
+int play_wrapped(platform::Host& host, const Options& options, std::ostream* record, std::ostream& err,
+                 const Played& played) {
+    Start start = prepare_start(options, played, err);
     // An input file's mouse lines are for games played by hand: with the
     // driver at the mouse they are not read in a stage.
     std::optional<autopilot::AutopilotHost> autopilot;
     platform::Host& game_host =
         options.autopilot ? autopilot.emplace(host, autopilot::Options{!options.headless, {}}) : host;
-    if (record == nullptr) return play_game(game_host, options, err);
-    platform::record::Recorder recorder(game_host, *record, recording_header(options));
-    return play_game(recorder, options, err);
+    if (record == nullptr) return play_game(game_host, options, err, std::move(start), played);
+    const std::string preamble = recording_preamble("Recorded by vorky " + std::string(VORKY_VERSION) + " on " + now_utc() + ".",
+                                                    options.delay_unit_us, 0, entries_of(start.list));
+    platform::record::Recorder recorder(game_host, *record, preamble);
+    return play_game(recorder, options, err, std::move(start), played);
 }
 
 }  // namespace app

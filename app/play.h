@@ -2,20 +2,48 @@
 // One game on a host, from start-up to the exit code: every host's program
 // (the command line's and the browser page's) plays through here.
 
+#include <cstdint>
+#include <functional>
 #include <ostream>
+#include <string>
 
 #include "app/options.h"
+#include "platform/headless/script.h"
 #include "platform/host.h"
+#include "scores/kept_runs.h"
 
 namespace app {
 
-// Start-up in its order, the title menu, and the one place where every way
-// out of the game becomes an exit code.
-int play_game(platform::Host& host, const Options& options, std::ostream& err);
+// What a game is played from, when it is not the player at the controls.
+struct Played {
+    // The recording or input file played, for the list it carries and for
+    // whether it ends on purpose ("end").
+    const platform::headless::Script* script = nullptr;
+    // Played in the window (--replay, --watch): keys that run out mean a
+    // recording cut short, told in one line with its own exit code.
+    bool window_replay = false;
+    // A replay of any kind: the list is not saved unless --replay-saves.
+    bool replay = false;
+    // Told of every run's placement: the position (0 when it did not
+    // qualify), the total and the name typed.
+    std::function<void(int position, std::int16_t total, const std::string& name)> placed;
+    // Told of the list and its runs as they stand: once at start, then after
+    // every run (with that run's recording, placed or not).
+    std::function<void(const scores::Lista& list, const scores::KeptRuns& runs, const std::string& run)> list_changed;
+};
 
-// The game on the given host; with --autopilot the driver holds the mouse
-// in front of it, and with a record stream the recorder stands outermost
-// and writes what the game consumed, the driver's buttons included.
-int play_wrapped(platform::Host& host, const Options& options, std::ostream* record, std::ostream& err);
+// The game on the given host: start-up in its order, the title menu, and
+// the one place where every way out of the game becomes an exit code.
+// With --autopilot the driver holds the mouse in front of the host, and
+// with a record stream the recorder stands outermost and writes what the
+// game consumed, the driver's buttons included. Each run that enters the
+// list keeps its recording beside it.
+int play_wrapped(platform::Host& host, const Options& options, std::ostream* record, std::ostream& err,
+                 const Played& played = {});
+
+// The first lines of a recording: its format, what made it and when, the
+// delay unit, the processor class (1-3, 0 for none) and the list it began from.
+std::string recording_preamble(std::string_view made_by, std::int64_t delay_unit_us, int processor,
+                               const std::vector<platform::headless::ListEntry>& list);
 
 }  // namespace app

@@ -13,9 +13,12 @@
 
 #include "app/options.h"
 #include "app/play.h"
+#include "app/web_runs.h"
 #include "platform/exit.h"
+#include "platform/web/runs_page.h"
 #include "platform/web/storage.h"
 #include "platform/web/web_host.h"
+#include "scores/kept_runs.h"
 #include "scores/lista_file.h"
 
 namespace {
@@ -62,6 +65,7 @@ int main() {
         problem = error->message;
     }
     platform::web::restore_file(scores::LIST_FILE);
+    platform::web::restore_folder(scores::runs_folder().string());
     const app::Options options = problem.empty() ? std::get<app::Options>(parsed) : app::Options{};
     platform::web::WebHost host(options.mute, options.text, options.palette, options.volume);
     if (!problem.empty()) {
@@ -71,6 +75,7 @@ int main() {
     }
     host.set_language(std::string(platform::language_code(options.language)));
     if (options.autopilot) host.set_title("Vorky \u2014 autopilot");
+    host.set_steer_keys(options.steer_keys);
     std::ofstream recording;
     if (record) {
         recording.open(RECORDING_FILE, std::ios::binary | std::ios::trunc);
@@ -79,13 +84,14 @@ int main() {
     int code = platform::exit_code::SOFTWARE;
     // What no one foresaw ends the program in one line, with the page told.
     try {
-        code = app::play_wrapped(host, options, record ? &recording : nullptr, std::cerr);
+        code = app::play_in_page(host, options, record ? &recording : nullptr);
     } catch (const std::exception& e) {
         std::cerr << "vorky: internal error: " << e.what() << '\n';
     } catch (...) {
         std::cerr << "vorky: internal error\n";
     }
     platform::web::persist_file(scores::LIST_FILE);
+    platform::web::persist_folder(scores::runs_folder().string());
     host.finish(code);
     return code;
 }

@@ -77,12 +77,19 @@ int Vorky::title_menu() {
         VASTAUS = static_cast<char>(console.READKEY());
         switch (VASTAUS) {
             case 'u':
-            case 'U':
+            case 'U': {
+                if (run_begins) run_begins();
                 processor_question();
                 special_stages();
+                const int position = scores::qualifying_position(list, SUMMA);
                 scores::place_total(list, SUMMA, console, language);
+                if (run_placed) {
+                    std::string run = run_placed(position);
+                    if (position != 0 && !run.empty()) scores::keep_run(runs, position, std::move(run));
+                }
                 scores::TULOKSET(list, console, g_, language);
                 break;
+            }
             case 't':
             case 'T':
                 scores::TULOKSET(list, console, g_, language);
@@ -122,6 +129,7 @@ void Vorky::save_list() {
         return;
     }
     save_problem = scores::save_list(list, list_file).problem;
+    if (save_problem.empty()) save_problem = scores::save_kept_runs(list, runs, list_file).problem;
 }
 
 }  // namespace game

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "grafiikka/grafiikka.h"
 #include "platform/language.h"
 #include "platform/pc.h"
+#include "scores/kept_runs.h"
 #include "scores/lista.h"
 
 namespace game {
@@ -60,6 +62,15 @@ public:
     bool list_unreadable = false;
     // One line on what the last save could not do; empty when it saved.
     std::string save_problem;
+
+    // The run behind each entry, saved beside the list with it.
+    scores::KeptRuns runs;
+    // Told when the menu's key begins a run, and when the run's total has
+    // been placed: its position on the list, or 0 when it did not qualify.
+    // Whoever keeps runs returns the run's recording to keep at that
+    // position (empty for none).
+    std::function<void()> run_begins;
+    std::function<std::string(int position)> run_placed;
 
 private:
     void start_drive();

@@ -18,6 +18,8 @@ constexpr int QUIT = 0;               // the quit key, a closed window, SIGTERM,
 constexpr int GRAPHICS_FAILED = 1;    // graphics mode failed and a drawing followed
 constexpr int USAGE = 2;              // a bad command line, input file, folder, or no display
 constexpr int INPUT_EXHAUSTED = 3;    // the headless input ran out of keys
+constexpr int RECORDING_CUT = 4;      // a recording played in the window ends before the game does
+constexpr int DIFFERS = 1;            // --verify: a kept run does not drive its entry
 constexpr int SOFTWARE = 70;          // a fault of the program's own (sysexits.h's EX_SOFTWARE)
 constexpr int TRANSCRIPT_LOST = 74;   // the headless transcript could not be written (EX_IOERR)
 constexpr int BREAK = 255;            // Ctrl-Break
@@ -30,9 +32,10 @@ struct ExitCodeMeaning {
 };
 inline constexpr std::array EXIT_CODES{
     ExitCodeMeaning{exit_code::QUIT, "quit or window closed"},
-    ExitCodeMeaning{exit_code::GRAPHICS_FAILED, "graphics mode failed"},
+    ExitCodeMeaning{exit_code::GRAPHICS_FAILED, "graphics mode failed or a run differs"},
     ExitCodeMeaning{exit_code::USAGE, "bad command line, input file, --dir or --record file, or no display"},
     ExitCodeMeaning{exit_code::INPUT_EXHAUSTED, "the --headless input ran out of keys"},
+    ExitCodeMeaning{exit_code::RECORDING_CUT, "a replay cut short"},
     ExitCodeMeaning{exit_code::SOFTWARE, "an internal error"},
     ExitCodeMeaning{exit_code::TRANSCRIPT_LOST, "the --headless transcript could not be written"},
     ExitCodeMeaning{exit_code::BREAK, "Ctrl-Break"},

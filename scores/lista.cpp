@@ -33,6 +33,12 @@ std::string_view list_row(const Lista& list, int i, std::array<char, 48>& row) {
 
 }  // namespace
 
+int qualifying_position(const Lista& list, std::int16_t SUMMA) {
+    int I = 1;
+    while (I <= LIST_SIZE && I <= list.LISTA && SUMMA <= list.TULOS[I]) ++I;
+    return I == LIST_SIZE + 1 ? 0 : I;
+}
+
 void place_total(Lista& list, std::int16_t SUMMA, platform::Console& console, platform::Language language) {
     console.CLRSCR();
 

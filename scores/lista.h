@@ -18,6 +18,9 @@ extern const platform::Text NAME_PROMPT;
 extern const platform::Text LIST_HEADING;
 extern const platform::Text PRESS_ESC;
 
+// Where a run total would go on the list: the first position whose points
+// are lower (or the one after the last entry), 0 when it does not qualify.
+int qualifying_position(const Lista& list, std::int16_t SUMMA);
 // The high-score placement of a run total: when it qualifies, asks the
 // driver's name and puts the new entry in its place.
 void place_total(Lista& list, std::int16_t SUMMA, platform::Console& console,

@@ -287,7 +287,8 @@ TEST_F(Menu, HelpAndVersionGoToStdout) {
     RunResult help = run_args({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.starts_with("usage: vorky"));
-    EXPECT_LT(std::count(help.out.begin(), help.out.end(), '\n'), 48);
+    // A screen of a tall terminal, one line an option.
+    EXPECT_LT(std::count(help.out.begin(), help.out.end(), '\n'), 50);
     for (const char* part : {"--dir DIR", "--headless", "F12", "Alt+Enter", "Esc", "Ctrl+Pause", "mouse button",
                              "Lista.lst", "XDG_DATA_HOME", "Exit status", "255"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;

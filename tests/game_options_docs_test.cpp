@@ -52,6 +52,23 @@ TEST(OptionsDocs, TheManualPageAndTheGuideNameEveryOption) {
     }
 }
 
+TEST(OptionsDocs, TheManualPageTheGuideAndHelpNameTheSettingsFileAndEverySetting) {
+    const std::string man_files = section(man_page(), ".SH FILES", "\n.SH ");
+    const std::string guide = section(read_source("docs/playing.md"), "## Settings", "\n## ");
+    const std::string help = app::help_text();
+    EXPECT_NE(man_files.find("vorky/vorky.conf"), std::string::npos);
+    EXPECT_NE(help.find("settings (*): ~/.config/vorky/vorky.conf"), std::string::npos);
+    EXPECT_NE(guide.find("vorky/vorky.conf"), std::string::npos);
+    for (const app::OptionSpec& option : app::option_table()) {
+        if (!option.in_settings) continue;
+        const std::string key(option.name.substr(2));
+        EXPECT_TRUE(names_option(man_files, key)) << "the manual page's FILES lack the setting " << key;
+        EXPECT_NE(guide.find("`" + key + "`"), std::string::npos) << "docs/playing.md's settings lack " << key;
+        // --help marks the settings' options with a star.
+        EXPECT_NE(help.find("\n* " + std::string(option.name) + " "), std::string::npos) << key;
+    }
+}
+
 TEST(OptionsDocs, TheManualPageAndTheGuideNameEveryExitCode) {
     const std::string man_exit = section(man_page(), ".SH EXIT STATUS", "\n.SH ");
     const std::string guide = read_source("docs/playing.md");
@@ -64,15 +81,21 @@ TEST(OptionsDocs, TheManualPageAndTheGuideNameEveryExitCode) {
     }
 }
 
-// The keys a text names: "Alt+Enter", "F12", "Ctrl+F10", "Esc", "Pause".
+// The keys a text names: "Alt+Enter", "F12", "Ctrl+F10", "Esc", "Pause";
+// "Ctrl+F11/F12" names Ctrl+F11 and Ctrl+F12.
 std::set<std::string> keys_named(const std::string& text) {
-    static const std::regex key(R"(\b((?:(?:Ctrl|Alt|Shift)\+)*(?:F[0-9]{1,2}|Enter|Esc|Pause))\b)");
+    static const std::regex key(R"(\b((?:(?:Ctrl|Alt|Shift)\+)*)(F[0-9]{1,2}|Enter|Esc|Pause)((?:/F[0-9]{1,2})*)\b)");
+    static const std::regex more(R"(/(F[0-9]{1,2}))");
     std::set<std::string> keys;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), key); it != std::sregex_iterator(); ++it) {
-        const std::size_t at = static_cast<std::size_t>(it->position(1));
+        const std::size_t at = static_cast<std::size_t>(it->position(0));
         // "Pause" in "Ctrl+Pause" is that key, not Pause.
         if (at > 0 && text[at - 1] == '+') continue;
-        keys.insert((*it)[1]);
+        const std::string modifiers = (*it)[1];
+        keys.insert(modifiers + std::string((*it)[2]));
+        const std::string rest = (*it)[3];
+        for (auto m = std::sregex_iterator(rest.begin(), rest.end(), more); m != std::sregex_iterator(); ++m)
+            keys.insert(modifiers + std::string((*m)[1]));
     }
     return keys;
 }

@@ -89,3 +89,31 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlShiftIIsTheBrowsers", "I", "KeyI", CTRL_SHIFT, K::None, {}, true}));
 
 }  // namespace
+
+namespace {
+
+// The steering keys by what they type: on a layout where the key marked Z
+// types y, that key is no steering key; Shift+Z (or Caps Lock) still is.
+TEST(BrowserKeys, TellTheSteeringKeys) {
+    const struct {
+        const char* key;
+        const char* code;
+        BrowserModifiers mods;
+        unsigned steering;
+    } cases[] = {
+        {"ArrowLeft", "ArrowLeft", NONE, platform::STEER_LEFT_ARROW},
+        {"ArrowRight", "ArrowRight", NONE, platform::STEER_RIGHT_ARROW},
+        {"z", "KeyZ", NONE, platform::STEER_Z},
+        {"Z", "KeyZ", SHIFT, platform::STEER_Z},
+        {"x", "KeyX", NONE, platform::STEER_X},
+        {"z", "KeyY", NONE, platform::STEER_Z},
+        {"y", "KeyZ", NONE, 0},
+        {"ArrowUp", "ArrowUp", NONE, 0},
+        {"x", "KeyX", ALT, 0},
+        {"ArrowLeft", "ArrowLeft", CTRL, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(read_browser_key(c.key, c.code, c.mods).steering, c.steering) << c.key << " " << c.code;
+}
+
+}  // namespace

@@ -66,7 +66,16 @@ public:
         if (text.empty() || text.front() == '#') return;
         std::string_view rest = text;
         std::string_view word = take_word(rest);
-        if (word == "keys") {
+        if (entries_left_ > 0 && word != "entry")
+            fail("the list needs " + std::to_string(entries_left_) + " more 'entry' lines");
+        if (ended_) fail("nothing may follow 'end'");
+        if (word == "format") {
+            format(number, rest);
+        } else if (word == "list" || word == "entry" || word == "delay-unit" || word == "processor" ||
+                   word == "result" || word == "end") {
+            if (script_.format < 2) fail(quoted(word) + " needs 'format 2' on the file's first line");
+            recording_line(word, rest);
+        } else if (word == "keys") {
             keys(text.substr(4));
         } else if (word == "key") {
             named_keys(rest);
@@ -86,8 +95,69 @@ public:
         }
     }
 
+    // The end of the file: a list must have all its entries.
+    void finish() {
+        if (entries_left_ > 0) fail("the list needs " + std::to_string(entries_left_) + " more 'entry' lines");
+    }
+
 private:
     [[noreturn]] void fail(const std::string& what) const { throw ScriptError(number_, what); }
+
+    void format(int number, std::string_view rest) {
+        int format = 0;
+        if (number != 1) fail("'format' belongs on the file's first line");
+        if (!parse_number(rest, format) || format < 1) fail("bad format " + quoted(rest) + " (a whole number)");
+        if (format > NEWEST_FORMAT)
+            fail("a recording of format " + std::to_string(format) + ", newer than this program plays (format " +
+                 std::to_string(NEWEST_FORMAT) + " and older)");
+        script_.format = format;
+    }
+
+    // The directives of format 2 around the two streams.
+    void recording_line(std::string_view word, std::string_view rest) {
+        if (word == "end") {
+            if (!rest.empty()) fail("'end' takes no argument");
+            script_.ends = ended_ = true;
+        } else if (word == "delay-unit") {
+            std::int64_t us = 0;
+            if (!parse_number(rest, us) || us < 1 || us > 1'000'000)
+                fail("bad delay unit " + quoted(rest) + " (microseconds, 1-1000000)");
+            script_.delay_unit_us = us;
+        } else if (word == "processor") {
+            int processor = 0;
+            if (!parse_number(rest, processor) || processor < 1 || processor > 3)
+                fail("bad processor class " + quoted(rest) + " (1, 2 or 3)");
+            script_.processor = processor;
+        } else if (word == "list") {
+            int count = -1;
+            if (script_.list) fail("a second 'list'");
+            if (!parse_number(rest, count) || count < 0 || count > 10) fail("bad list size " + quoted(rest) + " (0-10)");
+            script_.list.emplace();
+            entries_left_ = count;
+        } else if (word == "entry") {
+            if (entries_left_ == 0) fail("'entry' comes only after 'list N', N times");
+            --entries_left_;
+            script_.list->push_back(entry(rest));
+        } else {  // "result"
+            script_.result = entry(rest);
+        }
+    }
+
+    // "POINTS NAME": the name, after one space, written as keys are.
+    ListEntry entry(std::string_view rest) {
+        ListEntry entry;
+        const std::size_t space = rest.find(' ');
+        if (!parse_number(rest.substr(0, space), entry.points))
+            fail("bad points " + quoted(rest.substr(0, space)) + " (-32768-32767, then the name)");
+        if (space == std::string_view::npos) return entry;
+        const std::size_t keys_before = script_.keys.size();
+        std::string_view name = rest.substr(space + 1);
+        while (!name.empty()) text_byte(name);
+        for (std::size_t i = keys_before; i < script_.keys.size(); ++i) entry.name += static_cast<char>(script_.keys[i].byte);
+        script_.keys.resize(keys_before);
+        if (entry.name.size() > 15) fail("a name longer than 15 characters");
+        return entry;
+    }
 
     void byte(std::uint8_t b) { script_.keys.push_back({KeyEvent::Kind::Byte, b}); }
 
@@ -96,18 +166,21 @@ private:
         // (trailing ones were trimmed: write \s for a space at the end).
         if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
         if (text.empty()) fail("'keys' needs at least one key");
-        while (!text.empty()) {
-            if (text.front() == '\\') {
-                escape(text);
-                continue;
-            }
-            char32_t c = 0;
-            std::size_t used = cp437::decode_utf8(text, c);
-            text.remove_prefix(used);
-            auto b = cp437::from_unicode(c);
-            if (c == U'\uFFFD' || !b) fail("a character code page 437 does not have");
-            byte(*b);
+        while (!text.empty()) text_byte(text);
+    }
+
+    // One character or escape of a text as keys write it, onto the keys.
+    void text_byte(std::string_view& text) {
+        if (text.front() == '\\') {
+            escape(text);
+            return;
         }
+        char32_t c = 0;
+        std::size_t used = cp437::decode_utf8(text, c);
+        text.remove_prefix(used);
+        auto b = cp437::from_unicode(c);
+        if (c == U'\uFFFD' || !b) fail("a character code page 437 does not have");
+        byte(*b);
     }
 
     void escape(std::string_view& text) {
@@ -203,6 +276,8 @@ private:
 
     Script& script_;
     int number_ = 0;
+    int entries_left_ = 0;  // of the list being read
+    bool ended_ = false;
     std::uint64_t reads_ = 0;  // mouse reads written so far
 };
 
@@ -219,6 +294,7 @@ Script parse_script(std::string_view text) {
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }
+    parser.finish();
     return script;
 }
 

@@ -3,6 +3,7 @@
 // run, written by hand or recorded from a game played in the window.
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,7 +29,33 @@ struct MouseInterrupt {
     std::uint32_t skip = 0;
 };
 
+// The newest format of input files this program reads. A file names its
+// format in its first line, "format 2"; one without that line is format 1.
+// The number changes only when old files would play differently.
+constexpr int NEWEST_FORMAT = 2;
+
+// One entry of the list a recording began from: the name in the console's
+// code page, as the list holds it, and the points.
+struct ListEntry {
+    std::string name;
+    std::int16_t points = 0;
+    bool operator==(const ListEntry&) const = default;
+};
+
 struct Script {
+    int format = 1;
+    // What a recording of format 2 holds beside the two streams, so that it
+    // replays the same anywhere: the list as the recording began ("list N"
+    // and N "entry" lines), the delay unit it was played at, and for a
+    // kept run the processor class and what the run put on the list.
+    std::optional<std::vector<ListEntry>> list;
+    std::optional<std::int64_t> delay_unit_us;
+    std::optional<int> processor;  // 1, 2 or 3
+    std::optional<ListEntry> result;
+    // "end": the recording stops here on purpose (a kept run ends at the
+    // name typed); the key read that finds no more keys ends the replay
+    // quietly. Without it, keys running out means the file was cut short.
+    bool ends = false;
     std::vector<KeyEvent> keys;
     std::vector<MouseRead> mouse;
     std::vector<MouseInterrupt> interrupts;  // in the order of the file

@@ -24,35 +24,60 @@ void ScriptWriter::comment(std::string_view text) {
     out_.flush();
 }
 
+std::string escaped_text(std::string_view bytes) {
+    std::string text;
+    for (char c : bytes) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        switch (byte) {
+            case 27: text += "\\e"; break;
+            case 13: text += "\\r"; break;
+            case 8: text += "\\b"; break;
+            case 9: text += "\\t"; break;
+            case 0: text += "\\0"; break;
+            // A space could end the line, where it would be trimmed.
+            case ' ': text += "\\s"; break;
+            case '\\': text += "\\\\"; break;
+            default:
+                if (byte > ' ' && byte < 127) {
+                    text += static_cast<char>(byte);
+                } else if (byte >= 128 && byte != 0xFF) {
+                    // Letters such as ä in UTF-8; 0xFF is a no-break space,
+                    // which no reader would tell from a space.
+                    cp437::append_utf8(text, cp437::to_unicode(byte));
+                } else {
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+                    text += hex;
+                }
+        }
+    }
+    return text;
+}
+
 void ScriptWriter::key(std::uint8_t byte) {
     if (!in_keys_) out_ << "keys ";
     in_keys_ = true;
-    switch (byte) {
-        case 27: out_ << "\\e"; break;
-        case 13: out_ << "\\r"; break;
-        case 8: out_ << "\\b"; break;
-        case 9: out_ << "\\t"; break;
-        case 0: out_ << "\\0"; break;
-        // A space could end the line, where it would be trimmed.
-        case ' ': out_ << "\\s"; break;
-        case '\\': out_ << "\\\\"; break;
-        default:
-            if (byte > ' ' && byte < 127) {
-                out_ << static_cast<char>(byte);
-            } else if (byte >= 128 && byte != 0xFF) {
-                // Letters such as ä in UTF-8; 0xFF is a no-break space, which
-                // no reader would tell from a space.
-                std::string utf8;
-                cp437::append_utf8(utf8, cp437::to_unicode(byte));
-                out_ << utf8;
-            } else {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-                out_ << hex;
-            }
-    }
+    const char c = static_cast<char>(byte);
+    out_ << escaped_text(std::string_view(&c, 1));
     if (byte == 13 || byte == 27) end_line();
     out_.flush();
+}
+
+void ScriptWriter::line(std::string_view directive) {
+    end_line();
+    out_ << directive << '\n';
+    out_.flush();
+}
+
+void ScriptWriter::list(const std::vector<ListEntry>& list) {
+    line("list " + std::to_string(list.size()));
+    for (const ListEntry& e : list) line(entry_directive("entry", e));
+}
+
+std::string entry_directive(std::string_view word, const ListEntry& entry) {
+    std::string text = std::string(word) + " " + std::to_string(entry.points);
+    if (!entry.name.empty()) text += " " + escaped_text(entry.name);
+    return text;
 }
 
 void ScriptWriter::key_event(KeyEvent::Kind kind) {

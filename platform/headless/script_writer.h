@@ -5,12 +5,20 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/headless/script.h"
 #include "platform/host.h"
 
 namespace platform::headless {
+
+// Bytes of the console's code page as a "keys" line writes them: letters
+// in UTF-8, spaces as \s, control bytes escaped.
+std::string escaped_text(std::string_view bytes);
+// "entry 523 Päivi" (or "result ..."): a list entry as a line.
+std::string entry_directive(std::string_view word, const ListEntry& entry);
 
 class ScriptWriter {
 public:
@@ -27,6 +35,10 @@ public:
     // One byte of the key stream. Bytes go on an open "keys" line, written
     // at once: a file cut after any byte still reads. Enter and Esc end it.
     void key(std::uint8_t byte);
+    // A directive of its own line: "format 2", "delay-unit 1000", "end".
+    void line(std::string_view directive);
+    // "list N" and its N "entry" lines.
+    void list(const std::vector<ListEntry>& list);
     // "break" or "close" in the key stream.
     void key_event(KeyEvent::Kind kind);
     // A run of equal mouse reads.

@@ -14,8 +14,9 @@ constexpr std::chrono::seconds WRITE_EVERY{1};
 
 }  // namespace
 
-Recorder::Recorder(Host& inner, std::ostream& out, std::string_view header) : HostWrapper(inner), writer_(out) {
-    writer_.comment(header);
+Recorder::Recorder(Host& inner, std::ostream& out, std::string_view preamble) : HostWrapper(inner), writer_(out) {
+    out << preamble;
+    out.flush();
 }
 
 Recorder::~Recorder() { end_run(); }

@@ -23,8 +23,9 @@ namespace platform::record {
 
 class Recorder : public HostWrapper {
 public:
-    // header: the first comment lines (what recorded it, when, the delay unit).
-    Recorder(Host& inner, std::ostream& out, std::string_view header);
+    // preamble: the file's first lines, as they are (its format, what
+    // recorded it and when, the delay unit, the list the game began from).
+    Recorder(Host& inner, std::ostream& out, std::string_view preamble);
     ~Recorder() override;
 
     void show(const Frame& frame, ShowReason reason) override;

@@ -37,7 +37,7 @@ PcKey pc_key(SDL_Keycode sym) {
 
 }  // namespace
 
-KeyAction translate_key(SDL_Keycode sym, Uint16 mod) {
+KeyPress key_press(SDL_Keycode sym, Uint16 mod) {
     KeyPress press;
     press.key = pc_key(sym);
     if (press.key == PcKey::Letter || press.key == PcKey::Digit) press.letter = static_cast<char>(sym);
@@ -46,7 +46,9 @@ KeyAction translate_key(SDL_Keycode sym, Uint16 mod) {
     press.alt = (mod & KMOD_ALT) != 0 && (mod & KMOD_MODE) == 0;
     press.shift = (mod & KMOD_SHIFT) != 0;
     press.num_lock = (mod & KMOD_NUM) != 0;
-    return platform::translate_key(press);
+    return press;
 }
+
+KeyAction translate_key(SDL_Keycode sym, Uint16 mod) { return platform::translate_key(key_press(sym, mod)); }
 
 }  // namespace platform::sdl

@@ -14,6 +14,14 @@
 
 namespace platform::sdl {
 
+// The window's full screen, and the scale of a window whose size is a
+// whole scale: told when it opens and again when it closes, so that what
+// the player changed can be kept in the settings file.
+struct WindowChoices {
+    bool fullscreen = false;
+    int scale = 0;  // 0 when the size is no whole scale
+};
+
 struct Options {
     int scale = 0;  // whole-number scale; 0 picks the largest that fits the desktop
     // The picture takes the largest 4:3 area of the window, or only whole
@@ -31,6 +39,11 @@ struct Options {
     // In graphics mode the window keeps the pointer, which steers; a replay,
     // where nobody steers, leaves it free.
     bool grab_in_graphics = true;
+    // --steer-keys: during a stage Left and Z hold the left button, Right
+    // and X the right one, and do not reach the game's keys.
+    bool steer_keys = false;
+    // Filled in when the window opens and when it closes.
+    WindowChoices* choices = nullptr;
     // Called when the X server goes away under the window, in place of
     // platform::session_lost (the module has its own copy of that, the
     // program's knows what to save); it does not return.

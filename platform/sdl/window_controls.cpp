@@ -66,14 +66,14 @@ bool WindowHost::key_resumes(const SDL_KeyboardEvent& event, const KeyAction& ac
     return true;
 }
 
-void WindowHost::buttons_pressed(std::int16_t bits) {
+void WindowHost::buttons_pressed(std::int16_t bits, bool takes_pointer) {
     if (bits == 0) return;
     if (paused()) {
         if (has_focus_) resume();
         buttons_.swallow(bits);
         return;
     }
-    if (in_stage_ && pointer_released_) {
+    if (in_stage_ && pointer_released_ && takes_pointer) {
         // The click that takes the pointer back does not steer.
         pointer_released_ = false;
         hold_pointer(true);
@@ -90,10 +90,7 @@ void WindowHost::check_buttons() {
     const Uint32 real = SDL_GetGlobalMouseState(&x, &y);
     if (known != real) buttons_stale_ = true;
     if (buttons_stale_) {
-        const std::int16_t held = buttons_of(real);
-        const std::int16_t ours = buttons_.held();
-        buttons_.release(static_cast<std::int16_t>(ours & ~held));
-        buttons_pressed(static_cast<std::int16_t>(held & ~ours));
+        set_held(ButtonSource::Mouse, buttons_of(real));
     }
     // Agreed, and no release can go astray: nothing held, or the window
     // holds the pointer and has the focus.

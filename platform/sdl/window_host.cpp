@@ -19,6 +19,8 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
       volume_(options.volume),
       muted_(options.mute),
       grab_in_graphics_(options.grab_in_graphics),
+      steer_keys_(options.steer_keys),
+      choices_(options.choices),
       screenshot_folder_(options.screenshot_folder) {
     trace_first_frame_ = std::getenv("VORKY_TRACE_FIRST_FRAME") != nullptr;
     const OpenedWindow opened = open_sdl_window(options, err_);
@@ -36,10 +38,14 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
         throw;
     }
     if (!options.mute) sound_ = WindowSound::open(err_, volume_);
+    pads_ = std::make_unique<WindowPads>();
+    tell_choices();
     screen_->redraw_whole();
 }
 
 WindowHost::~WindowHost() {
+    tell_choices();
+    pads_.reset();
     sound_.reset();
     screen_.reset();
     SDL_DestroyWindow(window_);
@@ -56,6 +62,7 @@ Micros WindowHost::clock() const {
 // ---------------------------------------------------------------- events
 
 void WindowHost::pump() {
+    if (pads_) pads_->update(clock(), false);
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
     for (Interrupt signal; (signal = SessionSignals::take()) != Interrupt::None;)
@@ -77,6 +84,7 @@ void WindowHost::pump() {
 void WindowHost::handle_window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            sources_.clear();
             buttons_.clear();
             has_focus_ = false;
             // Away from the window a stage cannot be driven.
@@ -106,7 +114,10 @@ void WindowHost::handle(const SDL_Event& event) {
             handle_window_event(event.window);
             break;
         case SDL_KEYDOWN:
-            handle_key(event.key);
+            if (!steering_key(event.key)) handle_key(event.key);
+            break;
+        case SDL_KEYUP:
+            steering_key(event.key);
             break;
         case SDL_TEXTINPUT: {
             // The text of a key that gave its own bytes comes with the key,
@@ -133,14 +144,13 @@ void WindowHost::handle(const SDL_Event& event) {
                                : event.button.button == SDL_BUTTON_RIGHT  ? 2
                                : event.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                           : 0;
-            if (event.type == SDL_MOUSEBUTTONDOWN) {
-                buttons_pressed(bit);
-            } else {
-                buttons_.release(bit);
-            }
+            const std::int16_t mouse = sources_.of(ButtonSource::Mouse);
+            set_held(ButtonSource::Mouse,
+                     static_cast<std::int16_t>(event.type == SDL_MOUSEBUTTONDOWN ? mouse | bit : mouse & ~bit));
             break;
         }
         default:
+            if (pads_ && pads_->handle(event)) set_held(ButtonSource::Pad, pads_->held());
             break;
     }
 }
@@ -219,6 +229,8 @@ Interrupt WindowHost::poll_interrupt() {
 bool WindowHost::mouse_reset() { return true; }
 
 MouseState WindowHost::mouse_read() {
+    // The gamepads as they are at this read.
+    if (pads_) pads_->update(clock(), true);
     pump();
     int x = 0, y = 0;
     window_to_surface(screen_->placement_in_window(), mouse_x_, mouse_y_, x, y);

@@ -25,9 +25,11 @@
 #include "platform/shared/picture.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/window_pads.h"
 #include "platform/sdl/window_screen.h"
 #include "platform/sdl/window_sound.h"
 #include "platform/shared/session_signals.h"
+#include "platform/shared/steering.h"
 #include "platform/shared/title_bar.h"
 
 namespace platform::sdl {
@@ -71,6 +73,8 @@ public:
     int volume() const { return volume_; }
     bool muted() const { return muted_; }
     std::size_t presents() const { return pacer_.presents(); }
+    // The gamepads open now.
+    std::size_t gamepads() const { return pads_ ? pads_->open_count() : 0; }
     // The sample rate of the sound card, 0 when there is no sound.
     int audio_rate() const;
     SDL_Window* window() const { return window_; }
@@ -108,12 +112,20 @@ private:
     bool key_resumes(const SDL_KeyboardEvent& event, const KeyAction& action);
     // Buttons newly pressed: they resume a pause or take the pointer back,
     // and are then not the game's; otherwise they steer.
-    void buttons_pressed(std::int16_t bits);
+    void buttons_pressed(std::int16_t bits, bool takes_pointer = true);
     // SDL misses a release that happens over another window and then takes
     // the next press for none; after the focus comes back, or while the
     // pointer is free, the buttons are read from the display server until
     // SDL agrees with it again.
     void check_buttons();
+    // One source of the buttons now holds these (window_pads.cpp); the
+    // game's buttons follow their union.
+    void set_held(ButtonSource source, std::int16_t bits);
+    // A steering key's down or up: true when it was one and so is not
+    // the game's key.
+    bool steering_key(const SDL_KeyboardEvent& event);
+    // The full screen and the scale as they are now, into Options::choices.
+    void tell_choices();
     void hold_pointer(bool hold);
     void release_pointer();
     void change_delay_unit(Micros unit);
@@ -177,6 +189,12 @@ private:
     // The buttons pressed to resume or to take the pointer are not the
     // game's until released and pressed again.
     HeldButtons buttons_;
+    // What each of the mouse, the gamepads and the steering keys holds.
+    ButtonUnion sources_;
+    std::unique_ptr<WindowPads> pads_;
+    bool steer_keys_ = false;
+    SteeringKeys steering_;
+    WindowChoices* choices_ = nullptr;
 
     bool toggle_requested_ = false;
     Micros toggle_since_ = 0;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/shared/pc_keymap.h"
+#include "platform/shared/steering.h"
 
 namespace platform::web {
 
@@ -21,6 +22,7 @@ struct BrowserKey {
     KeyAction action;    // the key's own meaning
     std::string typed;   // else the code-page-437 bytes it types
     bool for_browser = false;  // a shortcut the browser keeps (Ctrl+W and the like)
+    unsigned steering = 0;     // which steering key it is (platform/shared/steering.h), 0 for none
 };
 
 BrowserKey read_browser_key(std::string_view key, std::string_view code, BrowserModifiers mods);

@@ -294,7 +294,8 @@ var VorkyPage = {
 
   downloadList: function () {
     var P = VorkyPage;
-    var s = P.stored(P.LIST_FILE);
+    // The list as it stands now, as the program last told it.
+    var s = typeof VorkyRuns !== 'undefined' && VorkyRuns.listNow !== null ? VorkyRuns.listNow : P.stored(P.LIST_FILE);
     if (s === null) { P.say('No list yet: it is saved when the program ends.'); return; }
     var bytes = new Uint8Array(s.length);
     for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i) & 255;

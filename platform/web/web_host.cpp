@@ -13,7 +13,10 @@
 
 // The page's half (page.js). vorky_page_wait is the one call that unwinds
 // to the browser and comes back.
-EM_JS(void, vorky_page_start, (), { VorkyPage.start(); });
+EM_JS(void, vorky_page_start, (), {
+    VorkyPage.start();
+    VorkyPads.start();
+});
 EM_JS(void, vorky_page_wait, (double timeout_ms, int wake_on), { return VorkyPage.wait(timeout_ms, wake_on); });
 EM_JS(void, vorky_page_present, (const void* pixels, int width, int x, int y, int w, int h), {
     VorkyPage.present(pixels, width, x, y, w, h);
@@ -132,8 +135,17 @@ void WebHost::resume() {
     update_overlay();
 }
 
+bool WebHost::steering_key(const BrowserKey& key, bool down) {
+    if (!steer_keys_ || !steering_.take(key.steering, down, graphics_)) return false;
+    hold(ButtonSource::Keys, steering_.held());
+    return true;
+}
+
+bool WebHost::key_up(const BrowserKey& key) { return !closing_ && steering_key(key, false); }
+
 bool WebHost::take_key(const BrowserKey& key, bool modifier, bool repeat) {
     if (closing_) return true;
+    if (steering_key(key, true)) return true;
     if (time_.paused()) {
         // The page's own keys and Ctrl-Break act as ever.
         switch (key.action.kind) {
@@ -196,17 +208,22 @@ void WebHost::pointer(int x, int y, int width, int height, int buttons) {
     window_to_surface(Rect{0, 0, std::max(width, 1), std::max(height, 1)}, x, y, sx, sy);
     mouse_.x = static_cast<std::int16_t>(sx);
     mouse_.y = static_cast<std::int16_t>(sy);
-    const auto held = static_cast<std::int16_t>(buttons & 7);
-    const auto pressed = static_cast<std::int16_t>(held & ~buttons_.held());
-    buttons_.set_held(held);
+    hold(ButtonSource::Mouse, static_cast<std::int16_t>(buttons & 7));
+}
+
+void WebHost::hold(ButtonSource source, std::int16_t bits) {
+    const ButtonChange change = sources_.set(source, bits);
+    buttons_.release(change.released);
+    buttons_.press(change.pressed);
     // The click that resumes a pause does not steer.
-    if (pressed != 0 && time_.paused()) {
+    if (change.pressed != 0 && time_.paused()) {
         resume();
-        buttons_.swallow(pressed);
+        buttons_.swallow(change.pressed);
     }
 }
 
 void WebHost::focus_lost() {
+    sources_.clear();
     buttons_.clear();
     if (graphics_) pause();
 }
@@ -377,6 +394,33 @@ EMSCRIPTEN_KEEPALIVE void vorky_set_volume(int volume) {
 
 EMSCRIPTEN_KEEPALIVE void vorky_set_muted(int muted) {
     if (g_host != nullptr) g_host->set_muted(muted != 0);
+}
+
+// A key-up whose key and code are in the buffers: 1 when the game's host
+// takes it (a steering key), else 0.
+EMSCRIPTEN_KEEPALIVE int vorky_key_up() {
+    g_key_text[sizeof g_key_text - 1] = 0;
+    g_code_text[sizeof g_code_text - 1] = 0;
+    if (g_host == nullptr) return 0;
+    return g_host->key_up(platform::web::read_browser_key(g_key_text, g_code_text, {})) ? 1 : 0;
+}
+
+// One gamepad's shoulders, d-pad and triggers (0 to 1) as the two buttons.
+EMSCRIPTEN_KEEPALIVE int vorky_pad_buttons(int left_shoulder, int right_shoulder, int dpad_left, int dpad_right,
+                                           double left_trigger, double right_trigger) {
+    platform::PadState pad;
+    pad.left_shoulder = left_shoulder != 0;
+    pad.right_shoulder = right_shoulder != 0;
+    pad.dpad_left = dpad_left != 0;
+    pad.dpad_right = dpad_right != 0;
+    pad.left_trigger = left_trigger;
+    pad.right_trigger = right_trigger;
+    return platform::pad_buttons(pad);
+}
+
+// The buttons the page's gamepads hold: bit 0 left, bit 1 right.
+EMSCRIPTEN_KEEPALIVE void vorky_gamepads(int buttons) {
+    if (g_host != nullptr) g_host->gamepads(buttons);
 }
 
 EMSCRIPTEN_KEEPALIVE void vorky_pointer(int x, int y, int width, int height, int buttons) {

@@ -20,6 +20,7 @@
 #include "platform/shared/palette.h"
 #include "platform/shared/picture.h"
 #include "platform/shared/sharp_scale.h"
+#include "platform/shared/steering.h"
 #include "platform/shared/volume.h"
 #include "platform/web/browser_keys.h"
 #include "platform/web/timed_tone.h"
@@ -65,6 +66,13 @@ public:
     bool take_key(const BrowserKey& key, bool modifier = false, bool repeat = false);
     // The pointer over the canvas of the given size, and the buttons held.
     void pointer(int x, int y, int width, int height, int buttons);
+    // --steer-keys: during a stage Left and Z hold the left button, Right
+    // and X the right one, and are not the game's keys.
+    void set_steer_keys(bool on) { steer_keys_ = on; }
+    // A key-up (only the steering keys care).
+    bool key_up(const BrowserKey& key);
+    // The buttons the gamepads hold together (pads.js reads them).
+    void gamepads(int buttons) { hold(ButtonSource::Pad, static_cast<std::int16_t>(buttons & 3)); }
     // Away from the page a stage cannot be driven: it pauses.
     void focus_lost();
     // The canvas's size in the screen's pixels: the picture's 4:3 frame.
@@ -100,6 +108,12 @@ private:
     // a click resumes it.
     void pause();
     void resume();
+    // One source of the buttons now holds these; the game's buttons follow
+    // their union, and a button newly pressed resumes a pause and is not
+    // the game's until let go.
+    void hold(ButtonSource source, std::int16_t bits);
+    // A steering key's down or up: true when it steers.
+    bool steering_key(const BrowserKey& key, bool down);
 
     Micros start_ = 0;
     std::unique_ptr<Picture> picture_;       // what the canvas shows
@@ -130,6 +144,9 @@ private:
     // The buttons the page says are held; a click that resumed a pause is
     // not the game's until released.
     HeldButtons buttons_;
+    ButtonUnion sources_;  // the mouse (and touch), the gamepads, the steering keys
+    bool steer_keys_ = false;
+    SteeringKeys steering_;
     unsigned hz_ = 0;             // the game's tone, silent while paused
 
     TimedTone tone_;

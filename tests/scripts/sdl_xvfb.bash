@@ -53,6 +53,9 @@ start_xvfb() {
     fi
     need xdotool xwininfo xprop import convert identify openbox wmctrl
     WORK="$(mktemp -d "${TMPDIR:-/tmp}/vorky-xvfb.XXXXXX")"
+    # The settings file of the player running the tests is neither read nor
+    # written: the program has one of its own here.
+    export XDG_CONFIG_HOME="$WORK/config"
     # Xvfb picks a free display itself and tells its number, so that tests
     # running side by side never share one. The file is there before Xvfb
     # is started, so that reading it never races the background job's open.

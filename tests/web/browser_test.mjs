@@ -5,6 +5,7 @@
 // does), the screenshot and list downloads, full screen, the quit key,
 // loading a list from disk, Ctrl+Pause, the autopilot's game recorded and
 // replayed by the native program, and a recording downloaded after the end;
+// a gamepad (a stub of the Gamepad API) and the steering keys;
 // then, at twice the pixel density, the text's VGA look, the square one,
 // Pause and a palette; the screen reader's live region in Finnish and, with
 // ?lang=en, in English, and an accessibility check of the page by axe-core.
@@ -385,8 +386,78 @@ try {
     await page.waitForFunction(() => window.vorkyExitCode !== undefined, { timeout: 5000 });
     const file = await downloadRecording(path.join(profile, 'recording-at-end'));
     const text = fs.readFileSync(file, 'utf8');
-    assert.match(text, /^# Recorded by vorky /);
+    assert.match(text, /^format 2\n# Recorded by vorky /);
     assert.match(text, /\nkeys l\n# final screen:\n/);
+  });
+
+  // The recording so far, once the stage's result is in it; the mouse
+  // reads of the stage and the keys the game read after it.
+  const recordedStage = () => page.waitForFunction(() => {
+    const text = new TextDecoder().decode(FS.readFile('vorky-recording.txt'));
+    return /# screen after the stage:\n# \|Pisteesi: \d+/.test(text) && text;
+  }, { polling: 200, timeout: 20000 }).then((h) => h.jsonValue());
+  const stageOf = (recorded) => ({
+    points: Number(/# \|Pisteesi: (\d+)/.exec(recorded)[1]),
+    buttons: [...recorded.matchAll(/^mouse (\d+) \d+ \d+(?: x(\d+))?$/gm)]
+      .flatMap((m) => Array(Number(m[2] || 1)).fill(Number(m[1]))),
+  });
+
+  await check('a gamepad (a stub of navigator.getGamepads): its right shoulder held from the countdown steers as the right button does, and one pulled out lets go', async () => {
+    const pad = await browser.newPage();
+    pad.on('pageerror', (e) => errors.push(e.message));
+    await pad.evaluateOnNewDocument(() => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+      window.vorkyPad = { id: 'stub pad', index: 0, connected: true, mapping: 'standard', buttons, axes: [0, 0, 0, 0] };
+      window.vorkyPads = [window.vorkyPad];
+      navigator.getGamepads = () => window.vorkyPads;
+    });
+    await pad.goto(url.replace('?', '?record&'));
+    await pad.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    await pad.evaluate(() => {
+      window.vorkyPad.buttons[5] = { pressed: true, value: 1 };
+      window.dispatchEvent(new Event('gamepadconnected'));
+    });
+    await pad.keyboard.press('u');
+    await pad.keyboard.press('1');
+    const recorded = await pad.waitForFunction(() => {
+      const text = new TextDecoder().decode(FS.readFile('vorky-recording.txt'));
+      return /# screen after the stage:\n# \|Pisteesi: \d+/.test(text) && text;
+    }, { polling: 200, timeout: 20000 }).then((h) => h.jsonValue());
+    // As the right mouse button held from the start: 7 frames, all read as 2.
+    const stage = stageOf(recorded);
+    assert.equal(stage.points, 7);
+    assert.deepEqual(stage.buttons, Array(7).fill(2));
+    // Pulled out: its buttons go, and nothing is polled any more.
+    await pad.evaluate(() => {
+      window.vorkyPads = [null];
+      window.dispatchEvent(new Event('gamepaddisconnected'));
+    });
+    await pad.waitForFunction(() => VorkyPads.held === 0 && !VorkyPads.polling, { timeout: 2000 });
+    await pad.close();
+  });
+
+  await check('?steer-keys: the Right arrow held in a stage steers as the right button and does not reach the game\'s keys', async () => {
+    await page.goto(url.replace('?', '?steer-keys&record&'));
+    await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    await settle();
+    await type('u1');
+    await page.waitForFunction(() => (window.vorkyModeChanges || []).some(([, graphics]) => graphics),
+      { polling: 50, timeout: 20000 });
+    await page.keyboard.down('ArrowRight');
+    await page.keyboard.down('ArrowRight');  // a repeat, as a held key gives
+    const stage = stageOf(await recordedStage());
+    await page.keyboard.up('ArrowRight');
+    // Straight on the car would drive 25 frames; held right, it turns off
+    // the track in fewer, the last reads all 2.
+    assert.ok(stage.points < 25, `${stage.points} points`);
+    assert.equal(stage.buttons.at(-1), 2);
+    // The result screen's Esc is the only key after the stage.
+    await type('\x1b');
+    await settle();
+    const text = await page.evaluate(() => new TextDecoder().decode(FS.readFile('vorky-recording.txt')));
+    const after = text.slice(text.indexOf('# screen after the stage:'));
+    assert.match(after, /\nkeys \\e\n/, after);
+    assert.doesNotMatch(after, /\\0/, after);
   });
 
   // A screen of twice the density: the canvas has its pixels.

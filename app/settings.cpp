@@ -1,0 +1,219 @@
+#include "app/settings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/shared/quote.h"
+
+namespace app {
+namespace {
+
+// A settings file is a few lines; anything far larger is not one.
+constexpr std::size_t SETTINGS_MAX_BYTES = 1 << 20;
+constexpr std::size_t FILE_NAME_CHARS = 255;
+
+std::string_view trimmed(std::string_view text) {
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!text.empty() && space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && space(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+const OptionSpec* setting_named(std::string_view key) {
+    for (const OptionSpec& option : option_table())
+        if (option.in_settings && option.name.substr(2) == key) return &option;
+    return nullptr;
+}
+
+// A flag's value: true or false, or none for anything else.
+std::optional<bool> yes_or_no(std::string_view value) {
+    for (std::string_view yes : {"yes", "true", "on", "1"})
+        if (value == yes) return true;
+    for (std::string_view no : {"no", "false", "off", "0"})
+        if (value == no) return false;
+    return std::nullopt;
+}
+
+// One line: empty when it is used or the player's own, else why not.
+std::string apply_line(std::string_view line, Options& options) {
+    line = trimmed(line);
+    if (line.empty() || line.front() == '#') return {};
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return "not a 'key = value' line: " + platform::quoted(line);
+    const std::string_view key = trimmed(line.substr(0, eq));
+    const std::string_view value = trimmed(line.substr(eq + 1));
+    const OptionSpec* option = setting_named(key);
+    if (option == nullptr) return "unknown setting " + platform::quoted(key);
+    if (option->value_name.empty()) {
+        const auto on = yes_or_no(value);
+        if (!on) return "bad value " + platform::quoted(value) + " for " + std::string(key) + " (yes or no)";
+        // Every flag is off unless turned on; "no" leaves it so.
+        if (*on) option->apply(options, "");
+        return {};
+    }
+    Options changed = options;
+    if (auto error = option->apply(changed, value)) {
+        return error->message.empty() ? std::string(key) + " needs a value" : error->message;
+    }
+    options = changed;
+    return {};
+}
+
+// The key of a setting's line, or empty for another line.
+std::string_view key_of(std::string_view line) {
+    line = trimmed(line);
+    if (line.empty() || line.front() == '#') return {};
+    const std::size_t eq = line.find('=');
+    return eq == std::string_view::npos ? std::string_view{} : trimmed(line.substr(0, eq));
+}
+
+bool write_all(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path settings_file() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/') return std::filesystem::path(config) / "vorky" / "vorky.conf";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') return std::filesystem::path(home) / ".config" / "vorky" / "vorky.conf";
+    return {};
+}
+
+void apply_settings(std::string_view text, const std::string& shown_name, Options& options, std::ostream& err) {
+    int number = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        ++number;
+        const std::string why = apply_line(text.substr(0, end), options);
+        if (!why.empty()) err << "vorky: " << shown_name << ":" << number << ": " << why << '\n';
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+}
+
+bool read_settings(const std::filesystem::path& file, Options& options, std::ostream& err) {
+    const std::string shown = platform::escaped(file.string(), FILE_NAME_CHARS);
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found) return true;
+    if (status.type() != std::filesystem::file_type::regular) {
+        err << "vorky: cannot read the settings " << shown << ": " << (error ? error.message() : "not a file")
+            << "; going on without them\n";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text;
+    if (in) {
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        text = bytes.str();
+    }
+    if (!in || in.bad()) {
+        err << "vorky: cannot read the settings " << shown << ": " << std::strerror(errno)
+            << "; going on without them\n";
+        return false;
+    }
+    if (text.size() > SETTINGS_MAX_BYTES) {
+        err << "vorky: the settings " << shown << " are larger than 1 MiB; going on without them\n";
+        return false;
+    }
+    apply_settings(text, shown, options, err);
+    return true;
+}
+
+std::variant<Options, UsageError> options_with_settings(std::span<const std::string> args,
+                                                        const std::filesystem::path& file, std::ostream& err) {
+    auto parsed = parse_options(args);
+    const auto* plain = std::get_if<Options>(&parsed);
+    if (plain == nullptr || plain->no_config || plain->help || plain->version || plain->headless ||
+        plain->timedemo || file.empty())
+        return parsed;
+    Options settled;
+    read_settings(file, settled, err);
+    return parse_options(args, settled);
+}
+
+std::string with_settings(std::string_view text, std::span<const std::pair<std::string, std::string>> values) {
+    std::string out(text);
+    for (const auto& [key, value] : values) {
+        // The last line of the key is the one that counts.
+        std::size_t found = std::string::npos, found_end = 0;
+        for (std::size_t start = 0; start < out.size();) {
+            const std::size_t end = std::min(out.find('\n', start), out.size());
+            if (key_of(std::string_view(out).substr(start, end - start)) == key) {
+                found = start;
+                found_end = end;
+            }
+            start = end + 1;
+        }
+        const std::string line = key + " = " + value;
+        if (found != std::string::npos) {
+            // A line ending in CR LF keeps its CR.
+            const bool cr = found_end > found && out[found_end - 1] == '\r';
+            out.replace(found, found_end - found, line + (cr ? "\r" : ""));
+        } else {
+            if (!out.empty() && out.back() != '\n') out += '\n';
+            out += line + '\n';
+        }
+    }
+    return out;
+}
+
+std::string write_settings(const std::filesystem::path& file,
+                           std::span<const std::pair<std::string, std::string>> values) {
+    std::error_code error;
+    std::filesystem::path target = file;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, error))) {
+        const auto real = std::filesystem::weakly_canonical(file, error);
+        if (!error) target = real;
+    }
+    const std::string shown = platform::escaped(target.string(), FILE_NAME_CHARS);
+    const auto fail = [&](const std::string& what, int why) {
+        return "cannot save the settings in " + shown + ": " + what + (why != 0 ? std::string(": ") + std::strerror(why) : "");
+    };
+    std::string text;
+    if (std::filesystem::exists(target, error)) {
+        std::ifstream in(target, std::ios::binary);
+        std::ostringstream bytes;
+        if (in) bytes << in.rdbuf();
+        // A file that cannot be read is not replaced: its lines would be lost.
+        if (!in || in.bad()) return fail("it cannot be read", errno);
+        text = bytes.str();
+    }
+    text = with_settings(text, values);
+    std::filesystem::create_directories(target.parent_path().empty() ? "." : target.parent_path(), error);
+    if (error) return fail("cannot make its folder", error.value());
+    std::filesystem::path temp = target;
+    temp.replace_filename("." + target.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot write " + temp.filename().string(), errno);
+    const bool written = write_all(fd, text) && ::fsync(fd) == 0;
+    const int write_error = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(temp.c_str());
+        return fail("cannot write " + temp.filename().string(), write_error);
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int rename_error = errno;
+        ::unlink(temp.c_str());
+        return fail("cannot replace the file", rename_error);
+    }
+    return {};
+}
+
+}  // namespace app

@@ -1,0 +1,108 @@
+#include "app/verify.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/play.h"
+#include "platform/cp437.h"
+#include "platform/exit.h"
+#include "platform/record/replay_host.h"
+#include "platform/record/virtual_host.h"
+#include "platform/shared/quote.h"
+#include "scores/kept_runs.h"
+
+namespace app {
+namespace {
+
+// The name as the list shows it, without the spaces that right-align it.
+std::string shown(std::string_view name) {
+    name = name.substr(0, scores::NAME_LENGTH);
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    return std::string(name);
+}
+
+std::string utf8(std::string_view bytes) { return platform::escaped(platform::cp437::to_utf8(bytes), 60); }
+
+// What a run drives when it is replayed from the list it carries.
+struct Outcome {
+    bool placed = false;
+    std::int16_t total = 0;
+    std::string name;
+    std::string problem;  // the run could not be played
+};
+
+Outcome replay(const std::string& recording) {
+    Outcome outcome;
+    platform::headless::Script script;
+    try {
+        script = platform::headless::parse_script(recording);
+    } catch (const platform::headless::ScriptError& e) {
+        outcome.problem = "the run cannot be read (line " + std::to_string(e.line) + ": " + e.what() + ")";
+        return outcome;
+    }
+    if (!script.list) {
+        outcome.problem = "the run does not carry the list it began from";
+        return outcome;
+    }
+    platform::headless::Script carried = script;
+    carried.keys.clear();
+    carried.mouse.clear();
+    std::ostream nowhere(nullptr);
+    platform::record::VirtualHost nothing;
+    platform::record::ReplayHost host(nothing, std::move(script));
+    Options replaying;
+    replaying.headless = true;
+    Played played;
+    played.script = &carried;
+    played.replay = true;
+    played.placed = [&](int position, std::int16_t total, const std::string& name) {
+        outcome.placed = position != 0;
+        outcome.total = total;
+        outcome.name = name;
+    };
+    play_wrapped(host, replaying, nullptr, nowhere, played);
+    return outcome;
+}
+
+}  // namespace
+
+std::string verify_run(const std::string& recording, std::int16_t points, const std::string& name) {
+    const Outcome outcome = replay(recording);
+    if (!outcome.problem.empty()) return outcome.problem;
+    if (!outcome.placed) return "the run drives " + std::to_string(outcome.total) + ", which does not enter the list";
+    if (outcome.total != points) return "the run drives " + std::to_string(outcome.total);
+    if (shown(outcome.name) != shown(name))
+        return "the run types the name " + platform::quoted(platform::cp437::to_utf8(shown(outcome.name)));
+    return {};
+}
+
+int run_verify(const Options& options, std::ostream& out, std::ostream& err) {
+    std::filesystem::path list_file = scores::LIST_FILE;
+    if (options.dir) list_file = std::filesystem::path(*options.dir) / scores::LIST_FILE;
+    scores::Lista list;
+    const scores::LoadResult loaded = scores::load_list(list, list_file);
+    if (loaded.unreadable) err << "vorky: " << platform::escaped(loaded.problem, 1000) << '\n';
+    const scores::KeptRuns runs = scores::load_kept_runs(list, list_file);
+    bool differs = false;
+    for (int I = 1; I <= list.LISTA; ++I) {
+        const std::string name = shown(list.NIMI[I]);
+        std::string line = std::to_string(I) + "  " + std::string(scores::NAME_LENGTH - name.size(), ' ') + utf8(name) +
+                           "  " + std::to_string(list.TULOS[I]) + "  ";
+        if (runs.recording[I].empty()) {
+            out << line << "no run kept\n";
+            continue;
+        }
+        const std::string differs_by = verify_run(runs.recording[I], list.TULOS[I], list.NIMI[I]);
+        if (differs_by.empty()) {
+            out << line << "verified\n";
+            continue;
+        }
+        line += "differs: " + differs_by;
+        differs = true;
+        out << line << '\n';
+    }
+    return differs ? platform::exit_code::DIFFERS : 0;
+}
+
+}  // namespace app

@@ -1,0 +1,82 @@
+#include "app/web_runs.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "app/play.h"
+#include "app/verify.h"
+#include "platform/cp437.h"
+#include "platform/exit.h"
+#include "platform/record/replay_host.h"
+#include "platform/web/runs_page.h"
+#include "scores/kept_runs.h"
+
+namespace app {
+namespace {
+
+// Each run is replayed once, the first time the page shows it.
+std::string verdict(const std::string& run, std::int16_t points, const std::string& name) {
+    static std::map<std::string, std::string> known;
+    if (run.empty()) return {};
+    const std::string key = run + '\n' + std::to_string(points) + '\n' + name;
+    auto found = known.find(key);
+    if (found == known.end()) {
+        const std::string differs = verify_run(run, points, name);
+        found = known.emplace(key, differs.empty() ? "verified" : "differs: " + differs).first;
+    }
+    return found->second;
+}
+
+void tell_page(const scores::Lista& list, const scores::KeptRuns& runs, const std::string& run) {
+    std::vector<platform::web::PageEntry> entries;
+    for (int I = 1; I <= list.LISTA && I <= scores::LIST_SIZE; ++I)
+        entries.push_back({platform::cp437::to_utf8(list.NIMI[I].substr(0, scores::NAME_LENGTH)), list.TULOS[I],
+                           runs.recording[I], verdict(runs.recording[I], list.TULOS[I], list.NIMI[I])});
+    platform::web::tell_page_list(scores::format_list(list), entries, run);
+}
+
+std::optional<std::string> shared_run() {
+    std::ifstream file(platform::web::SHARED_RUN_FILE, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+int play_in_page(platform::web::WebHost& host, const Options& options, std::ostream* record) {
+    auto run = shared_run();
+    if (!run) {
+        Played played;
+        played.list_changed = tell_page;
+        return play_wrapped(host, options, record, std::cerr, played);
+    }
+    platform::web::page_is_replaying();
+    // The player's own list stays beside the run, as it is.
+    scores::Lista own;
+    scores::load_list(own, scores::LIST_FILE);
+    tell_page(own, scores::load_kept_runs(own), {});
+    platform::headless::Script script;
+    try {
+        script = platform::headless::parse_script(*run);
+    } catch (const platform::headless::ScriptError& e) {
+        std::cerr << "vorky: the link's run:" << e.line << ": " << e.what() << '\n';
+        return platform::exit_code::USAGE;
+    }
+    host.set_title("Vorky \u2014 replay");
+    platform::headless::Script rest = script;
+    rest.keys.clear();
+    rest.mouse.clear();
+    Played played;
+    played.script = &rest;
+    played.window_replay = played.replay = true;
+    platform::record::ReplayHost replay(host, std::move(script));
+    return play_wrapped(replay, options, record, std::cerr, played);
+}
+
+}  // namespace app

@@ -1,0 +1,220 @@
+// The page's half of the kept runs (runs_page.cpp calls these): the ten
+// best beside the picture with a button that plays each one's run, the run
+// just driven offered as a link (#run=..., the recording deflated by the
+// browser's CompressionStream and written in base64url), a run that came
+// in the address or was dropped onto the page, and the runs' files kept in
+// the browser's storage beside the list. Runs inside the program's module,
+// as page.js does.
+
+var VorkyRuns = {
+  MARK: '#run=',
+  RUN_MAX_BYTES: 4 << 20,
+  listNow: null,   // the list's file as it stands now, a byte a character
+  entries: [],
+  building: null,
+  lastRun: '',
+  isReplay: false,
+  panel: null,
+
+  el: function (id) { return document.getElementById(id); },
+
+  // Bytes to and from base64url without padding.
+  toBase64url: function (bytes) {
+    var s = '';
+    for (var i = 0; i < bytes.length; i += 8192) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    return btoa(s).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  },
+  fromBase64url: function (text) {
+    if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) throw new Error('not base64url');
+    var s = atob(text.replace(/-/g, '+').replace(/_/g, '/') + '==='.slice((text.length + 3) % 4));
+    var bytes = new Uint8Array(s.length);
+    for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i);
+    return bytes;
+  },
+  piped: function (bytes, stream) {
+    return new Response(new Blob([bytes]).stream().pipeThrough(stream)).arrayBuffer().then(function (b) {
+      return new Uint8Array(b);
+    });
+  },
+  // The fragment for a recording's text.
+  encode: function (text) {
+    var R = VorkyRuns;
+    return R.piped(new TextEncoder().encode(text), new CompressionStream('deflate')).then(function (packed) {
+      return R.MARK + R.toBase64url(packed);
+    });
+  },
+  // The recording's bytes a fragment carries (rejects when it is damaged).
+  decode: function (fragment) {
+    var R = VorkyRuns;
+    return Promise.resolve().then(function () {
+      return R.piped(R.fromBase64url(fragment), new DecompressionStream('deflate'));
+    }).then(function (bytes) {
+      if (bytes.length === 0 || bytes.length > R.RUN_MAX_BYTES) throw new Error('no run');
+      return bytes;
+    });
+  },
+  link: function (fragment) { return location.origin + location.pathname + location.search + fragment; },
+
+  // Plays a recording's text in the page: the page opens its link.
+  play: function (text) {
+    VorkyRuns.encode(text).then(function (fragment) {
+      location.hash = fragment;
+      location.reload();
+    });
+  },
+
+  // The list and its runs from the program: begin, an entry each, end.
+  begin: function (list, size) {
+    var s = '';
+    for (var i = 0; i < size; ++i) s += String.fromCharCode(HEAPU8[list + i]);
+    VorkyRuns.building = { list: s, entries: [] };
+  },
+  entry: function (name, points, run, verdict) {
+    VorkyRuns.building.entries.push({ name: name, points: points, run: run, verdict: verdict });
+  },
+  end: function (run) {
+    var R = VorkyRuns;
+    R.listNow = R.building.list;
+    R.entries = R.building.entries;
+    R.building = null;
+    if (run) R.lastRun = run;
+    window.vorkyListChanges = (window.vorkyListChanges || 0) + 1;
+    R.render();
+  },
+
+  render: function () {
+    var R = VorkyRuns;
+    if (!R.panel) {
+      R.panel = document.createElement('div');
+      R.panel.id = 'runs';
+      R.panel.style.cssText = 'position:fixed;top:0.5em;right:0.5em;max-width:16em;background:rgba(20,20,20,0.85);' +
+        'color:#ccc;border:1px solid #444;border-radius:4px;padding:0.4em 0.6em;font:12px/1.5 system-ui,sans-serif;';
+      document.body.appendChild(R.panel);
+    }
+    var p = R.panel;
+    p.textContent = '';
+    var head = document.createElement('div');
+    head.textContent = R.isReplay ? 'The ten best (yours)' : 'The ten best';
+    head.style.fontWeight = 'bold';
+    p.appendChild(head);
+    R.entries.forEach(function (e, i) {
+      var row = document.createElement('div');
+      row.className = 'run-entry';
+      row.appendChild(document.createTextNode((i + 1) + '. ' + e.name.trim() + ' ' + e.points + ' '));
+      // Its run replayed drives it (a check mark), or does not (a cross, and why).
+      var mark = document.createElement('span');
+      mark.className = 'verdict';
+      mark.textContent = e.verdict === 'verified' ? '\u2713 ' : e.verdict ? '\u2717 ' : '';
+      mark.title = e.verdict || 'no run kept';
+      mark.style.color = e.verdict === 'verified' ? '#5c5' : '#e55';
+      row.appendChild(mark);
+      var b = document.createElement('button');
+      b.className = 'watch';
+      b.textContent = e.run ? 'Watch' : 'no run';
+      b.disabled = !e.run;
+      b.style.cssText = 'font:inherit;background:#222;color:#ccc;border:1px solid #555;border-radius:3px;';
+      b.addEventListener('click', function (ev) { ev.target.blur(); R.play(e.run); });
+      row.appendChild(b);
+      p.appendChild(row);
+    });
+    if (R.lastRun && !R.isReplay) {
+      var share = document.createElement('button');
+      share.id = 'share';
+      share.textContent = 'Share this run';
+      share.style.cssText = 'font:inherit;margin-top:0.4em;background:#222;color:#ccc;border:1px solid #555;border-radius:3px;';
+      var out = document.createElement('input');
+      out.id = 'share-link';
+      out.readOnly = true;
+      out.hidden = true;
+      out.style.cssText = 'display:block;width:100%;font:inherit;';
+      share.addEventListener('click', function (ev) {
+        ev.target.blur();
+        R.encode(R.lastRun).then(function (fragment) {
+          out.value = R.link(fragment);
+          out.hidden = false;
+          out.select();
+          if (navigator.clipboard) navigator.clipboard.writeText(out.value).catch(function () {});
+        });
+      });
+      p.appendChild(share);
+      p.appendChild(out);
+    }
+  },
+
+  // The program plays a run: its end offers a game of the player's own.
+  replaying: function () {
+    var R = VorkyRuns;
+    R.isReplay = true;
+    var again = R.el('again');
+    if (!again) return;
+    again.textContent = 'Play a game of your own';
+    again.addEventListener('click', function () {
+      history.replaceState(null, '', location.pathname + location.search);
+    }, true);
+  },
+
+  // The folder's files in the browser's storage, under the list's prefix.
+  storedNames: function (folder) {
+    var names = [], prefix = VorkyPage.STORAGE_PREFIX + folder + '/';
+    try {
+      for (var i = 0; i < localStorage.length; ++i) {
+        var key = localStorage.key(i);
+        if (key.indexOf(prefix) === 0) names.push(key.slice(VorkyPage.STORAGE_PREFIX.length));
+      }
+    } catch (e) {}
+    return names;
+  },
+  restoreFolder: function (folder) {
+    var names = VorkyRuns.storedNames(folder);
+    if (names.length === 0) return;
+    try { FS.mkdir(folder); } catch (e) {}
+    names.forEach(function (name) {
+      var s = VorkyPage.stored(name);
+      var bytes = new Uint8Array(s.length);
+      for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i) & 255;
+      FS.writeFile(name, bytes);
+    });
+  },
+  persistFolder: function (folder) {
+    if (VorkyPage.skipSave) return;
+    var present = {};
+    try {
+      FS.readdir(folder).forEach(function (file) {
+        if (file === '.' || file === '..' || file.charAt(0) === '.') return;
+        present[folder + '/' + file] = true;
+        VorkyPage.storeBytes(folder + '/' + file, FS.readFile(folder + '/' + file));
+      });
+    } catch (e) {}
+    VorkyRuns.storedNames(folder).forEach(function (name) {
+      if (!present[name]) try { localStorage.removeItem(VorkyPage.STORAGE_PREFIX + name); } catch (e) {}
+    });
+  },
+
+  // A recording dropped onto the page plays as a link would.
+  onDrop: function (e) {
+    var R = VorkyRuns;
+    e.preventDefault();
+    var file = e.dataTransfer && e.dataTransfer.files && e.dataTransfer.files[0];
+    if (!file) return;
+    if (file.size > R.RUN_MAX_BYTES) { VorkyPage.say(file.name + ' is not a recording: it is larger than 4 MiB.'); return; }
+    file.text().then(R.play, function () { VorkyPage.say('Could not read ' + file.name + '.'); });
+  },
+};
+
+window.addEventListener('dragover', function (e) { e.preventDefault(); });
+window.addEventListener('drop', VorkyRuns.onDrop);
+
+// A run in the address is unpacked into a file before the program starts;
+// a damaged one is told in one line, and the page is the game as ever.
+Module.preRun = [].concat(Module.preRun || []);
+Module.preRun.push(function () {
+  var hash = location.hash;
+  if (hash.indexOf(VorkyRuns.MARK) !== 0) return;
+  addRunDependency('vorky-shared-run');
+  VorkyRuns.decode(hash.slice(VorkyRuns.MARK.length)).then(function (bytes) {
+    FS.writeFile('vorky-shared-run.txt', bytes);
+  }, function () {
+    window.vorkyBadLink = true;
+    VorkyPage.say('The link\u2019s run cannot be played: it is damaged or cut short.');
+  }).then(function () { removeRunDependency('vorky-shared-run'); });
+});

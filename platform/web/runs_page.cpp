@@ -1,0 +1,30 @@
+#include "platform/web/runs_page.h"
+
+#include <emscripten.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+EM_JS(void, vorky_runs_begin, (const char* list, int size), { VorkyRuns.begin(list, size); });
+EM_JS(void, vorky_runs_entry, (const char* name, int points, const char* run, const char* verdict), {
+    VorkyRuns.entry(UTF8ToString(name), points, UTF8ToString(run), UTF8ToString(verdict));
+});
+EM_JS(void, vorky_runs_end, (const char* run), { VorkyRuns.end(UTF8ToString(run)); });
+EM_JS(void, vorky_runs_replaying, (), { VorkyRuns.replaying(); });
+EM_JS(void, vorky_runs_restore, (const char* folder), { VorkyRuns.restoreFolder(UTF8ToString(folder)); });
+EM_JS(void, vorky_runs_persist, (const char* folder), { VorkyRuns.persistFolder(UTF8ToString(folder)); });
+
+namespace platform::web {
+
+void tell_page_list(const std::string& list_bytes, const std::vector<PageEntry>& entries, const std::string& run) {
+    vorky_runs_begin(list_bytes.data(), static_cast<int>(list_bytes.size()));
+    for (const PageEntry& entry : entries) vorky_runs_entry(entry.name.c_str(), entry.points, entry.run.c_str(), entry.verdict.c_str());
+    vorky_runs_end(run.c_str());
+}
+
+void restore_folder(const std::string& folder) { vorky_runs_restore(folder.c_str()); }
+void persist_folder(const std::string& folder) { vorky_runs_persist(folder.c_str()); }
+void page_is_replaying() { vorky_runs_replaying(); }
+
+}  // namespace platform::web

@@ -1,0 +1,40 @@
+#pragma once
+// The page's part in the kept runs: the list and its runs shown beside the
+// picture (with a button that plays each run), the last run offered as a
+// link, the runs kept in the browser's storage beside the list, and a run
+// that came in the page's address (#run=...) or was dropped onto the page.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::web {
+
+// One entry as the page shows it: the name in UTF-8, the points, the run's
+// recording (empty for none), and whether replaying the run drives that
+// entry ("verified", or "differs: the run drives 15").
+struct PageEntry {
+    std::string name;
+    int points = 0;
+    std::string run;
+    std::string verdict;
+};
+
+// The list as it stands now: its file's bytes (for "Download Lista.lst") and
+// its entries; run is the recording of the run just driven, empty at start.
+void tell_page_list(const std::string& list_bytes, const std::vector<PageEntry>& entries, const std::string& run);
+
+// The files of the folder, as the browser keeps them: restored into the
+// program's files at start, stored when the program ends (files no longer
+// there are dropped from the storage).
+void restore_folder(const std::string& folder);
+void persist_folder(const std::string& folder);
+
+// The file that holds the run the page was opened to play, written by the
+// page before the program starts; none when it was opened for a game.
+constexpr const char* SHARED_RUN_FILE = "vorky-shared-run.txt";
+
+// The page is playing a run: its end offers the player a game of their own.
+void page_is_replaying();
+
+}  // namespace platform::web

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/ghost.h"
 #include "app/options.h"
 #include "app/play.h"
 #include "app/settings.h"
@@ -98,6 +99,39 @@ std::optional<platform::headless::Script> load_script(const std::string& name, s
     }
 }
 
+// The ghost of --ghost: false after a line that says why it cannot be
+// raced (a file that is no recording); no source and the game as usual when
+// there is simply no run to race yet.
+bool prepare_ghost(const Options& options, std::unique_ptr<KeptRuns>& kept,
+                   std::unique_ptr<platform::GhostSource>& ghost, std::ostream& err) {
+    if (!options.ghost_file) {
+        // The window has the kept runs' ghost at hand for Ctrl+F9, shown at
+        // the start when --ghost asks for it.
+        if (!options.ghost && (options.headless || options.timedemo)) return true;
+        // The best kept run that reached each stage, asked for at the stage.
+        std::filesystem::path list_file = scores::LIST_FILE;
+        if (options.dir) list_file = std::filesystem::path(*options.dir) / scores::LIST_FILE;
+        kept = std::make_unique<ListFileRuns>(list_file);
+        if (kept->runs().empty()) {
+            if (options.ghost)
+                err << "vorky: no kept run to race yet: the first game on the list keeps one (or race a recording, --ghost FILE)\n";
+            kept.reset();
+            return true;
+        }
+        ghost = std::make_unique<KeptRunGhost>(*kept);
+        return true;
+    }
+    auto recording = load_script(*options.ghost_file, err);
+    if (!recording) return false;
+    platform::GhostPaths paths = ghost_paths(std::move(*recording));
+    if (!any_path(paths)) {
+        err << "vorky: " << no_stage_line(*options.ghost_file) << '\n';
+        return false;
+    }
+    ghost = std::make_unique<platform::FixedGhostSource>(std::move(paths));
+    return true;
+}
+
 // What the game needs of a script besides its streams: its list, its end.
 platform::headless::Script without_streams(const platform::headless::Script& script) {
     platform::headless::Script rest = script;
@@ -106,13 +140,13 @@ platform::headless::Script without_streams(const platform::headless::Script& scr
     return rest;
 }
 
-int run_headless(const Options& options, std::optional<platform::headless::Script> script, std::ostream* record,
-                 std::ostream& out, std::ostream& err) {
+int run_headless(const Options& options, std::optional<platform::headless::Script> script, platform::GhostSource* ghost,
+                 std::ostream* record, std::ostream& out, std::ostream& err) {
     if (!script) script = load_script(*options.input, err);
     if (!script) return USAGE;
     const platform::headless::Script rest = without_streams(*script);
     platform::headless::HeadlessHost host(std::move(*script), out,
-                                          {options.delay_unit_us, options.png_prefix});
+                                          {options.delay_unit_us, options.png_prefix, ghost});
     Played played;
     played.script = &rest;
     played.replay = options.watch != 0;
@@ -159,13 +193,15 @@ void remember_window(const platform::sdl::WindowChoices& at_start, const platfor
     std::vector<std::pair<std::string, std::string>> changed;
     if (at_end.fullscreen != at_start.fullscreen) changed.emplace_back("fullscreen", at_end.fullscreen ? "yes" : "no");
     if (at_end.scale != 0 && at_end.scale != at_start.scale) changed.emplace_back("scale", std::to_string(at_end.scale));
+    // Only a ghost there was: hidden with Ctrl+F9 it stays hidden ("no"), shown again it is "yes".
+    if (at_end.ghost != at_start.ghost) changed.emplace_back("ghost", at_end.ghost ? "yes" : "no");
     if (changed.empty()) return;
     if (const std::string problem = write_settings(file, changed); !problem.empty()) err << "vorky: " << problem << '\n';
 }
 #endif
 
-int run_window(const Options& options, std::optional<platform::headless::Script> recording, std::ostream* record,
-               std::ostream& err) {
+int run_window(const Options& options, std::optional<platform::headless::Script> recording,
+               platform::GhostSource* ghost, std::ostream* record, std::ostream& err) {
 #ifdef VORKY_HAVE_SDL
     if (options.replay) {
         recording = load_script(*options.replay, err, true);
@@ -187,6 +223,8 @@ int run_window(const Options& options, std::optional<platform::headless::Script>
     window.steer_keys = options.steer_keys;
     platform::sdl::WindowChoices choices;
     window.choices = &choices;
+    window.ghost = ghost;
+    window.ghost_on = options.ghost;
     if (recording) {
         window.title = "Vorky \u2014 replay";
         window.grab_in_graphics = false;
@@ -212,6 +250,7 @@ int run_window(const Options& options, std::optional<platform::headless::Script>
 #else
     (void)options;
     (void)recording;
+    (void)ghost;
     (void)record;
     err << "vorky: this build has no window; --headless runs without one\n";
     return USAGE;
@@ -276,7 +315,7 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
     }
     if (options.dir && !prepare_dir(*options.dir, err)) return USAGE;
     std::ofstream record;
-    for (const auto* played : {&options.input, &options.replay, &options.timedemo}) {
+    for (const auto* played : {&options.input, &options.replay, &options.timedemo, &options.ghost_file}) {
         std::error_code error;
         if (options.record && *played && std::filesystem::equivalent(**played, *options.record, error)) {
             err << "vorky: --record " << platform::quoted(*options.record, FILE_NAME_CHARS) << " would overwrite the file the game plays\n";
@@ -290,10 +329,13 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
             return USAGE;
         }
     }
+    std::unique_ptr<KeptRuns> kept;
+    std::unique_ptr<platform::GhostSource> ghost;
+    if (!prepare_ghost(options, kept, ghost, err)) return USAGE;
     std::ostream* recording = options.record ? &record : nullptr;
     int code = options.timedemo   ? run_timedemo(options, recording, err)
-               : options.headless ? run_headless(options, std::move(watched), recording, out, err)
-                                  : run_window(options, std::move(watched), recording, err);
+               : options.headless ? run_headless(options, std::move(watched), ghost.get(), recording, out, err)
+                                  : run_window(options, std::move(watched), ghost.get(), recording, err);
     if (options.record && !record.flush())
         err << "vorky: the recording " << platform::quoted(*options.record, FILE_NAME_CHARS) << " could not be written in full\n";
     return code;

@@ -109,6 +109,22 @@ constexpr std::array OPTIONS{
                true, set_flag<&Options::steer_keys>, true},
     OptionSpec{"--autopilot", "", "the driver steers in every stage; a mouse button takes over", true,
                set_flag<&Options::autopilot>},
+    OptionSpec{"--ghost", "FILE",
+               "race a ghost: the best kept run, or FILE's first game (Ctrl+F9)",
+               true,
+               [](Options& o, std::string_view v) -> std::optional<UsageError> {
+                   // "no" (as the window writes it back when the ghost was
+                   // hidden) turns it off, "yes" on without a file.
+                   if (v == "no") {
+                       o.ghost = false;
+                       o.ghost_file.reset();
+                       return std::nullopt;
+                   }
+                   o.ghost = true;
+                   if (!v.empty() && v != "yes") o.ghost_file = std::string(v);
+                   return std::nullopt;
+               },
+               true, true},
     OptionSpec{"--headless", "",
                "no window or sound: plays --input, writes a transcript",
                false, set_flag<&Options::headless>},
@@ -155,7 +171,9 @@ std::string option_lines() {
     for (const OptionSpec& option : OPTIONS) {
         // The settings file's options are marked with a star.
         std::string head = (option.in_settings ? "* " : "  ") + std::string(option.name);
-        if (!option.value_name.empty()) head += " " + std::string(option.value_name);
+        if (!option.value_name.empty())
+            head += option.value_optional ? " [" + std::string(option.value_name) + "]"
+                                          : " " + std::string(option.value_name);
         head.resize(std::max(COLUMN, head.size() + 1), ' ');
         text += head;
         for (char c : option.help) {
@@ -235,6 +253,8 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
             if (attached) return UsageError{"option " + std::string(name) + " takes no value"};
         } else if (attached) {
             value = *attached;
+        } else if (option->value_optional) {
+            if (i + 1 < args.size() && !args[i + 1].starts_with("-")) value = args[++i];
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {

@@ -41,6 +41,8 @@ struct Options {
     bool autopilot = false;  // --autopilot: the driver steers in every stage
     bool steer_keys = false;  // --steer-keys: Left/Z and Right/X hold the buttons in a stage
     bool no_config = false;   // --no-config: the settings file is not read
+    bool ghost = false;                     // --ghost: race the best kept run
+    std::optional<std::string> ghost_file;  // --ghost FILE: race a recording's first game
     bool help = false;
     bool version = false;
 };
@@ -71,6 +73,9 @@ struct OptionSpec {
     // A player's setting: vorky.conf may hold it, named without the dashes
     // ("scale = 3"; a flag's value is yes or no).
     bool in_settings = false;
+    // The value may be left out ("--ghost" or "--ghost FILE"): the next
+    // argument is taken as the value only when it does not start with '-'.
+    bool value_optional = false;
 };
 
 std::span<const OptionSpec> option_table();

@@ -1,16 +1,19 @@
 // Vorky in a browser tab: the game on the page's canvas, its list kept in
 // the browser's storage between visits. The page's address may carry
 // options as a command line would: ?delay-unit=200&mute&text=square&palette=tritanopia,
-// ?lang=en, ?autopilot, and ?record, which records into a file the page offers as a download.
+// ?lang=en, ?autopilot, ?record, which records into a file the page offers as
+// a download, and ?ghost, which shows the ghost of a recording the player chooses.
 
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 #include <variant>
 
+#include "app/ghost.h"
 #include "app/options.h"
 #include "app/play.h"
 #include "app/web_runs.h"
@@ -25,6 +28,18 @@ namespace {
 
 // In the in-memory file system; the page downloads it under the same name.
 constexpr const char* RECORDING_FILE = "vorky-recording.txt";
+// Where the page puts the recording the player chose to race.
+constexpr const char* GHOST_FILE = "vorky-ghost.txt";
+
+// The recording the page put in place, as the ghost from the next stage on;
+// why it cannot be raced, or the empty line.
+std::string race_chosen(app::RecordingGhost& ghost) {
+    std::ifstream file(GHOST_FILE, std::ios::binary);
+    if (!file.is_open()) return "it cannot be read";
+    std::ostringstream text;
+    text << file.rdbuf();
+    return ghost.load(text.str());
+}
 
 // Whether the page's address may carry this argument ("--mute",
 // "--delay-unit=200"): the options the table lets into the page.
@@ -64,6 +79,8 @@ int main() {
     if (auto* error = std::get_if<app::UsageError>(&parsed); error != nullptr && problem.empty()) {
         problem = error->message;
     }
+    if (auto* options = std::get_if<app::Options>(&parsed); options != nullptr && options->ghost_file && problem.empty())
+        problem = "the page's ghost takes no file: \"Race a recording\" below the canvas chooses one";
     platform::web::restore_file(scores::LIST_FILE);
     platform::web::restore_folder(scores::runs_folder().string());
     const app::Options options = problem.empty() ? std::get<app::Options>(parsed) : app::Options{};
@@ -76,6 +93,11 @@ int main() {
     host.set_language(std::string(platform::language_code(options.language)));
     if (options.autopilot) host.set_title("Vorky \u2014 autopilot");
     host.set_steer_keys(options.steer_keys);
+    // The page's ghost races a recording the player chooses (the kept runs
+    // are not in the page yet); ?ghost shows it from the start.
+    app::RecordingGhost ghost;
+    host.set_ghost(&ghost, options.ghost, [&ghost] { return race_chosen(ghost); });
+    if (options.ghost) std::cerr << "vorky: no kept run to race yet: \"Race a recording\" below the canvas chooses one\n";
     std::ofstream recording;
     if (record) {
         recording.open(RECORDING_FILE, std::ios::binary | std::ios::trunc);

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <streambuf>
 
+#include "app/options.h"
+#include "app/settings.h"
 #include "tests/support/run_headless.h"
 
 namespace {
@@ -304,3 +306,69 @@ TEST_F(Menu, TheDelayUnitOptionScalesTheTranscriptsClockNotItsUnits) {
 }
 
 }  // namespace
+
+// --ghost takes a file or none: the next argument is its file unless it is
+// an option; the options around it parse as they do without it.
+TEST(GhostOption, TakesAFileOrNoneAndLeavesTheOtherOptionsAlone) {
+    struct GhostCase {
+        std::vector<std::string> args;
+        std::optional<std::string> file;
+        bool mute;
+        int scale;
+    };
+    const GhostCase cases[] = {
+        {{"--ghost"}, std::nullopt, false, 0},
+        {{"--ghost", "run.txt"}, "run.txt", false, 0},
+        {{"--ghost=run.txt"}, "run.txt", false, 0},
+        {{"--ghost", "--mute"}, std::nullopt, true, 0},
+        {{"--ghost", "-"}, std::nullopt, false, 0},
+        {{"--scale", "2", "--ghost", "run.txt", "--mute"}, "run.txt", true, 2},
+        {{"--ghost", "--scale", "3"}, std::nullopt, false, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::vector<std::string> args = c.args;
+        if (c.args == std::vector<std::string>{"--ghost", "-"}) {
+            // "-" is an argument of its own, not the ghost's file.
+            EXPECT_TRUE(std::holds_alternative<app::UsageError>(app::parse_options(args)));
+            continue;
+        }
+        auto parsed = app::parse_options(args);
+        ASSERT_TRUE(std::holds_alternative<app::Options>(parsed));
+        const auto& options = std::get<app::Options>(parsed);
+        EXPECT_TRUE(options.ghost);
+        EXPECT_EQ(options.ghost_file, c.file);
+        EXPECT_EQ(options.mute, c.mute);
+        EXPECT_EQ(options.scale, c.scale);
+    }
+}
+
+// In the settings file the ghost is yes, no or a recording; the command line
+// wins over it, and "--ghost no" turns a setting's ghost off.
+TEST(GhostOption, AsASettingIsYesNoOrARecording) {
+    struct SettingCase {
+        const char* line;
+        std::vector<std::string> args;
+        bool ghost;
+        std::optional<std::string> file;
+    };
+    const SettingCase cases[] = {
+        {"ghost = yes\n", {}, true, std::nullopt},
+        {"ghost = runs/best.txt\n", {}, true, "runs/best.txt"},
+        {"ghost = runs/best.txt\n", {"--ghost", "no"}, false, std::nullopt},
+        {"ghost = no\n", {}, false, std::nullopt},
+        {"ghost = no\n", {"--ghost", "other.txt"}, true, "other.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        app::Options options;
+        std::ostringstream err;
+        app::apply_settings(c.line, "vorky.conf", options, err);
+        EXPECT_EQ(err.str(), "");
+        // The command line over the settings, as the program reads them.
+        auto parsed = app::parse_options(c.args, options);
+        ASSERT_TRUE(std::holds_alternative<app::Options>(parsed));
+        EXPECT_EQ(std::get<app::Options>(parsed).ghost, c.ghost);
+        EXPECT_EQ(std::get<app::Options>(parsed).ghost_file, c.file);
+    }
+}

@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlPause", SDLK_PAUSE, KMOD_LCTRL, of(KeyAction::Kind::Break)},
         KeyCase{"PauseAlone", SDLK_PAUSE, NONE, of(KeyAction::Kind::Pause)},
         KeyCase{"ShiftPause", SDLK_PAUSE, KMOD_LSHIFT, of(KeyAction::Kind::Pause)},
+        KeyCase{"CtrlF9", SDLK_F9, KMOD_RCTRL, of(KeyAction::Kind::ToggleGhost)},
+        KeyCase{"F9Alone", SDLK_F9, NONE, bytes({0, 67})},
         KeyCase{"CtrlF10", SDLK_F10, KMOD_LCTRL, of(KeyAction::Kind::ReleaseMouse)},
         KeyCase{"CtrlF11", SDLK_F11, KMOD_RCTRL, of(KeyAction::Kind::LongerUnit)},
         KeyCase{"CtrlF12", SDLK_F12, KMOD_LCTRL, of(KeyAction::Kind::ShorterUnit)},

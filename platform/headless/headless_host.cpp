@@ -10,7 +10,7 @@
 namespace platform::headless {
 
 HeadlessHost::HeadlessHost(Script script, std::ostream& transcript, Options options)
-    : streams_(std::move(script)), out_(transcript), options_(std::move(options)) {}
+    : streams_(std::move(script)), out_(transcript), options_(std::move(options)), ghost_(options_.ghost) {}
 
 void HeadlessHost::check_written() {
     if (lost_ || out_) return;
@@ -31,6 +31,7 @@ std::string HeadlessHost::units(Micros t) const {
 }
 
 void HeadlessHost::show(const Frame& frame, ShowReason reason) {
+    ghost_.observe(frame, reason);
     if (reason == ShowReason::Exit) {
         final_screen_ = *frame.text;
         last_frame_ = {};

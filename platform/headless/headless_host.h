@@ -12,6 +12,7 @@
 
 #include "platform/headless/script.h"
 #include "platform/host.h"
+#include "platform/shared/ghost.h"
 #include "platform/shared/session_signals.h"
 #include "platform/text_screen.h"
 
@@ -29,6 +30,9 @@ struct Options {
     // at the first pause after each entry into graphics mode and at each
     // return to text mode.
     std::optional<std::string> png_prefix;
+    // The ghost's paths, followed as a window would follow them; nothing of
+    // it reaches the transcript or the pictures, which are the game's.
+    GhostSource* ghost = nullptr;
 };
 
 // The rows of a text screen as the transcript writes them: "|" and the row's
@@ -68,6 +72,8 @@ public:
     std::uint64_t mouse_reads() const { return streams_.mouse_reads(); }
     // The pauses shown in graphics mode: the frames of the stages.
     std::uint64_t frames() const { return frames_; }
+    // The ghost, for tests: where it stands in the frame shown last.
+    const Ghost& ghost() const { return ghost_; }
 
 private:
     void write_screen(const char* label, const TextScreen& screen);
@@ -81,6 +87,7 @@ private:
     ScriptStreams streams_;
     std::ostream& out_;
     Options options_;
+    Ghost ghost_;
     Micros clock_ = 0;
     std::uint64_t frames_ = 0;
     std::optional<Tone> playing_;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/shared/ghost.h"
 #include "platform/shared/palette.h"
 #include "platform/shared/picture.h"
 #include "platform/shared/volume.h"
@@ -20,6 +21,7 @@ namespace platform::sdl {
 struct WindowChoices {
     bool fullscreen = false;
     int scale = 0;  // 0 when the size is no whole scale
+    bool ghost = false;  // the ghost shown (Ctrl+F9)
 };
 
 struct Options {
@@ -48,6 +50,10 @@ struct Options {
     // platform::session_lost (the module has its own copy of that, the
     // program's knows what to save); it does not return.
     void (*session_lost)() = nullptr;
+    // The ghost's paths (none: no ghost), and whether it is shown at the
+    // start; Ctrl+F9 shows and hides it.
+    GhostSource* ghost = nullptr;
+    bool ghost_on = false;
 };
 
 // No display could be opened.

@@ -131,6 +131,14 @@ void WindowHost::tell(const std::string& note) {
     screen_->update_overlay(clock());
 }
 
+void WindowHost::toggle_ghost() {
+    if (!ghost_.available()) {
+        title_.note("no ghost: no kept run yet", clock());
+        return;
+    }
+    title_.note(ghost_.toggle() ? "ghost shown" : "ghost hidden", clock());
+}
+
 void WindowHost::update_title_state() {
     // Over the picture the pause shows for as long as it lasts; the hint
     // of the held pointer stays in the title bar alone.

@@ -21,7 +21,8 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
       grab_in_graphics_(options.grab_in_graphics),
       steer_keys_(options.steer_keys),
       choices_(options.choices),
-      screenshot_folder_(options.screenshot_folder) {
+      screenshot_folder_(options.screenshot_folder),
+      ghost_(options.ghost, options.ghost_on) {
     trace_first_frame_ = std::getenv("VORKY_TRACE_FIRST_FRAME") != nullptr;
     const OpenedWindow opened = open_sdl_window(options, err_);
     window_ = opened.window;
@@ -32,6 +33,7 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
         screen_ = std::make_unique<WindowScreen>(window_, options.text, palette_colours(options.palette),
                                                  options.scaling);
         screen_->add_layer(messages_);
+        screen_->set_ghost(&ghost_);
     } catch (const NoDisplay&) {
         SDL_DestroyWindow(window_);
         SDL_Quit();
@@ -178,6 +180,8 @@ void WindowHost::show(const Frame& frame, ShowReason reason) {
     // another window, until the player lets go of the pointer; a replay,
     // where nobody steers, leaves it free.
     hold_pointer(in_stage_ && grab_in_graphics_ && !pointer_released_);
+    // Every pause counts for the ghost's frame, shown on the screen or not.
+    ghost_.observe(frame, reason);
     pacer_.show(frame, reason);
 }
 

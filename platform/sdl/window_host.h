@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/shared/ghost.h"
 #include "platform/shared/host_time.h"
 #include "platform/host.h"
 #include "platform/shared/key_queue.h"
@@ -66,6 +67,8 @@ public:
     bool paused() const { return pause_ != PauseReason::None; }
     // The window holds the pointer (during a stage, until Ctrl+F10).
     bool pointer_held() const { return grabbed_; }
+    // The ghost as the picture shows it.
+    const Ghost& ghost() const { return ghost_; }
     // The player's delay unit, and the tone the sound card is told to play.
     Micros delay_unit() const { return time_.unit(); }
     unsigned tone_hz() const { return card_hz_; }
@@ -134,6 +137,8 @@ private:
     // The volume keys (window_sound.cpp).
     void change_volume(int volume);
     void toggle_mute();
+    // Ctrl+F9: the ghost shown or hidden, told in the title bar.
+    void toggle_ghost();
     // The lasting part of the title: "paused", or how to free the pointer.
     void update_title_state();
     void present(const Frame& frame, bool cursor_on);
@@ -202,6 +207,7 @@ private:
     int screenshots_requested_ = 0;
     int screenshot_next_ = 1;
     std::filesystem::path screenshot_folder_;
+    Ghost ghost_;
 };
 
 }  // namespace platform::sdl

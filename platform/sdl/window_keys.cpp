@@ -74,6 +74,9 @@ void WindowHost::handle_key(const SDL_KeyboardEvent& event) {
         case KeyAction::Kind::Louder:
             change_volume(louder(volume_));
             break;
+        case KeyAction::Kind::ToggleGhost:
+            if (!event.repeat) toggle_ghost();
+            break;
     }
 }
 

@@ -112,6 +112,7 @@ void WindowHost::tell_choices() {
     if (!choices_->fullscreen) SDL_GetWindowSize(window_, &w, &h);
     const bool whole = w > 0 && w % PICTURE_WIDTH == 0 && h == w / PICTURE_WIDTH * PICTURE_HEIGHT;
     choices_->scale = whole ? w / PICTURE_WIDTH : 0;
+    choices_->ghost = ghost_.on();
 }
 
 }  // namespace platform::sdl

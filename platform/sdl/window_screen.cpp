@@ -161,6 +161,8 @@ bool WindowScreen::redraw_whole(const std::function<Micros()>& now, Micros budge
 void WindowScreen::show(const Frame& frame, bool cursor_on, Micros now) {
     Picture& next = *next_picture_;
     draw_frame(frame, cursor_on, text_, colours_, next);
+    // Over the picture only, after the surface is drawn: never into the game's.
+    if (ghost_ != nullptr) ghost_->draw(frame, next);
     put_changes(overlay_.compose(*picture_, take_changes(*picture_, next), now, *shown_));
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/shared/ghost.h"
 #include "platform/shared/overlay.h"
 #include "platform/shared/picture.h"
 #include "platform/shared/picture_changes.h"
@@ -31,9 +32,11 @@ public:
     WindowScreen(const WindowScreen&) = delete;
     WindowScreen& operator=(const WindowScreen&) = delete;
 
-    // Draws the frame and puts what changed on the window, with the
-    // overlay's layers as they are at `now` over it.
+    // Draws the frame (and over it the ghost) and puts what changed on the
+    // window, with the overlay's layers as they are at `now` over it.
     void show(const Frame& frame, bool cursor_on, Micros now = 0);
+    // The ghost drawn over the shown picture; none for no ghost.
+    void set_ghost(const Ghost* ghost) { ghost_ = ghost; }
     // A layer drawn over the picture from now on (overlay.h); it must
     // outlive the screen.
     void add_layer(const OverlayLayer& layer) { overlay_.add(layer); }
@@ -71,6 +74,7 @@ private:
     static constexpr int BORDER_STRIP_PIXELS = 65536;
 
     SDL_Window* window_;
+    const Ghost* ghost_ = nullptr;
     TextLook text_;
     Colours colours_;
     Scaling scaling_;

@@ -77,6 +77,7 @@ KeyAction translate_key(const KeyPress& press) {
     if (ctrl && key == PcKey::F6) return of_kind(KeyAction::Kind::Mute);
     if (ctrl && key == PcKey::F7) return of_kind(KeyAction::Kind::Quieter);
     if (ctrl && key == PcKey::F8) return of_kind(KeyAction::Kind::Louder);
+    if (ctrl && key == PcKey::F9) return of_kind(KeyAction::Kind::ToggleGhost);
     if (ctrl && key == PcKey::F10) return of_kind(KeyAction::Kind::ReleaseMouse);
     if (ctrl && key == PcKey::F11) return of_kind(KeyAction::Kind::LongerUnit);
     if (ctrl && key == PcKey::F12) return of_kind(KeyAction::Kind::ShorterUnit);

@@ -23,6 +23,7 @@ struct KeyAction {
         Mute,              // Ctrl+F6: the tones off, or on again
         Quieter,           // Ctrl+F7: the volume down a step
         Louder,            // Ctrl+F8: the volume up a step
+        ToggleGhost,       // Ctrl+F9: the ghost car shown or hidden
     };
     Kind kind = Kind::None;
     std::uint8_t bytes[2] = {0, 0};

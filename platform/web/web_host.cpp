@@ -33,6 +33,8 @@ EM_JS(void, vorky_page_recording, (const char* file), { VorkyPage.offerRecording
 EM_JS(void, vorky_page_volume, (int volume, int muted), {
     if (typeof VorkyVolume !== 'undefined') VorkyVolume.show(volume, muted !== 0);
 });
+EM_JS(void, vorky_page_ghost, (int on), { VorkyGhost.start(on !== 0); });
+EM_JS(void, vorky_page_ghost_shown, (int on), { VorkyGhost.shown(on !== 0); });
 EM_JS(char*, vorky_page_query, (), {
     var text = location.search.substring(1);
     var size = lengthBytesUTF8(text) + 1;
@@ -117,6 +119,14 @@ void WebHost::set_language(const std::string& code) { vorky_page_language(code.c
 
 void WebHost::offer_recording(const std::string& file) { vorky_page_recording(file.c_str()); }
 
+void WebHost::set_ghost(GhostSource* source, bool on, std::function<std::string()> chosen) {
+    ghost_ = Ghost(source, on);
+    ghost_chosen_ = std::move(chosen);
+    vorky_page_ghost(ghost_.on() ? 1 : 0);
+}
+
+void WebHost::show_ghost(bool on) { ghost_.set_on(on); }
+
 // ---------------------------------------------------------------- keys
 
 void WebHost::pause() {
@@ -177,6 +187,9 @@ bool WebHost::take_key(const BrowserKey& key, bool modifier, bool repeat) {
             return true;
         case KeyAction::Kind::Louder:
             set_volume(louder(volume_));
+            return true;
+        case KeyAction::Kind::ToggleGhost:
+            if (!repeat && ghost_.available()) vorky_page_ghost_shown(ghost_.toggle() ? 1 : 0);
             return true;
         default:
             break;
@@ -259,6 +272,8 @@ void WebHost::put(const Rect& part) {
 void WebHost::present(const Frame& frame, bool cursor_on) {
     Picture& next = *next_picture_;
     draw_frame(frame, cursor_on, text_, colours_, next);
+    // Over the picture only, after the surface is drawn: never into the game's.
+    ghost_.draw(frame, next);
     drawn_ = true;
     // Only the parts that changed go to the canvas, the messages over them.
     put_changes(overlay_.compose(*picture_, take_changes(*picture_, next), clock(), *shown_));
@@ -278,6 +293,8 @@ void WebHost::tell(const std::string& note) {
 }
 
 void WebHost::show(const Frame& frame, ShowReason reason) {
+    // Every pause counts for the ghost's frame, shown on the canvas or not.
+    ghost_.observe(frame, reason);
     const bool graphics = frame.graphics != nullptr;
     if (graphics != graphics_) {
         // During a stage the canvas holds the pointer; the text screens let go.
@@ -433,6 +450,18 @@ EMSCRIPTEN_KEEPALIVE void vorky_refresh_interval(int us) {
 
 EMSCRIPTEN_KEEPALIVE void vorky_canvas_resized(int width, int height) {
     if (g_host != nullptr) g_host->canvas_resized(width, height);
+}
+
+EMSCRIPTEN_KEEPALIVE void vorky_ghost_show(int on) {
+    if (g_host != nullptr) g_host->show_ghost(on != 0);
+}
+
+// The page has put the recording to race in place; the line that says why
+// it cannot be raced, or the empty one.
+EMSCRIPTEN_KEEPALIVE const char* vorky_ghost_chosen() {
+    static std::string said;
+    said = g_host != nullptr ? g_host->ghost_chosen() : std::string{};
+    return said.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void vorky_focus_lost() {

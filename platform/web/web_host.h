@@ -6,12 +6,14 @@
 // The page's half is page.js; only one host exists at a time.
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/shared/ghost.h"
 #include "platform/shared/host_time.h"
 #include "platform/host.h"
 #include "platform/shared/key_queue.h"
@@ -56,6 +58,10 @@ public:
     void set_language(const std::string& code);
     // The page offers the file (in the in-memory file system) for download.
     void offer_recording(const std::string& file);
+    // The ghost over the canvas, shown from the start or not, and what the
+    // page's "Race a recording" does once the file is in place: the empty
+    // line when it races, else why not.
+    void set_ghost(GhostSource* source, bool on, std::function<std::string()> chosen);
     // The page tells the player the program has ended, with its exit code.
     void finish(int code);
 
@@ -79,6 +85,9 @@ public:
     void canvas_resized(int width, int height);
     // The display's refresh interval as the page measured it.
     void set_refresh_interval(Micros us) { pacer_.set_refresh_interval(std::clamp<Micros>(us, 4000, 50000)); }
+    // The page's Ghost box, and a recording put in place to race.
+    void show_ghost(bool on);
+    std::string ghost_chosen() { return ghost_chosen_ ? ghost_chosen_() : std::string{}; }
     // The tab is closing: the game ends as when the window is closed, and
     // from now on nothing waits.
     void page_closing();
@@ -154,6 +163,8 @@ private:
     int volume_ = DEFAULT_VOLUME;
     // Made at the first samples, when the page's sample rate is known.
     std::optional<VolumeGain> gain_;
+    Ghost ghost_;
+    std::function<std::string()> ghost_chosen_;
 };
 
 }  // namespace platform::web

@@ -591,6 +591,86 @@ try {
   });
   await dense.close();
 
+  // The ghost: a recording that holds the left button through stage 1 is
+  // raced by a player who holds it too, so at every frame the ghost's white
+  // outline stands round the car, in every colour set.
+  const racer = await browser.newPage();
+  racer.on('pageerror', (e) => errors.push(e.message));
+  await racer.setViewport({ width: 800, height: 600 });
+  const ghostFile = path.join(profile, 'circles.txt');
+  fs.writeFileSync(ghostFile, 'keys u1\nmouse 1 0 0 x5000\n');
+  const notGhost = path.join(profile, 'menu.txt');
+  fs.writeFileSync(notGhost, 'keys tl\n');
+  // The car's pixels (of colour RGB, below the count) and the ghost's white
+  // ones, with the centre of each.
+  const carAndGhost = (rgb) => racer.evaluate((rgb) => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const scale = c.width / 640;
+    const car = { n: 0, x: 0, y: 0 }, ghost = { n: 0, x: 0, y: 0 };
+    for (let i = 0; i < d.length; i += 4) {
+      const x = ((i / 4) % c.width) / scale, y = Math.floor(i / 4 / c.width) / scale;
+      const at = (s) => { s.n++; s.x += x; s.y += y; };
+      if (d[i] === rgb[0] && d[i + 1] === rgb[1] && d[i + 2] === rgb[2] && y >= 10) at(car);
+      else if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 255) at(ghost);
+    }
+    for (const s of [car, ghost]) if (s.n) { s.x /= s.n; s.y /= s.n; }
+    return { car, ghost };
+  }, rgb);
+  for (const [palette, rgb] of [['standard', BLUE], ['deuteranopia', BLUE], ['protanopia', BLUE], ['tritanopia', [0x55, 0x55, 0xff]]]) {
+    await check(`?ghost&palette=${palette}: the ghost of a recording stands where its car stood at this frame`, async () => {
+      await racer.goto(url + '&ghost&palette=' + palette);
+      await racer.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+      assert.equal(await racer.evaluate(() => document.getElementById('ghost').checked), true);
+      if (palette === 'standard') {
+        await (await racer.$('#ghost-file')).uploadFile(notGhost);
+        await racer.waitForFunction(() => /is no recording of a game/.test(document.getElementById('ghost-note').textContent), { timeout: 5000 });
+      }
+      await (await racer.$('#ghost-file')).uploadFile(ghostFile);
+      await racer.waitForFunction(() => /^Racing circles\.txt/.test(document.getElementById('ghost-note').textContent), { timeout: 5000 });
+      await settle();
+      const box = await (await racer.$('#screen')).boundingBox();
+      await racer.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await racer.keyboard.press('u');
+      await racer.mouse.down({ button: 'left' });
+      await racer.keyboard.press('1');
+      // Mid-stage, paused: the picture stands still.
+      await racer.waitForFunction((rgb) => {
+        const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+        let car = 0;
+        for (let i = 40 * 640 * 4; i < d.length; i += 4) if (d[i] === rgb[0] && d[i + 1] === rgb[1] && d[i + 2] === rgb[2]) ++car;
+        return car > 50;
+      }, { polling: 'raf', timeout: 20000 }, rgb);
+      await new Promise((r) => setTimeout(r, 700));
+      await racer.keyboard.press('Pause');
+      await racer.waitForFunction(() => document.title === 'Vorky \u2014 paused', { timeout: 3000 });
+      await settle();
+      const seen = await carAndGhost(rgb);
+      assert.ok(seen.car.n > 50, `the car has ${seen.car.n} pixels`);
+      assert.ok(seen.ghost.n >= 20 && seen.ghost.n <= 60, `the ghost has ${seen.ghost.n} white pixels`);
+      assert.ok(Math.hypot(seen.car.x - seen.ghost.x, seen.car.y - seen.ghost.y) < 1.5,
+        `the ghost at ${seen.ghost.x},${seen.ghost.y}, the car at ${seen.car.x},${seen.car.y}`);
+      if (palette === 'standard') {
+        // The Ghost box hides it, and the page remembers the choice.
+        // (A click with the left button, which is held: as the page's box takes it.)
+        await racer.evaluate(() => document.getElementById('ghost').click());
+        await racer.keyboard.press('x');
+        await new Promise((r) => setTimeout(r, 300));
+        assert.equal((await carAndGhost(rgb)).ghost.n, 0, 'the hidden ghost still shows');
+        assert.equal(await racer.evaluate(() => localStorage.getItem('vorky:ghost')), '0');
+        // Ctrl+F9 shows it again and ticks the box.
+        await racer.keyboard.down('Control');
+        await racer.keyboard.press('F9');
+        await racer.keyboard.up('Control');
+        await new Promise((r) => setTimeout(r, 300));
+        assert.equal(await racer.evaluate(() => document.getElementById('ghost').checked), true);
+        assert.ok((await carAndGhost(rgb)).ghost.n >= 20, 'Ctrl+F9 did not show the ghost');
+      }
+      await racer.mouse.up({ button: 'left' });
+    });
+  }
+  await racer.close();
+
   // ?lang=en, in a browser context of its own: the game there leaves the
   // other pages' list alone.
   const english = await (await browser.createBrowserContext()).newPage();

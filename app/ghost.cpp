@@ -1,0 +1,86 @@
+#include "app/ghost.h"
+
+#include "game/vorky.h"
+#include "grafiikka/grafiikka.h"
+#include "platform/exit.h"
+#include "platform/pc.h"
+#include "platform/record/ghost_recorder.h"
+#include "platform/shared/quote.h"
+#include "scores/kept_runs.h"
+
+namespace app {
+
+platform::GhostPaths ghost_paths(platform::headless::Script recording) {
+    platform::record::GhostRecorder host(std::move(recording));
+    {
+        platform::Pc pc(host, 1000);
+        grafiikka::Grafiikka unit(pc);
+        game::Vorky vorky(pc, unit);
+        vorky.saves_list = false;  // nothing of the player's is touched
+        try {
+            vorky.title_menu();
+        } catch (const platform::record::GhostRecorder::Done&) {
+            // The first game is over: its stages are all taken.
+        } catch (const platform::GraphicsNotInitialized&) {
+        } catch (const platform::QuitRequest&) {
+        } catch (const platform::ProgramExit&) {
+        } catch (const platform::InputExhausted&) {
+            // A recording ends with its keys; what it drove until then holds.
+        }
+    }
+    return host.take_paths();
+}
+
+bool any_path(const platform::GhostPaths& paths) {
+    for (const auto& path : paths)
+        if (path && !path->points.empty()) return true;
+    return false;
+}
+
+std::string no_stage_line(const std::string& name) {
+    return platform::quoted(name, 255) + " is no recording of a game: it drives no stage to race";
+}
+
+std::string RecordingGhost::load(std::string_view text) {
+    platform::headless::Script script;
+    try {
+        script = platform::headless::parse_script(text);
+    } catch (const platform::headless::ScriptError& e) {
+        return "line " + std::to_string(e.line) + ": " + e.what();
+    }
+    platform::GhostPaths paths = ghost_paths(std::move(script));
+    if (!any_path(paths)) return "it drives no stage to race";
+    paths_ = std::move(paths);
+    return {};
+}
+
+std::optional<platform::GhostPath> RecordingGhost::path(int stage) {
+    if (stage < 1 || stage > platform::GHOST_STAGES) return std::nullopt;
+    return paths_[static_cast<std::size_t>(stage - 1)];
+}
+
+std::vector<platform::headless::Script> ListFileRuns::runs() {
+    std::vector<platform::headless::Script> runs;
+    for (int entry = 1; entry <= scores::LIST_SIZE; ++entry) {
+        const auto text = scores::kept_run(list_file_, entry);
+        if (!text) continue;
+        try {
+            runs.push_back(platform::headless::parse_script(*text));
+        } catch (const platform::headless::ScriptError&) {
+            // A run that cannot be read races no one.
+        }
+    }
+    return runs;
+}
+
+std::optional<platform::GhostPath> KeptRunGhost::path(int stage) {
+    if (stage < 1 || stage > platform::GHOST_STAGES) return std::nullopt;
+    for (platform::headless::Script& run : runs_.runs()) {
+        platform::GhostPaths paths = ghost_paths(std::move(run));
+        auto& path = paths[static_cast<std::size_t>(stage - 1)];
+        if (path && !path->points.empty()) return std::move(path);
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,110 @@
+#include "platform/shared/ghost.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/surface.h"
+#include "platform/text_screen.h"
+
+namespace platform {
+
+int stage_titled(const TextScreen& screen) {
+    constexpr std::string_view TITLE = "Erikoiskoe ";
+    for (int row = 0; row < TEXT_ROWS; ++row) {
+        const std::string text = screen.row_text(row);
+        const std::size_t at = text.find(TITLE);
+        if (at == std::string::npos || at + TITLE.size() + 1 >= text.size()) continue;
+        const char digit = text[at + TITLE.size()];
+        if (digit >= '1' && digit <= '0' + GHOST_STAGES && text[at + TITLE.size() + 1] == '!') return digit - '0';
+    }
+    return 0;
+}
+
+bool StageFollower::observe(const Frame& frame, ShowReason reason) {
+    if (frame.graphics == nullptr) {
+        stage_ = 0;
+        pauses_ = 0;
+        return false;
+    }
+    if (reason != ShowReason::Delay) return false;
+    bool first = false;
+    if (frame.graphics->entries() != entry_) {
+        // The first pause after an entry into graphics mode: the text screen
+        // still holds the stage's title.
+        entry_ = frame.graphics->entries();
+        stage_ = frame.text != nullptr ? stage_titled(*frame.text) : 0;
+        pauses_ = 0;
+        first = stage_ != 0;
+    }
+    ++pauses_;
+    return first;
+}
+
+std::optional<GhostPath> FixedGhostSource::path(int stage) {
+    if (stage < 1 || stage > GHOST_STAGES) return std::nullopt;
+    return paths_[static_cast<std::size_t>(stage - 1)];
+}
+
+std::optional<GhostPlace> ghost_place(const GhostPath& path, std::size_t frame) {
+    if (path.points.empty()) return std::nullopt;
+    // The last point is where the run's car stood at its end tone, on the verge.
+    const std::size_t last = path.points.size() - 1;
+    if (frame < last) return GhostPlace{path.points[frame], false};
+    return GhostPlace{path.points[last], true};
+}
+
+namespace {
+
+void plot(Picture& picture, int x, int y) {
+    if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height()) return;
+    picture.row(y)[x] = GHOST_COLOUR;
+}
+
+}  // namespace
+
+void draw_ghost(Picture& picture, const GhostPlace& place) {
+    const int cx = place.at.x, cy = place.at.y;
+    // The circle by the midpoint rule, an octant at a time; every other step
+    // is left out, so the track shows through.
+    int x = GHOST_RADIUS, y = 0, error = 1 - GHOST_RADIUS;
+    for (int step = 0; x >= y; ++step) {
+        if (step % 2 == 0) {
+            const int dx[8] = {x, y, -y, -x, -x, -y, y, x};
+            const int dy[8] = {y, x, x, y, -y, -x, -x, -y};
+            for (int i = 0; i < 8; ++i) plot(picture, cx + dx[i], cy + dy[i]);
+        }
+        ++y;
+        if (error < 0) {
+            error += 2 * y + 1;
+        } else {
+            --x;
+            error += 2 * (y - x) + 1;
+        }
+    }
+    if (!place.ended) return;
+    for (int d = -3; d <= 3; ++d) {
+        plot(picture, cx + d, cy + d);
+        plot(picture, cx + d, cy - d);
+    }
+}
+
+void Ghost::observe(const Frame& frame, ShowReason reason) {
+    const bool began = follower_.observe(frame, reason);
+    if (follower_.stage() == 0) {
+        path_.reset();
+        return;
+    }
+    if (began && source_ != nullptr) path_ = source_->path(follower_.stage());
+}
+
+std::optional<GhostPlace> Ghost::place() const {
+    if (!path_ || follower_.stage() == 0) return std::nullopt;
+    return ghost_place(*path_, follower_.frame());
+}
+
+void Ghost::draw(const Frame& frame, Picture& picture) const {
+    if (!on_ || frame.graphics == nullptr) return;
+    if (auto at = place()) draw_ghost(picture, *at);
+}
+
+}  // namespace platform

@@ -78,7 +78,8 @@ public:
     // The box: this far from the picture's edges, the text this far inside it.
     static constexpr int MARGIN = 8;
     static constexpr int PADDING = 4;
-    static constexpr std::uint32_t TEXT = 0xFFFFFFFF;
+    // The VGA's yellow: white is the ghost's.
+    static constexpr std::uint32_t TEXT = 0xFFFFFF55;
     // The box darkens what lies under it to a quarter.
     static constexpr int BOX_KEEPS = 64;  // of 256
 

@@ -21,10 +21,11 @@ screen() {
 lit() {
     convert "$1" -crop "$2" +repage -fill white +opaque black -format '%[fx:round(mean*w*h)]' info:
 }
-# The white pixels of a region: only the messages are white (the text is
-# light grey, the graphics have no white).
+# The pixels of a region in the messages' yellow (FFFF55): only the
+# messages have it (the text is light grey, the graphics have no yellow).
 white() {
-    convert "$1" -crop "$2" +repage -fill black +opaque white -format '%[fx:round(mean*w*h)]' info:
+    convert "$1" -crop "$2" +repage -fill black +opaque '#FFFF55' -fill white -opaque '#FFFF55' \
+        -format '%[fx:round(mean*w*h)]' info:
 }
 # The picture's top-right corner, where the messages are: its last 200 by
 # first 60 pixels of 1024x768.

@@ -497,18 +497,18 @@ try {
     assert.deepEqual(rowsLit(await canvas(dense), TITLE_ROWS), rowsExpected(TITLE_ROWS));
   });
 
-  // White pixels in the canvas's top-right corner, where the messages are.
+  // The messages' yellow in the canvas's top-right corner, where they are.
   const cornerWhite = () => dense.evaluate(() => {
     const c = document.getElementById('screen');
     const d = c.getContext('2d').getImageData(c.width - c.width / 3, 0, c.width / 3, c.height / 8).data;
     let n = 0;
-    for (let i = 0; i < d.length; i += 4) if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 255) ++n;
+    for (let i = 0; i < d.length; i += 4) if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 85) ++n;
     return n;
   });
   const waitCorner = (lit) => dense.waitForFunction((lit) => {
     const c = document.getElementById('screen');
     const d = c.getContext('2d').getImageData(c.width - c.width / 3, 0, c.width / 3, c.height / 8).data;
-    for (let i = 0; i < d.length; i += 4) if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 255) return lit;
+    for (let i = 0; i < d.length; i += 4) if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 85) return lit;
     return !lit;
   }, { polling: 50, timeout: 3000 }, lit);
 

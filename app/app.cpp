@@ -295,7 +295,12 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
     if (options.share_link) {
         auto text = read_input(*options.share_link, err);
         if (!text) return USAGE;
-        out << share_fragment(*text) << '\n';
+        const std::string fragment = share_fragment(*text);
+        if (fragment.empty()) {
+            err << "vorky: cannot make the link: zlib (libz.so.1) cannot be loaded\n";
+            return platform::exit_code::SOFTWARE;
+        }
+        out << fragment << '\n';
         return 0;
     }
     if (options.verify) return run_verify(options, out, err);

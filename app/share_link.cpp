@@ -1,5 +1,6 @@
 #include "app/share_link.h"
 
+#include <dlfcn.h>
 #include <zlib.h>
 
 #include <array>
@@ -7,6 +8,38 @@
 
 namespace app {
 namespace {
+
+// zlib, loaded when a link is made or read, so that a run that makes none
+// loads no zlib.
+struct Zlib {
+    decltype(&compressBound) bound;
+    decltype(&compress2) compress;
+    decltype(&inflateInit_) inflate_init;
+    decltype(&::inflate) inflate_step;
+    decltype(&inflateEnd) inflate_end;
+};
+
+// The library's functions, or nullptr when it cannot be loaded. It stays
+// loaded to the end.
+const Zlib* zlib() {
+    static const Zlib* const loaded = []() -> const Zlib* {
+        void* library = dlopen("libz.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return nullptr;
+        static Zlib api;
+        bool found = true;
+        auto find = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            found = found && function != nullptr;
+        };
+        find(api.bound, "compressBound");
+        find(api.compress, "compress2");
+        find(api.inflate_init, "inflateInit_");
+        find(api.inflate_step, "inflate");
+        find(api.inflate_end, "inflateEnd");
+        return found ? &api : nullptr;
+    }();
+    return loaded;
+}
 
 constexpr std::string_view MARK = "#run=";
 constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -54,10 +87,13 @@ std::optional<std::vector<unsigned char>> from_base64url(std::string_view text) 
 }  // namespace
 
 std::string share_fragment(std::string_view recording) {
-    uLongf size = compressBound(static_cast<uLong>(recording.size()));
+    const Zlib* z = zlib();
+    if (z == nullptr) return {};
+    uLongf size = z->bound(static_cast<uLong>(recording.size()));
     std::vector<unsigned char> packed(size);
-    compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(recording.data()),
-              static_cast<uLong>(recording.size()), Z_BEST_COMPRESSION);
+    if (z->compress(packed.data(), &size, reinterpret_cast<const Bytef*>(recording.data()),
+                    static_cast<uLong>(recording.size()), Z_BEST_COMPRESSION) != Z_OK)
+        return {};
     packed.resize(size);
     return std::string(MARK) + base64url(packed);
 }
@@ -69,8 +105,10 @@ Unpacked unpack_share_link(std::string_view link, std::size_t max_bytes) {
     if (at == std::string_view::npos) return {std::nullopt, "it carries no #run="};
     auto packed = from_base64url(link.substr(at + MARK.size()));
     if (!packed || packed->empty()) return {std::nullopt, "its run is not written in base64url"};
+    const Zlib* lib = zlib();
     z_stream z{};
-    if (inflateInit(&z) != Z_OK) return {std::nullopt, "zlib would not start"};
+    if (lib == nullptr || lib->inflate_init(&z, ZLIB_VERSION, static_cast<int>(sizeof(z_stream))) != Z_OK)
+        return {std::nullopt, "zlib would not start"};
     z.next_in = packed->data();
     z.avail_in = static_cast<uInt>(packed->size());
     std::string text;
@@ -79,12 +117,12 @@ Unpacked unpack_share_link(std::string_view link, std::size_t max_bytes) {
     while (result == Z_OK) {
         z.next_out = buffer;
         z.avail_out = sizeof buffer;
-        result = inflate(&z, Z_NO_FLUSH);
+        result = lib->inflate_step(&z, Z_NO_FLUSH);
         text.append(reinterpret_cast<char*>(buffer), sizeof buffer - z.avail_out);
         if (text.size() > max_bytes) result = Z_MEM_ERROR;
         if (result == Z_BUF_ERROR && z.avail_in == 0) break;  // cut short
     }
-    inflateEnd(&z);
+    lib->inflate_end(&z);
     if (result != Z_STREAM_END) return {std::nullopt, "its run is damaged or cut short"};
     return {std::move(text), {}};
 }

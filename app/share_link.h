@@ -10,7 +10,7 @@
 
 namespace app {
 
-// "#run=..." for the recording's bytes.
+// "#run=..." for the recording's bytes; empty when zlib cannot be loaded.
 std::string share_fragment(std::string_view recording);
 
 // Whether the text is a link or a fragment that carries a run: it holds "#run=".

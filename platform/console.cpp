@@ -60,9 +60,13 @@ std::uint8_t Console::next_byte() {
     throw InputExhausted{};
 }
 
-std::uint8_t Console::READKEY() { return next_byte(); }
+std::uint8_t Console::READKEY() {
+    host_.reading_keys(KeyUse::Single);
+    return next_byte();
+}
 
 std::string Console::READLN() {
+    host_.reading_keys(KeyUse::Line);
     std::string line;
     auto erase_last = [&] {
         line.pop_back();

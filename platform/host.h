@@ -39,6 +39,10 @@ struct MouseState {
     std::int16_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
 };
 
+// What the keys the game reads next are for: one key at a time (a menu, the
+// wait for Esc) or a typed line (the name).
+enum class KeyUse { Single, Line };
+
 // Microseconds on the host's clock (real or virtual).
 using Micros = std::int64_t;
 
@@ -53,6 +57,10 @@ public:
 
     // Blocks until the next item of the key stream arrives.
     virtual KeyEvent next_key() = 0;
+    // Told before the keys of a key read or of a line are read; a host may
+    // offer the player keys or a keyboard to match. Changes nothing the
+    // game reads.
+    virtual void reading_keys(KeyUse use) = 0;
 
     // Ctrl-Break or a closed window that came while no key was being read.
     // Returns each such event once.

@@ -14,6 +14,7 @@ public:
 
     void show(const Frame& frame, ShowReason reason) override { inner_.show(frame, reason); }
     KeyEvent next_key() override { return inner_.next_key(); }
+    void reading_keys(KeyUse use) override { inner_.reading_keys(use); }
     Interrupt poll_interrupt() override { return inner_.poll_interrupt(); }
     bool mouse_reset() override { return inner_.mouse_reset(); }
     MouseState mouse_read() override { return inner_.mouse_read(); }

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/exit.h"
 #include "platform/font.h"
 
@@ -92,28 +96,38 @@ void ellipse_quadrant(Int a, Int b, Put&& put) {
 constexpr std::uint64_t BYTES_01 = 0x0101010101010101ull;
 constexpr std::uint64_t BYTES_80 = 0x8080808080808080ull;
 
-// The end of the run from i of pixels that are not of the border colour and
-// not yet painted, at most limit: eight pixels at a time while it can.
-int run_end(const std::uint8_t* px, const std::uint8_t* mark, int i, int limit, std::uint8_t border) {
+// Which of 64 pixels from px are of the border colour: bit k for px[k].
+[[gnu::always_inline]] inline std::uint64_t border_bits(const std::uint8_t* px, std::uint8_t border) {
+#if defined(__SSE2__)
+    const __m128i b = _mm_set1_epi8(static_cast<char>(border));
+    auto bits16 = [&](int k) -> std::uint64_t {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 16 * k));
+        return static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(p, b)));
+    };
+    return bits16(0) | bits16(1) << 16 | bits16(2) << 32 | bits16(3) << 48;
+#else
+    // Eight at a time: a byte's top bit set where it equals the border,
+    // then the eight top bits gathered into one byte.
     const std::uint64_t borders = BYTES_01 * border;
-    while (i + 8 <= limit) {
-        std::uint64_t p;
-        std::uint64_t m;
-        std::memcpy(&p, px + i, 8);
-        std::memcpy(&m, mark + i, 8);
-        const std::uint64_t v = p ^ borders;  // a zero byte where a border pixel is
-        if (((v - BYTES_01) & ~v & BYTES_80) | m) break;
-        i += 8;
+    std::uint64_t bits = 0;
+    for (int k = 0; k < 8; ++k) {
+        std::uint64_t v;
+        std::memcpy(&v, px + 8 * k, 8);
+        v ^= borders;  // a zero byte where a border pixel is
+        const std::uint64_t zero = ~(((v & ~BYTES_80) + ~BYTES_80) | v) & BYTES_80;
+        bits |= ((zero >> 7) * 0x0102040810204080ull >> 56) << (8 * k);
     }
-    while (i < limit && px[i] != border && mark[i] == 0) ++i;
-    return i;
+    return bits;
+#endif
 }
 
 }  // namespace
 
-Surface::Surface() : filled_(static_cast<std::size_t>(W) * H, 0) {
-    // Deep enough for any track; a pathological region may still grow it.
-    spans_.reserve(16384);
+Surface::Surface()
+    : closed_(new std::uint64_t[static_cast<std::size_t>(FILL_WORDS) * H]),
+      looked_(H, 0) {
+    // Deep enough for the tracks; a deeper fill grows it.
+    spans_.resize(1024);
     reset_state();
 }
 
@@ -389,7 +403,33 @@ void Surface::draw_ellipse(int x, int y, int start_angle, int end_angle, std::ui
         put(px, py);
     };
 
-    if (xr == yr) {
+    if (xr == yr && whole && line_.THICKNESS != THICKWIDTH && on_surface(cx - xr, cy - xr) &&
+        on_surface(cx + xr, cy + xr)) {
+        // The same circle wholly on the surface (the car): its points
+        // written straight into the rows, without a check for each.
+        std::uint8_t* const centre = pixels_.data() + static_cast<std::size_t>(cy * W + cx);
+        const std::uint8_t c = color_;
+        std::int64_t px = 0;
+        std::int64_t py = xr;
+        std::int64_t d = 1 - py;
+        while (px <= py) {
+            centre[px - py * W] = c;
+            centre[-px - py * W] = c;
+            centre[-px + py * W] = c;
+            centre[px + py * W] = c;
+            centre[py - px * W] = c;
+            centre[-py - px * W] = c;
+            centre[-py + px * W] = c;
+            centre[py + px * W] = c;
+            if (d < 0) {
+                d += 2 * px + 3;
+            } else {
+                d += 2 * (px - py) + 5;
+                --py;
+            }
+            ++px;
+        }
+    } else if (xr == yr) {
         // Midpoint circle, eight points per step.
         std::int64_t px = 0;
         std::int64_t py = xr;
@@ -464,84 +504,145 @@ void Surface::BAR(int x1, int y1, int x2, int y2) {
 }
 
 // A scanline seed fill (Heckbert's). The region is the 4-connected pixels
-// that are not of the border colour; a painted pixel is marked in filled_,
-// so a fill that paints the region's own colour, or a pattern, still knows
-// where it has been. The marks are cleared again over the box painted.
+// that are not of the border colour. The fill keeps its own picture of
+// where it may not go, the border and what it has painted, one bit a pixel:
+// a pattern, or a fill in the region's own colour, paints pixels that still
+// look like the region. Each pixel is read once at most, 64 at a time, and
+// the runs are found in those bits.
 void Surface::FLOODFILL(int x, int y, std::uint16_t border) {
     require_graphics();
     if (!on_surface(x, y)) return;
     const std::uint8_t b = colour_index(border);
     if (pixels_[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)] == b) return;
 
-    // A solid fill in the border's own colour (the car drawn and erased)
-    // turns what it paints into border, which marks it well enough.
-    const std::array<std::uint8_t, 8>& bits = fill_pattern_bits();
-    const bool marks_itself =
-        static_cast<std::uint8_t>(fill_.COLOR) == b &&
-        std::all_of(bits.begin(), bits.end(), [](std::uint8_t row) { return row == 0xFF; });
-
-    int box_left = x, box_right = x, box_top = y, box_bottom = y;
-    spans_.clear();
-    auto push = [this](int row, int x1, int x2, int dy) {
+    int top = y, bottom = y;
+    // The stack is kept in locals: every pixel written could otherwise be
+    // the vector's own end, read again after each write.
+    Span* stack = spans_.data();
+    std::size_t depth = 0;
+    auto push = [&](int row, int x1, int x2, int dy) {
         const int next = row + dy;
-        if (next >= 0 && next < H) {
-            spans_.push_back(Span{static_cast<std::int16_t>(x1), static_cast<std::int16_t>(x2),
-                                  static_cast<std::int16_t>(row), static_cast<std::int16_t>(dy)});
+        if (next < 0 || next >= H) return;
+        if (depth == spans_.size()) {
+            spans_.resize(2 * spans_.size());
+            stack = spans_.data();
         }
+        stack[depth++] = Span{static_cast<std::int16_t>(x1), static_cast<std::int16_t>(x2),
+                              static_cast<std::int16_t>(row), static_cast<std::int16_t>(dy)};
     };
     push(y, x, x, 1);
     push(y + 1, x, x, -1);  // the seed's own row, looked at first
 
-    while (!spans_.empty()) {
-        const Span s = spans_.back();
-        spans_.pop_back();
+    std::uint8_t* const pixels = pixels_.data();
+    // A solid fill's runs are painted here; a patterned one's by fill_span.
+    const std::array<std::uint8_t, 8>& pattern = fill_pattern_bits();
+    const bool solid = std::all_of(pattern.begin(), pattern.end(), [&](std::uint8_t r) { return r == pattern[0]; }) &&
+                       (pattern[0] == 0x00 || pattern[0] == 0xFF);
+    const std::uint8_t solid_colour = pattern[0] ? static_cast<std::uint8_t>(fill_.COLOR) : 0;
+    const std::uint64_t solid_bytes = BYTES_01 * solid_colour;
+    std::uint64_t* const closed_rows = closed_.get();
+    std::uint16_t* const looked_rows = looked_.data();
+    constexpr std::uint64_t ALL = ~std::uint64_t{0};
+    while (depth > 0) {
+        const Span s = stack[--depth];
         const int dy = s.dy;
         const int row = s.y + dy;
         const int x1 = s.x1;
         const int x2 = s.x2;
-        const std::uint8_t* px = pixels_.data() + static_cast<std::size_t>(row) * W;
-        std::uint8_t* mark = filled_.data() + static_cast<std::size_t>(row) * W;
-        auto inside = [&](int i) { return px[i] != b && mark[i] == 0; };
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+        const std::uint8_t* px = pixels + static_cast<std::size_t>(row) * W;
+        std::uint64_t* closed = closed_rows + static_cast<std::size_t>(row) * FILL_WORDS;
+        std::uint16_t& looked = looked_rows[row];
+        // The pixels of word w still to paint.
+        auto open = [&](int w) -> std::uint64_t {
+            if (!((looked >> w) & 1)) {
+                closed[w] = border_bits(px + 64 * w, b);
+                looked = static_cast<std::uint16_t>(looked | (1u << w));
+            }
+            return ~closed[w];
+        };
+        // The first pixel from i on that is not to paint (W at the row's end).
+        auto run_end = [&](int i) {
+            int w = i >> 6;
+            std::uint64_t stop = ~open(w) & (ALL << (i & 63));
+            while (stop == 0) {
+                if (++w == FILL_WORDS) return W;
+                stop = ~open(w);
+            }
+            return (w << 6) + std::countr_zero(stop);
+        };
+        // The first pixel of the run that reaches i from the left.
+        auto run_start = [&](int i) {
+            int w = i >> 6;
+            std::uint64_t stop = ~open(w) & ((std::uint64_t{2} << (i & 63)) - 1);
+            while (stop == 0) {
+                if (w-- == 0) return 0;
+                stop = ~open(w);
+            }
+            return (w << 6) + 64 - std::countl_zero(stop);
+        };
+        // The first pixel from i on still to paint; past limit if none is
+        // up to limit.
+        auto next_open = [&](int i, int limit) {
+            if (i > limit) return i;
+            int w = i >> 6;
+            std::uint64_t go = open(w) & (ALL << (i & 63));
+            while (go == 0) {
+                if (++w << 6 > limit) return limit + 1;
+                go = open(w);
+            }
+            return (w << 6) + std::countr_zero(go);
+        };
         auto paint = [&](int l, int r) {
-            if (!marks_itself) std::memset(mark + l, 1, static_cast<std::size_t>(r - l + 1));
-            fill_span(l, r, row);
-            box_left = std::min(box_left, l);
-            box_right = std::max(box_right, r);
-            box_top = std::min(box_top, row);
-            box_bottom = std::max(box_bottom, row);
+            const int wl = l >> 6;
+            const int wr = r >> 6;
+            const std::uint64_t head = ALL << (l & 63);
+            const std::uint64_t tail = (std::uint64_t{2} << (r & 63)) - 1;
+            if (wl == wr) {
+                closed[wl] |= head & tail;
+            } else {
+                closed[wl] |= head;
+                for (int w = wl + 1; w < wr; ++w) closed[w] = ALL;
+                closed[wr] |= tail;
+            }
+            std::uint8_t* const first = pixels + static_cast<std::size_t>(row) * W + l;
+            const int n = r - l + 1;
+            if (!solid) {
+                fill_span(l, r, row);
+            } else if (n >= 64) {
+                std::memset(first, solid_colour, static_cast<std::size_t>(n));
+            } else if (n >= 8) {
+                // A short run (the car's) eight bytes at a time, the last
+                // eight overlapping: no call.
+                std::uint8_t* const last = first + n - 8;
+                for (std::uint8_t* p = first; p < last; p += 8) std::memcpy(p, &solid_bytes, 8);
+                std::memcpy(last, &solid_bytes, 8);
+            } else {
+                for (int k = 0; k < n; ++k) first[k] = solid_colour;
+            }
         };
 
         // The run through x1 may reach left of the parent span; then its
         // part beyond the parent is looked at on the other side too.
-        int i = x1;
-        while (i >= 0 && inside(i)) --i;
-        int l = i + 1;
-        if (l <= x1) {
+        int l;
+        if ((open(x1 >> 6) >> (x1 & 63)) & 1) {
+            l = run_start(x1);
             if (l < x1) push(row, l, x1 - 1, -dy);
-            i = x1 + 1;
         } else {
-            for (i = x1 + 1; i <= x2 && !inside(i); ++i) {
-            }
-            if (i > x2) continue;
-            l = i;
+            l = next_open(x1 + 1, x2);
+            if (l > x2) continue;
         }
         for (;;) {
-            i = run_end(px, mark, i, W, b);
+            const int i = run_end(l);
             paint(l, i - 1);
             push(row, l, i - 1, dy);
             if (i > x2 + 1) push(row, x2 + 1, i - 1, -dy);
-            for (++i; i <= x2 && !inside(i); ++i) {
-            }
-            if (i > x2) break;
-            l = i;
+            l = next_open(i + 1, x2);
+            if (l > x2) break;
         }
     }
-
-    if (marks_itself) return;
-    const std::size_t box_width = static_cast<std::size_t>(box_right - box_left + 1);
-    for (int r = box_top; r <= box_bottom; ++r) {
-        std::memset(filled_.data() + static_cast<std::size_t>(r) * W + box_left, 0, box_width);
-    }
+    std::fill(looked_rows + top, looked_rows + bottom + 1, std::uint16_t{0});
 }
 
 // ---- Text -----------------------------------------------------------------

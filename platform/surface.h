@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -142,11 +143,18 @@ private:
     int cp_x_ = 0;
     int cp_y_ = 0;
 
-    // Flood fill work space, allocated once: a mark for each pixel already
-    // painted (all clear between fills) and the stack of spans still to look
-    // at. Each span is a run of row y already painted whose neighbours in row
-    // y + dy are still to be looked at.
-    std::vector<std::uint8_t> filled_;
+    // Flood fill work space, allocated once. A bit for each pixel the fill
+    // may not enter, a border pixel or one already painted, a row of the
+    // screen in FILL_WORDS words with pixel x at bit x % 64 of word x / 64;
+    // a word is read from the pixels the first time a fill looks at it,
+    // which looked_ notes row by row (all clear between fills). And the
+    // stack of spans still to look at: each is a run of row y already painted
+    // whose neighbours in row y + dy are still to be looked at.
+    static constexpr int FILL_WORDS = SCREEN_WIDTH / 64;
+    static_assert(SCREEN_WIDTH % 64 == 0, "a row of the fill's bits is whole words");
+    // Read only where looked_ says it was written: left as allocated.
+    std::unique_ptr<std::uint64_t[]> closed_;
+    std::vector<std::uint16_t> looked_;
     struct Span {
         std::int16_t x1, x2, y, dy;
     };

@@ -268,6 +268,30 @@ void remove_stale_temps(const std::filesystem::path& dir, const std::filesystem:
     }
 }
 
+// Whether file is a regular file of exactly these bytes.
+bool holds(const std::filesystem::path& file, const std::string& bytes) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == bytes.size();
+    if (same) {
+        // One byte more than expected is asked for, so a file grown since the
+        // stat does not pass.
+        std::string read(bytes.size() + 1, '\0');
+        std::size_t got = 0;
+        for (;;) {
+            const ssize_t n = ::read(fd, read.data() + got, read.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+            if (got == read.size()) break;
+        }
+        same = got == bytes.size() && read.compare(0, got, bytes) == 0;
+    }
+    ::close(fd);
+    return same;
+}
+
 }  // namespace
 
 SaveResult save_list(const Lista& list, const std::filesystem::path& file, const SaveStepHook& after_step) {
@@ -292,6 +316,10 @@ SaveResult save_list(const Lista& list, const std::filesystem::path& file, const
     }
 
     remove_stale_temps(dir, target);
+
+    // A file that already holds these bytes (the list unchanged since it was
+    // loaded, as after most games) is kept as it is, without the flushes.
+    if (holds(target, bytes)) return SaveResult{true, {}};
 
     // A new file beside the old one, so that the rename below stays within
     // one file system. The name is unique to this process and attempt.

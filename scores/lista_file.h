@@ -72,8 +72,9 @@ struct SaveResult {
 // (next to the target of a symbolic link), which then replaces it, so the old
 // file stays whole whatever fails on the way. A file we may not write is left
 // alone. Temporary files that earlier saves, killed on the way, left behind
-// are removed. Not saved when the file could not be replaced, or was replaced
-// but its directory could not be flushed.
+// are removed. A file that already holds exactly the list's bytes is kept as
+// it is. Not saved when the file could not be replaced, or was replaced but
+// its directory could not be flushed.
 SaveResult save_list(const Lista& list, const std::filesystem::path& file = LIST_FILE);
 
 // The steps of a save, for tests that make one fail in the middle.

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Figures of the window host in a real window under Xvfb (with a window
 # manager, as on a desktop): how well pauses keep their length, what showing
-# a frame costs, the program's start-up to its first title screen, its CPU
+# a frame costs, the program's start-up to its first title screen (muted and
+# with sound, beside a bare SDL program's first frame, in turn), its CPU
 # while the title menu waits and its peak memory. Prints figures; passes or
 # fails nothing.
 #
-#   scripts/measure-window.sh [BUILD-DIR]     (default: build)
+#   scripts/measure-window.sh [BUILD-DIR] [ROUNDS] [CORE]   (default: build 9 2)
 #
 # The screen is 1600x1200 unless XVFB_SCREEN says otherwise, as in
 # XVFB_SCREEN=1920x1080x24 for a common desktop's.
@@ -14,8 +15,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath "${1:-$root/build}")"
 vorky="$build/app/vorky"
 measure="$build/tools/vorky_measure"
-[[ -x "$vorky" && -x "$measure" ]] || {
-    echo "build vorky and vorky_measure first: cmake --build $build --target vorky vorky_measure" >&2
+bare_window="$build/tools/vorky_bare_window"
+rounds="${2:-9}"
+core="${3:-2}"
+[[ -x "$vorky" && -x "$measure" && -x "$bare_window" ]] || {
+    echo "build vorky, vorky_measure and vorky_bare_window first: cmake --build $build --target vorky vorky_measure vorky_bare_window" >&2
     exit 2
 }
 source "$root/tests/scripts/sdl_xvfb.bash"
@@ -34,27 +38,47 @@ echo
 "$measure" --delays 2000 --fullscreen 1 --scaling integer
 echo
 
-echo "== The program: start-up to the first title shown (5 starts)"
-starts=()
-for i in 1 2 3 4 5; do
-    began=$(($(date +%s%N) / 1000))
-    (cd "$WORK" && VORKY_TRACE_FIRST_FRAME=1 exec "$vorky" --mute >"$WORK/stdout.txt" 2>"$WORK/stderr.txt") &
+echo "== The program: start-up to the first title shown, muted and with sound, beside a bare SDL program"
+echo "   (the three in turn on core $core, $rounds rounds; milliseconds, median (lowest-highest))"
+# FIRST_MS: milliseconds from the start of a command to the first frame it
+# says it showed; the command stays running (VORKY_PID).
+first_frame() {
+    : >"$WORK/stderr.txt"
+    local began=$(($(date +%s%N) / 1000))
+    (cd "$WORK" && VORKY_TRACE_FIRST_FRAME=1 exec taskset -c "$core" "$@" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt") &
     VORKY_PID=$!
-    shown=""
-    for t in $(seq 1 100); do
+    local shown="" t
+    for t in $(seq 1 200); do
         shown="$(sed -n 's/^vorky: first frame shown at \([0-9]*\) us$/\1/p' "$WORK/stderr.txt")"
         [[ -n "$shown" ]] && break
-        sleep 0.05
+        sleep 0.02
     done
-    [[ -n "$shown" ]] || fail "the program showed no frame"
-    starts+=($(((shown - began) / 1000)))
-    if [[ $i -lt 5 ]]; then
-        kill "$VORKY_PID"
-        wait "$VORKY_PID" 2>/dev/null || true
-    fi
+    [[ -n "$shown" ]] || fail "$1 showed no frame"
+    FIRST_MS=$(((shown - began) / 1000))
+}
+stop() {
+    kill "$VORKY_PID"
+    wait "$VORKY_PID" 2>/dev/null || true
+    VORKY_PID=""
+}
+spread() {
+    sort -g | awk '{ v[NR] = $1 } END {
+        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%.2f (%.2f-%.2f)", m, v[1], v[NR] }'
+}
+muted=() sound=() bare=() muted_ratio=() sound_ratio=()
+for ((i = 0; i < rounds; i++)); do
+    first_frame "$vorky" --mute; m=$FIRST_MS; stop
+    first_frame "$bare_window"; b=$FIRST_MS; stop
+    first_frame "$vorky"; s=$FIRST_MS; stop
+    muted+=("$m") bare+=("$b") sound+=("$s")
+    muted_ratio+=("$(awk -v a="$m" -v b="$b" 'BEGIN { printf "%.3f", a / b }')")
+    sound_ratio+=("$(awk -v a="$s" -v b="$b" 'BEGIN { printf "%.3f", a / b }')")
 done
-printf 'start-up           %s ms (each start: %s)\n' \
-    "$(printf '%s\n' "${starts[@]}" | sort -n | sed -n 3p)" "${starts[*]}"
+echo "start-up --mute    $(printf '%s\n' "${muted[@]}" | spread) ms, $(printf '%s\n' "${muted_ratio[@]}" | spread) x the bare program"
+echo "start-up, sound    $(printf '%s\n' "${sound[@]}" | spread) ms, $(printf '%s\n' "${sound_ratio[@]}" | spread) x the bare program"
+echo "bare SDL program   $(printf '%s\n' "${bare[@]}" | spread) ms"
+first_frame "$vorky" --mute
 
 # The last start stays: the title menu waits for a key.
 WID="$(xdotool search --onlyvisible --classname '^vorky' | head -1 || true)"

@@ -9,7 +9,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config zlib1g-dev libpng-dev
           libsdl2-dev console-setup-linux)
-web=(emscripten node-acorn chromium nodejs npm)
+web=(emscripten node-acorn chromium nodejs npm cmark-gfm)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
              xvfb xauth xdotool imagemagick openbox wmctrl x11-utils "${web[@]}")

@@ -253,6 +253,40 @@ TEST_F(TempDir, AFileTheProgramWroteSavesBackUnchanged) {
     EXPECT_EQ(read_file(file), bytes);
 }
 
+// A file that already holds the list's bytes is kept without a write; any
+// other file in its place is written anew. The step hook shows whether the
+// save wrote: it fails the save right after creating its temporary file.
+TEST_F(TempDir, AFileThatHoldsTheListAlreadyIsNotWrittenAgain) {
+    const Lista list = make_list({{"Matti", 523}, {"Liisa", 12}});
+    const std::string bytes = scores::format_list(list);
+    struct Case {
+        const char* name;
+        std::string on_disk;  // empty: no file
+        bool written;
+    };
+    const Case cases[] = {
+        {"the same bytes", bytes, false},
+        {"no file", "", true},
+        {"one byte more", bytes + " ", true},
+        {"one byte less", bytes.substr(0, bytes.size() - 1), true},
+        {"one byte other", "X" + bytes.substr(1), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file);
+        if (!c.on_disk.empty()) write_file(file, c.on_disk);
+        bool wrote = false;
+        const scores::SaveResult result = scores::save_list(list, file, [&](scores::SaveStep) {
+            wrote = true;
+            return ENOSPC;
+        });
+        EXPECT_EQ(wrote, c.written);
+        EXPECT_EQ(bool(result), !c.written);
+        EXPECT_EQ(read_file(file), c.on_disk);
+        EXPECT_EQ(strays(), std::set<std::string>{});
+    }
+}
+
 TEST_F(TempDir, NewFileIsCreatedWithTheUsualPermissions) {
     const mode_t old_mask = umask(022);
     const scores::SaveResult saved = scores::save_list(Lista{}, file);

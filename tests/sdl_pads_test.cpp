@@ -258,7 +258,9 @@ TEST_F(Pads, AStageSteeredByAGamepadOrTheSteeringKeysIsTheStageSteeredByTheMouse
         const Driven driven = drive_stage(*host_, steps, [&](Act a) { steerer.act(a, pad); });
         EXPECT_EQ(driven.points, by_mouse.points);
         EXPECT_EQ(driven.buttons, by_mouse.buttons);
-        if (steerer.pad) EXPECT_EQ(host_->gamepads(), 0u);  // pulled out at the end
+        if (steerer.pad) {
+            EXPECT_EQ(host_->gamepads(), 0u);  // pulled out at the end
+        }
         pad_.reset();
         host_.reset();
     }

@@ -46,6 +46,8 @@ public:
 
     void show(const Frame& frame, ShowReason reason) override;
     KeyEvent next_key() override;
+    // The input file's keys are the same whatever they are for.
+    void reading_keys(KeyUse) override {}
     // SIGINT, SIGTERM and SIGHUP while the host lives (see
     // session_signals.h), else the script's own.
     Interrupt poll_interrupt() override {

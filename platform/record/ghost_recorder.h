@@ -28,6 +28,7 @@ public:
 
     void show(const Frame& frame, ShowReason reason) override;
     KeyEvent next_key() override { return streams_.next_key(); }
+    void reading_keys(KeyUse) override {}
     Interrupt poll_interrupt() override { return streams_.poll_interrupt(); }
     bool mouse_reset() override { return streams_.script().mouse_present; }
     MouseState mouse_read() override { return streams_.mouse_read(); }

@@ -12,6 +12,7 @@ class VirtualHost : public Host {
 public:
     void show(const Frame&, ShowReason) override {}
     KeyEvent next_key() override { return {KeyEvent::Kind::EndOfInput, 0}; }
+    void reading_keys(KeyUse) override {}
     Interrupt poll_interrupt() override { return Interrupt::None; }
     bool mouse_reset() override { return true; }
     MouseState mouse_read() override { return {}; }

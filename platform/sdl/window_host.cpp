@@ -39,7 +39,9 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
         SDL_Quit();
         throw;
     }
-    if (!options.mute) sound_ = WindowSound::open(err_, volume_);
+    // The sound card is opened after the first picture is shown: finding
+    // one can take a tenth of a second, and the first tone is far off.
+    sound_wanted_ = !options.mute;
     pads_ = std::make_unique<WindowPads>();
     tell_choices();
     screen_->redraw_whole();
@@ -54,7 +56,18 @@ WindowHost::~WindowHost() {
     SDL_Quit();
 }
 
-int WindowHost::audio_rate() const { return sound_ ? sound_->rate() : 0; }
+void WindowHost::open_sound() {
+    if (!sound_wanted_) return;
+    sound_wanted_ = false;
+    if (sound_) return;  // the mute key opened it already
+    sound_ = WindowSound::open(err_, muted_ ? 0 : volume_);
+    if (sound_) sound_->set(card_hz_);
+}
+
+int WindowHost::audio_rate() {
+    open_sound();
+    return sound_ ? sound_->rate() : 0;
+}
 
 Micros WindowHost::clock() const {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_)
@@ -167,6 +180,7 @@ void WindowHost::present(const Frame& frame, bool cursor_on) {
         err_ << "vorky: first frame shown at " << (static_cast<long long>(real.tv_sec) * 1000000 + real.tv_nsec / 1000)
              << " us\n";
     }
+    open_sound();
 }
 
 void WindowHost::show(const Frame& frame, ShowReason reason) {
@@ -248,6 +262,7 @@ MouseState WindowHost::mouse_read() {
 void WindowHost::sound(unsigned hz) {
     hz_ = hz;
     card_hz_ = time_.card_hz(hz);
+    open_sound();
     if (sound_) sound_->set(card_hz_);
 }
 

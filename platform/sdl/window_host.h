@@ -45,6 +45,8 @@ public:
 
     void show(const Frame& frame, ShowReason reason) override;
     KeyEvent next_key() override;
+    // The desktop's keyboard types a line as it types single keys.
+    void reading_keys(KeyUse) override {}
     Interrupt poll_interrupt() override;
     bool mouse_reset() override;
     MouseState mouse_read() override;
@@ -78,8 +80,9 @@ public:
     std::size_t presents() const { return pacer_.presents(); }
     // The gamepads open now.
     std::size_t gamepads() const { return pads_ ? pads_->open_count() : 0; }
-    // The sample rate of the sound card, 0 when there is no sound.
-    int audio_rate() const;
+    // The sample rate of the sound card, 0 when there is no sound (opened
+    // first, when it is not yet).
+    int audio_rate();
     SDL_Window* window() const { return window_; }
 
     // How long the cursor stays on, and then off.
@@ -150,6 +153,9 @@ private:
     HostPacerClock<WindowHost> pacer_clock_{*this};
     FramePacer pacer_{pacer_clock_, [this](const Frame& frame, bool cursor_on) { present(frame, cursor_on); }};
     std::unique_ptr<WindowSound> sound_;
+    // Sound is on but the card is not opened yet.
+    bool sound_wanted_ = false;
+    void open_sound();
     bool trace_first_frame_ = false;
 
     KeyQueue keys_;

@@ -140,13 +140,22 @@ OpenedWindow open_sdl_window(const Options& options, std::ostream& err) {
     }
     // Below one picture at scale 1 the text cannot be read.
     SDL_SetWindowMinimumSize(opened.window, PICTURE_WIDTH, PICTURE_HEIGHT);
-    // Wholly on the desktop, its frame included.
+    // Wholly on the desktop, its frame included. Where the window already
+    // lies so it stays: a move waits for the window manager to make it, up
+    // to a tenth of a second before the first picture.
     Borders frame;
     if (usable_known && !options.fullscreen &&
         SDL_GetWindowBordersSize(opened.window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0) {
         int x = 0, y = 0;
-        place_window({usable.x, usable.y, usable.w, usable.h}, {opened.windowed_w, opened.windowed_h}, frame, x, y);
-        SDL_SetWindowPosition(opened.window, x, y);
+        SDL_GetWindowPosition(opened.window, &x, &y);
+        const bool on_desktop = x - frame.left >= usable.x && y - frame.top >= usable.y &&
+                                x + opened.windowed_w + frame.right <= usable.x + usable.w &&
+                                y + opened.windowed_h + frame.bottom <= usable.y + usable.h;
+        if (!on_desktop) {
+            place_window({usable.x, usable.y, usable.w, usable.h}, {opened.windowed_w, opened.windowed_h}, frame, x,
+                         y);
+            SDL_SetWindowPosition(opened.window, x, y);
+        }
     }
     set_icon(opened.window);
     SDL_ShowCursor(SDL_DISABLE);

@@ -102,6 +102,7 @@ void WindowHost::change_volume(int volume) {
 // sound card yet: it is opened now.
 void WindowHost::toggle_mute() {
     muted_ = !muted_;
+    sound_wanted_ = false;  // opened now or never, as the player chooses
     if (!muted_ && !sound_) {
         sound_ = WindowSound::open(err_, volume_);
         if (sound_) sound_->set(card_hz_);

@@ -1,5 +1,6 @@
 #include "platform/shared/png_writer.h"
 
+#include <dlfcn.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -8,14 +9,61 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
 
 namespace {
 
+// libpng is loaded the first time a picture is written: a run that writes
+// none, most headless ones, starts without mapping it and zlib.
+struct Libpng {
+    decltype(&png_create_write_struct) create_write_struct;
+    decltype(&png_create_info_struct) create_info_struct;
+    decltype(&png_destroy_write_struct) destroy_write_struct;
+    decltype(&png_set_longjmp_fn) set_longjmp_fn;
+    decltype(&png_longjmp) longjmp;
+    decltype(&png_init_io) init_io;
+    decltype(&png_set_compression_level) set_compression_level;
+    decltype(&png_set_IHDR) set_IHDR;
+    decltype(&png_set_PLTE) set_PLTE;
+    decltype(&png_write_info) write_info;
+    decltype(&png_write_image) write_image;
+    decltype(&png_write_end) write_end;
+};
+
+// The library's functions, or nullptr when it cannot be loaded. It stays
+// loaded to the end.
+const Libpng* libpng() {
+    static const Libpng* const loaded = []() -> const Libpng* {
+        void* library = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return nullptr;
+        static Libpng api;
+        bool found = true;
+        auto find = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            found = found && function != nullptr;
+        };
+        find(api.create_write_struct, "png_create_write_struct");
+        find(api.create_info_struct, "png_create_info_struct");
+        find(api.destroy_write_struct, "png_destroy_write_struct");
+        find(api.set_longjmp_fn, "png_set_longjmp_fn");
+        find(api.longjmp, "png_longjmp");
+        find(api.init_io, "png_init_io");
+        find(api.set_compression_level, "png_set_compression_level");
+        find(api.set_IHDR, "png_set_IHDR");
+        find(api.set_PLTE, "png_set_PLTE");
+        find(api.write_info, "png_write_info");
+        find(api.write_image, "png_write_image");
+        find(api.write_end, "png_write_end");
+        return found ? &api : nullptr;
+    }();
+    return loaded;
+}
+
 // libpng reports errors by longjmp; nothing is printed.
-void on_error(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
+void on_error(png_structp png, png_const_charp /*message*/) { libpng()->longjmp(png, 1); }
 void on_warning(png_structp /*png*/, png_const_charp /*message*/) {}
 
 struct Format {
@@ -28,26 +76,31 @@ struct Format {
 // Only plain data lives in this frame, so the longjmp out of libpng skips no
 // destructors.
 bool encode(std::FILE* file, int width, int height, png_bytepp rows, const Format& format) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
+    const Libpng* const lib = libpng();
+    if (lib == nullptr) {
+        errno = ELIBACC;  // the library is missing
+        return false;
+    }
+    png_structp png = lib->create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
     if (png == nullptr) return false;
-    png_infop info = png_create_info_struct(png);
+    png_infop info = lib->create_info_struct(png);
     if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
+        lib->destroy_write_struct(&png, nullptr);
         return false;
     }
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
+    if (setjmp(*lib->set_longjmp_fn(png, std::longjmp, sizeof(std::jmp_buf))) != 0) {
+        lib->destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
-    png_set_compression_level(png, format.compression_level);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), format.bit_depth,
-                 format.colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (format.palette != nullptr) png_set_PLTE(png, info, format.palette, 16);
-    png_write_info(png, info);
-    png_write_image(png, rows);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    lib->init_io(png, file);
+    lib->set_compression_level(png, format.compression_level);
+    lib->set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), format.bit_depth,
+                  format.colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (format.palette != nullptr) lib->set_PLTE(png, info, format.palette, 16);
+    lib->write_info(png, info);
+    lib->write_image(png, rows);
+    lib->write_end(png, info);
+    lib->destroy_write_struct(&png, &info);
     return true;
 }
 

@@ -1,7 +1,9 @@
 // The page's half of the browser host (web_host.cpp calls these): the
 // canvas, the page's events, Web Audio, the browser's storage and the few
 // controls beside the canvas. Runs inside the program's module, so the
-// program's exports (_vorky_*) and memory (HEAPU8) are at hand.
+// program's exports (_vorky_*) and memory (HEAPU8) are at hand; settings.js
+// (the settings the page remembers) and touch.js (fingers and on-screen
+// keys) come before it.
 
 var VorkyPage = {
   STORAGE_PREFIX: 'vorky:',
@@ -21,6 +23,9 @@ var VorkyPage = {
   skipSave: false,
   audio: null,
   shots: 0,
+  lastError: '',  // the program's last line on stderr
+  // The address options the program knows; "start again" leaves out others.
+  OPTIONS: ['delay-unit', 'mute', 'text', 'palette', 'lang', 'steer-keys', 'autopilot', 'ghost', 'record'],
 
   el: function (id) { return document.getElementById(id); },
 
@@ -39,6 +44,8 @@ var VorkyPage = {
     P.canvas.addEventListener('lostpointercapture', function () { P.capture = null; });
     window.addEventListener('blur', function () { P.buttons = 0; _vorky_focus_lost(); });
     window.addEventListener('resize', P.layout);
+    // The page's own parts may change the picture's room too (the settings opened).
+    if (window.ResizeObserver) new ResizeObserver(function () { P.layout(); }).observe(P.el('stage'));
     document.addEventListener('fullscreenchange', P.layout);
     window.addEventListener('pagehide', P.onPageHide);
 
@@ -47,10 +54,66 @@ var VorkyPage = {
     P.el('download').addEventListener('click', function (e) { e.preventDefault(); P.downloadList(); });
     P.el('upload').addEventListener('click', function (e) { e.preventDefault(); P.el('upload-file').click(); });
     P.el('upload-file').addEventListener('change', P.onUpload);
-    P.el('again').addEventListener('click', function () { location.reload(); });
+    P.el('again').addEventListener('click', function () { location.href = P.addressWithout(); });
+    // Sound may start in any of these, and some phones let it only there.
+    ['touchend', 'pointerup', 'click'].forEach(function (type) { window.addEventListener(type, P.startAudio, true); });
+    P.el('mute').addEventListener('click', function (e) { e.target.blur(); VorkySettings.set('mute', !VorkySettings.get('mute')); });
+    VorkySettings.on('mute', function (mute) { P.showMute(mute); _vorky_set_mute(mute ? 1 : 0); });
+    P.showMute(VorkySettings.get('mute') || /(^|[?&])mute(&|=|$)/.test(location.search));
+    ['palette', 'text', 'delay-unit'].forEach(function (name) {
+      var control = P.el('setting-' + name);
+      VorkySettings.bind(control, name);
+      control.addEventListener('change', function () { P.el('settings-note').hidden = false; });
+    });
+    if (!P.el('stage').requestFullscreen) P.el('full').hidden = true;
+    if (/iPhone|iPad|iPod/.test(navigator.userAgent) || (navigator.maxTouchPoints > 1 && /Mac/.test(navigator.platform)))
+      document.body.classList.add('ios');
+    VorkyTouch.start();
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(function () {});
     P.el('loading').hidden = true;
     P.layout();
     P.measureRefresh();
+  },
+
+  showMute: function (mute) {
+    var P = VorkyPage;
+    P.el('mute').textContent = mute ? 'Sound off' : 'Sound on';
+    P.el('mute').setAttribute('aria-pressed', mute ? 'true' : 'false');
+  },
+
+  // What the game waits for from the keyboard (0 nothing, 1 the keys
+  // named, 2 a line): a touch screen offers keys or its keyboard.
+  wants: function (what, keys) { VorkyTouch.wants(what, keys); },
+
+  // A key as the keyboard gives it; true when the game takes it.
+  sendKey: function (key, code, shift) {
+    var P = VorkyPage;
+    if (P.ended) return false;
+    stringToUTF8(key, _vorky_key_buffer(), 64);
+    stringToUTF8(code, _vorky_code_buffer(), 64);
+    var taken = _vorky_key_down(0, 0, shift ? 1 : 0, 0, 0) !== 0;
+    if (taken) P.inputCame();
+    return taken;
+  },
+
+  // The pointer at (x, y) on the canvas's box r, and the mouse's buttons.
+  sendPointer: function (x, y, r) {
+    _vorky_pointer(Math.floor(x), Math.floor(y), Math.round(r.width), Math.round(r.height), VorkyPage.buttons);
+  },
+
+  // The page's address without the options the program refused: those it
+  // does not know, and those its message names (all, when it names none).
+  addressWithout: function () {
+    var P = VorkyPage;
+    var parts = location.search.replace(/^\?/, '').split('&').filter(function (p) { return p !== ''; });
+    if (window.vorkyExitCode === 2) {
+      var known = parts.filter(function (p) { return P.OPTIONS.indexOf(p.split('=')[0]) >= 0; });
+      if (known.length === parts.length)
+        known = known.filter(function (p) { return P.lastError.indexOf(p.split('=')[0]) < 0; });
+      if (known.length === parts.length) known = [];
+      parts = known;
+    }
+    return location.pathname + (parts.length ? '?' + parts.join('&') : '');
   },
 
   // The display's refresh interval, from a few animation frames: the
@@ -134,6 +197,7 @@ var VorkyPage = {
     P.graphics = graphics;
     (window.vorkyModeChanges = window.vorkyModeChanges || []).push([performance.now(), graphics]);
     P.canvas.classList.toggle('stage', graphics);
+    document.body.classList.toggle('driving', graphics);
     if (graphics && P.buttons !== 0) P.holdPointer(P.pointer);
     if (!graphics && P.capture !== null) {
       try { P.canvas.releasePointerCapture(P.capture); } catch (e) {}
@@ -163,18 +227,20 @@ var VorkyPage = {
     else P.inputCame();
   },
 
+  // The mouse and the pen; fingers are touch.js's.
   onPointer: function (e) {
     var P = VorkyPage;
+    if (e.pointerType === 'touch') return;
     P.pointer = e.pointerId;
     P.buttons = e.buttons;
     var r = P.canvas.getBoundingClientRect();
-    _vorky_pointer(Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top),
-                   Math.round(r.width), Math.round(r.height), e.buttons);
+    P.sendPointer(e.clientX - r.left, e.clientY - r.top, r);
   },
 
   onPointerDown: function (e) {
     var P = VorkyPage;
     P.startAudio();
+    if (e.pointerType === 'touch') return;
     P.onPointer(e);
     e.preventDefault();
     // A press holds the pointer from the start, on any screen: a capture
@@ -207,16 +273,21 @@ var VorkyPage = {
     window.vorkyExitCode = code;
     window.vorkyEndedAt = performance.now();
     P.el('code').textContent = String(code);
+    P.el('error').textContent = code !== 0 ? P.lastError : '';
     P.el('ended').hidden = false;
+    VorkyTouch.show();
   },
 
-  // Browsers start sound only after a key or a click.
+  // Browsers start sound only after a key, a click or a touch, and some
+  // phones only inside one: each tries again until the sound runs.
   startAudio: function () {
     var P = VorkyPage;
     if (P.audio) {
-      if (P.audio.state === 'suspended') P.audio.resume();
+      if (P.audio.state !== 'running' && P.audio.resume) P.audio.resume().catch(function () {});
       return;
     }
+    // Safari's ring/silent switch mutes Web Audio unless the page plays as media.
+    if (navigator.audioSession) try { navigator.audioSession.type = 'playback'; } catch (e) {}
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     var audio = new Context();
@@ -236,9 +307,11 @@ var VorkyPage = {
     if (audio.resume) audio.resume().then(note, note);
   },
 
+  // The picture alone; on a touch screen the whole page, with its keys.
   toggleFullscreen: function () {
+    var whole = VorkyTouch.on ? document.documentElement : VorkyPage.el('stage');
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (VorkyPage.el('stage').requestFullscreen) VorkyPage.el('stage').requestFullscreen().catch(function () {});
+    else if (whole.requestFullscreen) whole.requestFullscreen().catch(function () {});
   },
 
   save: function (blob, name) {

@@ -89,7 +89,8 @@ var VorkyRuns = {
       R.panel.id = 'runs';
       R.panel.style.cssText = 'position:fixed;top:0.5em;right:0.5em;max-width:16em;background:rgba(20,20,20,0.85);' +
         'color:#ccc;border:1px solid #444;border-radius:4px;padding:0.4em 0.6em;font:12px/1.5 system-ui,sans-serif;';
-      document.body.appendChild(R.panel);
+      // Among the page's controls, which a touch screen keeps clear of its keys.
+      (document.getElementById('side') || document.body).appendChild(R.panel);
     }
     var p = R.panel;
     p.textContent = '';

@@ -25,6 +25,7 @@ EM_JS(void, vorky_page_icon, (const void* pixels, int size), { VorkyPage.setIcon
 EM_JS(void, vorky_page_mode, (int graphics), { VorkyPage.setGraphics(graphics !== 0); });
 EM_JS(void, vorky_page_paused, (int paused), { VorkyPage.setPaused(paused !== 0); });
 EM_JS(void, vorky_page_finish, (int code), { VorkyPage.finish(code); });
+EM_JS(void, vorky_page_wants, (int what, const char* keys), { VorkyPage.wants(what, UTF8ToString(keys)); });
 EM_JS(void, vorky_page_title, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, vorky_page_screen_words, (const char* words), { VorkyReader.screen(UTF8ToString(words)); });
 EM_JS(void, vorky_page_language, (const char* code), { VorkyReader.setLanguage(UTF8ToString(code)); });
@@ -36,7 +37,8 @@ EM_JS(void, vorky_page_volume, (int volume, int muted), {
 EM_JS(void, vorky_page_ghost, (int on), { VorkyGhost.start(on !== 0); });
 EM_JS(void, vorky_page_ghost_shown, (int on), { VorkyGhost.shown(on !== 0); });
 EM_JS(char*, vorky_page_query, (), {
-    var text = location.search.substring(1);
+    // The address's options, and the settings the page remembers.
+    var text = VorkySettings.query(location.search);
     var size = lengthBytesUTF8(text) + 1;
     var out = _malloc(size);
     stringToUTF8(text, out, size);
@@ -49,6 +51,11 @@ namespace {
 // What the page wakes a wait on, besides its time.
 constexpr int WAKE_AT_ONCE = 1;  // as soon as the browser has done its own work
 constexpr int WAKE_ON_INPUT = 2;
+
+// What the game waits for, as the page is told it.
+constexpr int WANTS_NOTHING = 0;
+constexpr int WANTS_KEYS = 1;
+constexpr int WANTS_LINE = 2;
 
 // Timers wake a little late, nested ones no sooner than 4 ms: a sleep rides
 // on one only for its part beyond this, and yields for the rest.
@@ -204,7 +211,16 @@ void WebHost::page_closing() {
     keys_.push({KeyEvent::Kind::Close, 0});
 }
 
+void WebHost::want_keys(int what, const std::string& keys) {
+    if (what == wanted_ && keys == wanted_keys_) return;
+    wanted_ = what;
+    wanted_keys_ = keys;
+    vorky_page_wants(what, keys.c_str());
+}
+
 KeyEvent WebHost::next_key() {
+    if (key_use_ == KeyUse::Line) want_keys(WANTS_LINE);
+    else want_keys(WANTS_KEYS, screen_keys_);
     // A closing tab waits for nothing: every read after the close is one more.
     pacer_.wait_for_key([this](Micros) {
         update_overlay();
@@ -222,6 +238,14 @@ void WebHost::pointer(int x, int y, int width, int height, int buttons) {
     mouse_.x = static_cast<std::int16_t>(sx);
     mouse_.y = static_cast<std::int16_t>(sy);
     hold(ButtonSource::Mouse, static_cast<std::int16_t>(buttons & 7));
+}
+
+void WebHost::touch(int x, int y, int width, int height, int buttons) {
+    int sx = 0, sy = 0;
+    window_to_surface(Rect{0, 0, std::max(width, 1), std::max(height, 1)}, x, y, sx, sy);
+    mouse_.x = static_cast<std::int16_t>(sx);
+    mouse_.y = static_cast<std::int16_t>(sy);
+    hold(ButtonSource::Touch, static_cast<std::int16_t>(buttons & 3));
 }
 
 void WebHost::hold(ButtonSource source, std::int16_t bits) {
@@ -242,6 +266,7 @@ void WebHost::focus_lost() {
 }
 
 MouseState WebHost::mouse_read() {
+    ++mouse_reads_;
     MouseState state = mouse_;
     state.buttons = buttons_.game();
     return state;
@@ -310,6 +335,7 @@ void WebHost::show(const Frame& frame, ShowReason reason) {
             vorky_page_screen_words(words_.c_str());
         }
     }
+    if (reason == ShowReason::KeyWait && !graphics) screen_keys_ = offered_keys(*frame.text);
     // The last screen is shown whatever the pace: nothing comes after it.
     if (reason == ShowReason::Exit || closing_) {
         pacer_.present_now(frame);
@@ -336,6 +362,8 @@ void WebHost::sleep_for_input(Micros us) {
 // A pause ends the wait, which goes on on the changed clock; a closing tab
 // runs the game to its end at once.
 void WebHost::wait_until(Micros when) {
+    // A pause (the countdown, a stage's frames) waits for no key.
+    want_keys(WANTS_NOTHING);
     time_.wait_until(when, [this](Micros) {
         update_overlay();
         return !closing_ && !keys_.close_waiting();
@@ -444,12 +472,24 @@ EMSCRIPTEN_KEEPALIVE void vorky_pointer(int x, int y, int width, int height, int
     if (g_host != nullptr) g_host->pointer(x, y, width, height, buttons);
 }
 
+EMSCRIPTEN_KEEPALIVE void vorky_touch(int x, int y, int width, int height, int buttons) {
+    if (g_host != nullptr) g_host->touch(x, y, width, height, buttons);
+}
+
 EMSCRIPTEN_KEEPALIVE void vorky_refresh_interval(int us) {
     if (g_host != nullptr) g_host->set_refresh_interval(us);
 }
 
 EMSCRIPTEN_KEEPALIVE void vorky_canvas_resized(int width, int height) {
     if (g_host != nullptr) g_host->canvas_resized(width, height);
+}
+
+// How many times the game has read the mouse (a stage's frames); the
+// browser's tests steer by it.
+EMSCRIPTEN_KEEPALIVE double vorky_mouse_reads() { return g_host != nullptr ? static_cast<double>(g_host->mouse_reads()) : 0; }
+
+EMSCRIPTEN_KEEPALIVE void vorky_set_mute(int mute) {
+    if (g_host != nullptr) g_host->set_mute(mute != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void vorky_ghost_show(int on) {
@@ -494,7 +534,7 @@ EMSCRIPTEN_KEEPALIVE float* vorky_audio_buffer(int n) {
 // pixels): x, y, width, height.
 extern "C" EMSCRIPTEN_KEEPALIVE int* vorky_place_picture(int width, int height) {
     static int placed[4];
-    const platform::Rect r = platform::place_picture(width, height, platform::Scaling::Integer);
+    const platform::Rect r = platform::web::place_on_page(width, height);
     placed[0] = r.x;
     placed[1] = r.y;
     placed[2] = r.w;

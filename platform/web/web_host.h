@@ -25,6 +25,7 @@
 #include "platform/shared/steering.h"
 #include "platform/shared/volume.h"
 #include "platform/web/browser_keys.h"
+#include "platform/web/screen_keys.h"
 #include "platform/web/timed_tone.h"
 
 namespace platform::web {
@@ -43,6 +44,7 @@ public:
 
     void show(const Frame& frame, ShowReason reason) override;
     KeyEvent next_key() override;
+    void reading_keys(KeyUse use) override { key_use_ = use; }
     Interrupt poll_interrupt() override { return keys_.take_interrupt(); }
     bool mouse_reset() override { return true; }
     MouseState mouse_read() override;
@@ -54,6 +56,9 @@ public:
 
     // The page's title, as the window's title bar.
     void set_title(const std::string& title);
+    // Sound on or off from the page's control, at once.
+    void set_mute(bool mute) { mute_ = mute; }
+    std::uint64_t mouse_reads() const { return mouse_reads_; }
     // The language of the screens ("fi", "en"), for the page's screen reader.
     void set_language(const std::string& code);
     // The page offers the file (in the in-memory file system) for download.
@@ -72,6 +77,9 @@ public:
     bool take_key(const BrowserKey& key, bool modifier = false, bool repeat = false);
     // The pointer over the canvas of the given size, and the buttons held.
     void pointer(int x, int y, int width, int height, int buttons);
+    // The latest finger at (x, y) on the canvas, and the buttons the fingers
+    // hold (bit 0 left, bit 1 right).
+    void touch(int x, int y, int width, int height, int buttons);
     // --steer-keys: during a stage Left and Z hold the left button, Right
     // and X the right one, and are not the game's keys.
     void set_steer_keys(bool on) { steer_keys_ = on; }
@@ -117,6 +125,10 @@ private:
     // a click resumes it.
     void pause();
     void resume();
+    // Tells the page what the game waits for from the keyboard (nothing, the
+    // keys named, or a line), when that changes: a touch screen shows keys
+    // or its keyboard to match.
+    void want_keys(int what, const std::string& keys = {});
     // One source of the buttons now holds these; the game's buttons follow
     // their union, and a button newly pressed resumes a pause and is not
     // the game's until let go.
@@ -143,6 +155,10 @@ private:
     KeyQueue keys_;
     bool closing_ = false;
     bool graphics_ = false;
+    KeyUse key_use_ = KeyUse::Single;
+    std::string screen_keys_;  // the keys the text screen shown for a key wait names
+    int wanted_ = -1;          // what the page was last told
+    std::string wanted_keys_;
     // The text screen's words the page's screen reader was last given.
     std::string words_;
 
@@ -163,6 +179,7 @@ private:
     int volume_ = DEFAULT_VOLUME;
     // Made at the first samples, when the page's sample rate is known.
     std::optional<VolumeGain> gain_;
+    std::uint64_t mouse_reads_ = 0;
     Ghost ghost_;
     std::function<std::string()> ghost_chosen_;
 };

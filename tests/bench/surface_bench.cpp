@@ -1,5 +1,5 @@
-// The drawing the drive loop does every frame, and the largest fill a stage
-// set-up can make.
+// The drawing the drive loop does every frame (the fills beside their floor
+// are in fill_bench.cpp).
 
 #include <benchmark/benchmark.h>
 
@@ -14,20 +14,6 @@ namespace {
 using platform::Surface;
 
 using vorky_test::entered_surface;
-
-// Every pixel of the screen, nothing to stop the fill. Painting the region's
-// own colour again is the case that needs the marks.
-void BM_FloodFillFullScreen(benchmark::State& state) {
-    auto s = entered_surface();
-    const auto pattern = static_cast<std::uint16_t>(state.range(0));
-    for (auto _ : state) {
-        s->SETFILLSTYLE(pattern, 2);
-        s->FLOODFILL(320, 240, 15);
-        benchmark::DoNotOptimize(s->pixels().data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_FloodFillFullScreen)->Arg(platform::SOLIDFILL)->Arg(platform::HATCHFILL)->Unit(benchmark::kMicrosecond);
 
 // One frame of the drive loop on the first stage's ring: the car drawn and
 // erased, the count's bar and its four digits.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A headless game loads no SDL library: the window host is a module the
-# program loads only when it opens a window. A program whose module is
+# program loads only when it opens a window. Nor libpng, loaded when a
+# picture is written. A program whose module is
 # missing or broken says so in one line and ends with exit code 2.
 #
 #   bash app_headless_libraries_test.sh PATH-TO-VORKY
@@ -19,6 +20,8 @@ loaded() { LD_DEBUG=libs "$@" 2>&1 >/dev/null | sed -n 's/.*calling init: //p'; 
 libs="$(loaded "$vorky" --headless --input "$dir/quit.txt")"
 [[ -n "$libs" ]] || fail "the loader told nothing of the libraries it loaded"
 if grep -i sdl <<<"$libs"; then fail "a headless run loads SDL"; fi
+# Nor libpng and zlib: they are loaded when a picture is written.
+if grep -iE 'libpng|libz' <<<"$libs"; then fail "a headless run that writes no picture loads libpng"; fi
 # A build without the window host has nothing more to check.
 [[ -e "$module" ]] || { echo "ok (a build without the window host)"; exit 0; }
 # The check can see SDL where it is: the module brings it.

@@ -1,0 +1,74 @@
+# Completes the page's site around the program's vorky.js and vorky.wasm:
+# the icons (drawn by the icon writer), the web app manifest, the players'
+# guide from docs/playing.md, and the service worker, stamped with the
+# program's version and a digest of the site's files so that any change is
+# a new cache.
+#
+#   cmake -DSITE=DIR -DSOURCE=platform/web -DGUIDE=docs/playing.md -DVERSION=V
+#         -DICON_TOOL=vorky_icon [-DCMARK=cmark-gfm] -P site.cmake
+foreach(var SITE SOURCE GUIDE VERSION ICON_TOOL)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "site.cmake: ${var} is not set")
+  endif()
+endforeach()
+
+# The icon writer's 192- and 512-pixel icons. The car lies inside the
+# middle 80 % of the icon (a maskable icon's safe zone) and the track runs
+# to its edges, so the same files serve as the maskable icons.
+set(icons ${SITE}/.icons)
+execute_process(COMMAND ${ICON_TOOL} ${icons} 192 512 RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "site.cmake: the icon writer ${ICON_TOOL} failed")
+endif()
+foreach(size 192 512)
+  file(COPY_FILE ${icons}/${size}x${size}/apps/vorky.png ${SITE}/icon-${size}.png ONLY_IF_DIFFERENT)
+endforeach()
+file(REMOVE_RECURSE ${icons})
+file(COPY_FILE ${SOURCE}/manifest.webmanifest ${SITE}/manifest.webmanifest ONLY_IF_DIFFERENT)
+
+# The guide, as HTML where cmark-gfm is at hand (links to the other
+# documents, which the site does not hold, become plain text), else as text.
+file(READ ${GUIDE} markdown)
+if(CMARK)
+  execute_process(COMMAND ${CMARK} --extension table --to html ${GUIDE} OUTPUT_VARIABLE body RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "site.cmake: ${CMARK} failed on ${GUIDE}")
+  endif()
+  string(REGEX REPLACE "<a href=\"[^\":]*\\.md[^\"]*\">([^<]*)</a>" "\\1" body "${body}")
+else()
+  message(WARNING "cmark-gfm is missing (scripts/setup.sh --web installs it): the guide is plain text")
+  string(REPLACE "&" "&amp;" body "${markdown}")
+  string(REPLACE "<" "&lt;" body "${body}")
+  set(body "<pre>${body}</pre>")
+endif()
+file(WRITE ${SITE}/guide.html.new "<!doctype html>
+<html lang=\"en\">
+<head>
+<meta charset=\"utf-8\">
+<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">
+<title>Vorky: the players' guide</title>
+<style>
+  body { max-width: 46em; margin: 0 auto; padding: 1em; background: #000; color: #ccc;
+         font: 15px/1.5 system-ui, sans-serif; }
+  a { color: #5af; } code { color: #eee; }
+  table { border-collapse: collapse; } td, th { border: 1px solid #444; padding: 0.2em 0.5em; vertical-align: top; }
+</style>
+</head>
+<body>
+<p><a href=\"./\">Back to the game</a></p>
+${body}</body>
+</html>
+")
+file(COPY_FILE ${SITE}/guide.html.new ${SITE}/guide.html ONLY_IF_DIFFERENT)
+file(REMOVE ${SITE}/guide.html.new)
+
+# The service worker, last: its cache's name changes with any file it keeps.
+set(digest "")
+foreach(f index.html vorky.js vorky.wasm manifest.webmanifest icon-192.png)
+  file(SHA256 ${SITE}/${f} sum)
+  string(APPEND digest ${sum})
+endforeach()
+string(SHA256 digest "${digest}")
+string(SUBSTRING ${digest} 0 12 digest)
+set(VORKY_SITE_VERSION ${VERSION}-${digest})
+configure_file(${SOURCE}/sw.js ${SITE}/sw.js @ONLY)

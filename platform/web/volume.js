@@ -1,22 +1,17 @@
-// The page's sound controls: a mute button and a volume slider beside the
-// other controls under the canvas. They set the program's volume as the
+// The page's volume slider, beside the other controls under the canvas (the
+// page's own sound button mutes). It sets the program's volume as the
 // window's keys do (Ctrl+F6, Ctrl+F7, Ctrl+F8, which work here too), and the
-// program tells them back what it is, whichever way it changed; what changed
+// program tells it back what it is, whichever way it changed; what changed
 // also shows over the canvas.
 var VorkyVolume = {
-  button: null,
   slider: null,
   muted: false,
 
   make: function () {
     var V = VorkyVolume;
-    if (V.button) return;
+    if (V.slider) return;
     var help = document.getElementById('help');
     if (!help) return;
-    var box = document.createElement('span');
-    box.id = 'sound';
-    V.button = document.createElement('button');
-    V.button.id = 'mute';
     V.slider = document.createElement('input');
     V.slider.id = 'volume';
     V.slider.type = 'range';
@@ -27,17 +22,11 @@ var VorkyVolume = {
     V.slider.setAttribute('aria-label', 'Volume');
     V.slider.style.verticalAlign = 'middle';
     V.slider.style.width = '6em';
-    box.appendChild(V.button);
-    box.appendChild(document.createTextNode(' '));
-    box.appendChild(V.slider);
-    help.insertBefore(box, document.getElementById('sound-note'));
-    // Sound starts with a gesture: these are gestures too. The keys go back
-    // to the canvas afterwards.
-    V.button.addEventListener('click', function (e) {
-      if (typeof VorkyPage !== 'undefined') VorkyPage.startAudio();
-      _vorky_set_muted(V.muted ? 0 : 1);
-      e.target.blur();
-    });
+    var mute = document.getElementById('mute');
+    if (mute && mute.parentNode) mute.parentNode.insertBefore(V.slider, mute.nextSibling);
+    else help.appendChild(V.slider);
+    // Sound starts with a gesture: this is one too. The keys go back to the
+    // canvas afterwards.
     V.slider.addEventListener('input', function () {
       if (typeof VorkyPage !== 'undefined') VorkyPage.startAudio();
       _vorky_set_volume(Number(V.slider.value));
@@ -49,11 +38,11 @@ var VorkyVolume = {
   show: function (volume, muted) {
     var V = VorkyVolume;
     V.make();
-    if (!V.button) return;
     V.muted = muted;
-    V.slider.value = String(volume);
-    V.button.textContent = muted ? 'Sound on' : 'Sound off';
-    V.button.title = (muted ? 'Turn the sound on' : 'Turn the sound off') + ' (Ctrl+F6)';
-    V.button.setAttribute('aria-pressed', muted ? 'true' : 'false');
+    if (V.slider) V.slider.value = String(volume);
+    if (typeof VorkyPage !== 'undefined' && VorkyPage.showMute && document.getElementById('mute')) VorkyPage.showMute(muted);
+    // The page's setting follows the keys, so that its button turns the
+    // sound the other way next (it comes back here with the same value).
+    if (typeof VorkySettings !== 'undefined' && VorkySettings.get('mute') !== muted) VorkySettings.set('mute', muted);
   },
 };

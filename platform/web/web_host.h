@@ -57,7 +57,7 @@ public:
     // The page's title, as the window's title bar.
     void set_title(const std::string& title);
     // Sound on or off from the page's control, at once.
-    void set_mute(bool mute) { mute_ = mute; }
+    void set_mute(bool mute) { set_muted(mute); }
     std::uint64_t mouse_reads() const { return mouse_reads_; }
     // The language of the screens ("fi", "en"), for the page's screen reader.
     void set_language(const std::string& code);

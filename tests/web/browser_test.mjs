@@ -529,14 +529,14 @@ try {
       muted: VorkyVolume.muted, button: document.getElementById('mute').textContent,
       volume: Number(document.getElementById('volume').value),
     }));
-    assert.deepEqual(await controls(), { muted: false, button: 'Sound off', volume: 40 });
+    assert.deepEqual(await controls(), { muted: false, button: 'Sound on', volume: 40 });
     await dense.keyboard.down('Control');
     await dense.keyboard.press('F6');
     await dense.keyboard.up('Control');
-    assert.deepEqual(await controls(), { muted: true, button: 'Sound on', volume: 40 });
+    assert.deepEqual(await controls(), { muted: true, button: 'Sound off', volume: 40 });
     await waitCorner(true);
     await dense.click('#mute');
-    assert.deepEqual(await controls(), { muted: false, button: 'Sound off', volume: 40 });
+    assert.deepEqual(await controls(), { muted: false, button: 'Sound on', volume: 40 });
     await dense.keyboard.down('Control');
     await dense.keyboard.press('F8');
     await dense.keyboard.up('Control');

@@ -226,7 +226,12 @@ int run_window(const Options& options, std::optional<platform::headless::Script>
         recording = load_script(*options.replay, err, true);
         if (!recording) return USAGE;
     }
-    platform::sdl::Options window{options.scale, options.fullscreen, options.mute};
+    platform::sdl::Options window;
+    window.scale = options.scale;
+    window.scaling = options.scaling;
+    window.fullscreen = options.fullscreen;
+    window.mute = options.mute;
+    window.volume = options.volume;
     window.text = options.text;
     window.palette = options.palette;
     window.delay_unit = options.delay_unit_us;

@@ -45,9 +45,29 @@ constexpr std::array OPTIONS{
                        return bad_value(v, "--scale", "a whole number 1-16");
                    return std::nullopt;
                }, true},
+    OptionSpec{"--scaling", "HOW",
+               "'sharp' (the default): the picture fills the largest 4:3 area;\n"
+               "'integer': only whole multiples of 640x480, every pixel alike",
+               false,
+               [](Options& o, std::string_view v) -> std::optional<UsageError> {
+                   if (v == "sharp") {
+                       o.scaling = platform::Scaling::Sharp;
+                   } else if (v == "integer") {
+                       o.scaling = platform::Scaling::Integer;
+                   } else {
+                       return bad_value(v, "--scaling", "sharp or integer");
+                   }
+                   return std::nullopt;
+               }, true},
     OptionSpec{"--fullscreen", "", "start in full screen (Alt+Enter toggles it)", false,
                set_flag<&Options::fullscreen>, true},
-    OptionSpec{"--mute", "", "no sound", true, set_flag<&Options::mute>, true},
+    OptionSpec{"--mute", "", "start with the sound off (Ctrl+F6 turns it on)", true, set_flag<&Options::mute>, true},
+    OptionSpec{"--volume", "N", "the tones' volume, 0-100 (default 40; 100 is full scale)", true,
+               [](Options& o, std::string_view v) -> std::optional<UsageError> {
+                   if (!parse_whole(v, o.volume) || o.volume < 0 || o.volume > platform::MAX_VOLUME)
+                       return bad_value(v, "--volume", "a whole number 0-100");
+                   return std::nullopt;
+               }, true},
     OptionSpec{"--delay-unit", "US", "length of one delay unit in microseconds (default 1000)", true,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    if (!parse_whole(v, o.delay_unit_us) || o.delay_unit_us < 1 || o.delay_unit_us > 1'000'000)
@@ -205,7 +225,11 @@ std::string help_text() {
            "  left/right mouse button (a gamepad's shoulder, trigger, d-pad) turns, both\n"
            "  speed up; Esc leaves the result and the list; Alt+Enter full screen; F12 a\n"
            "  screenshot; Pause stops the game until the next key; Ctrl+F10 frees the\n"
-           "  pointer; Ctrl+F11/F12 a slower/faster game; Ctrl+Pause is Ctrl-Break.\n"
+           "  pointer; Ctrl+F11/F12 a slower/faster game; Ctrl+F6 sound off/on, Ctrl+F7/F8\n"
+           "  quieter/louder. Ctrl+Pause is Ctrl-Break, as is SIGINT: the game ends without\n"
+           "  writing the list, at once on a text screen and in a countdown, at a stage's\n"
+           "  end during a drive; closing the window, SIGTERM and SIGHUP end it at once,\n"
+           "  the list written.\n"
            "\n"
            "Files: Lista.lst, the ten best, and screenshots in the current directory or DIR\n"
            "  (the menu's: $XDG_DATA_HOME/vorky); settings (*): ~/.config/vorky/vorky.conf\n"

@@ -12,6 +12,7 @@
 #include "platform/language.h"
 #include "platform/shared/palette.h"
 #include "platform/shared/picture.h"
+#include "platform/shared/volume.h"
 
 namespace app {
 
@@ -30,8 +31,10 @@ struct Options {
     std::int64_t delay_unit_us = 1000;      // --delay-unit MICROSECONDS
     bool delay_unit_given = false;          // a replay plays at the recording's own unit otherwise
     int scale = 0;                          // --scale N, 0 for the largest that fits
+    platform::Scaling scaling = platform::Scaling::Sharp;  // --scaling sharp|integer
     bool fullscreen = false;
     bool mute = false;
+    int volume = platform::DEFAULT_VOLUME;  // --volume 0..100
     platform::TextLook text = platform::TextLook::Vga;     // --text vga|square
     platform::Palette palette = platform::Palette::Standard;  // --palette NAME
     platform::Language language = platform::Language::Finnish;  // --lang fi|en: the screens' words

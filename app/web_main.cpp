@@ -84,7 +84,7 @@ int main() {
     platform::web::restore_file(scores::LIST_FILE);
     platform::web::restore_folder(scores::runs_folder().string());
     const app::Options options = problem.empty() ? std::get<app::Options>(parsed) : app::Options{};
-    platform::web::WebHost host(options.mute, options.text, options.palette);
+    platform::web::WebHost host(options.mute, options.text, options.palette, options.volume);
     if (!problem.empty()) {
         std::cerr << "vorky: " << problem << '\n';
         host.finish(platform::exit_code::USAGE);

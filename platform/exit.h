@@ -34,12 +34,12 @@ struct ExitCodeMeaning {
 inline constexpr std::array EXIT_CODES{
     ExitCodeMeaning{exit_code::QUIT, "quit or window closed"},
     ExitCodeMeaning{exit_code::GRAPHICS_FAILED, "graphics mode failed or a run differs"},
-    ExitCodeMeaning{exit_code::USAGE, "bad command line, input file, --dir or --record file, or no display"},
-    ExitCodeMeaning{exit_code::INPUT_EXHAUSTED, "the --headless input ran out of keys"},
+    ExitCodeMeaning{exit_code::USAGE, "bad command line, file or folder, or no display"},
+    ExitCodeMeaning{exit_code::INPUT_EXHAUSTED, "--headless input out of keys"},
     ExitCodeMeaning{exit_code::RECORDING_CUT, "a replay cut short"},
     ExitCodeMeaning{exit_code::SOFTWARE, "an internal error"},
     ExitCodeMeaning{exit_code::LIST_NOT_SAVED, "Lista.lst not saved"},
-    ExitCodeMeaning{exit_code::TRANSCRIPT_LOST, "the --headless transcript could not be written"},
+    ExitCodeMeaning{exit_code::TRANSCRIPT_LOST, "--headless transcript not written"},
     ExitCodeMeaning{exit_code::BREAK, "Ctrl-Break"},
 };
 

@@ -7,6 +7,9 @@
 # fails nothing.
 #
 #   scripts/measure-window.sh [BUILD-DIR] [ROUNDS] [CORE]   (default: build 9 2)
+#
+# The screen is 1600x1200 unless XVFB_SCREEN says otherwise, as in
+# XVFB_SCREEN=1920x1080x24 for a common desktop's.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath "${1:-$root/build}")"
@@ -27,6 +30,12 @@ echo "== A stage's pace: 2,000 pauses of 20 units down to 1, the car drawn and s
 echo
 echo "== The same at scale 2, with full screen and back every 250 pauses"
 "$measure" --delays 2000 --scale 2 --toggle 250
+echo
+
+echo "== Full screen, the graphics scaled sharply into the largest 4:3 area, then by whole numbers"
+"$measure" --delays 2000 --fullscreen 1 --scaling sharp
+echo
+"$measure" --delays 2000 --fullscreen 1 --scaling integer
 echo
 
 echo "== The program: start-up to the first title shown, muted and with sound, beside a bare SDL program"

@@ -1,11 +1,12 @@
 // The options and the exit codes are each listed once, in the program; the
-// manual page and the players' guide must name every one of them, so that
-// the docs cannot fall behind the program.
+// manual page and the players' guide must name every one of them, and every
+// key --help names, so that the docs cannot fall behind the program.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -78,6 +79,44 @@ TEST(OptionsDocs, TheManualPageAndTheGuideNameEveryExitCode) {
         EXPECT_TRUE(std::regex_search(guide, std::regex("(exit code " + n + "\\b|\\| " + n + " \\|)")))
             << "docs/playing.md lacks exit code " << n << " (" << meaning << ")";
     }
+}
+
+// The keys a text names: "Alt+Enter", "F12", "Ctrl+F10", "Esc", "Pause";
+// "Ctrl+F11/F12" names Ctrl+F11 and Ctrl+F12.
+std::set<std::string> keys_named(const std::string& text) {
+    static const std::regex key(R"(\b((?:(?:Ctrl|Alt|Shift)\+)*)(F[0-9]{1,2}|Enter|Esc|Pause)((?:/F[0-9]{1,2})*)\b)");
+    static const std::regex more(R"(/(F[0-9]{1,2}))");
+    std::set<std::string> keys;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), key); it != std::sregex_iterator(); ++it) {
+        const std::size_t at = static_cast<std::size_t>(it->position(0));
+        // "Pause" in "Ctrl+Pause" is that key, not Pause.
+        if (at > 0 && text[at - 1] == '+') continue;
+        const std::string modifiers = (*it)[1];
+        keys.insert(modifiers + std::string((*it)[2]));
+        const std::string rest = (*it)[3];
+        for (auto m = std::sregex_iterator(rest.begin(), rest.end(), more); m != std::sregex_iterator(); ++m)
+            keys.insert(modifiers + std::string((*m)[1]));
+    }
+    return keys;
+}
+
+bool names_key(const std::string& text, const std::string& key) { return keys_named(text).count(key) > 0; }
+
+TEST(OptionsDocs, TheKeysOfHelpAreTheKeysOfTheManualPageAndAllInTheGuide) {
+    const std::string help = app::help_text();
+    const std::set<std::string> in_help = keys_named(help);
+    // The window's keys at the least: a test of the test.
+    for (const char* key : {"Alt+Enter", "F12", "Pause", "Ctrl+Pause", "Ctrl+F6", "Ctrl+F7", "Ctrl+F8", "Ctrl+F10",
+                            "Ctrl+F11", "Ctrl+F12", "Esc"})
+        EXPECT_EQ(in_help.count(key), 1u) << "--help lacks " << key;
+    const std::string man_keys = section(man_page(), ".SH KEYS", "\n.SH ");
+    const std::string guide = read_source("docs/playing.md");
+    for (const std::string& key : in_help) {
+        EXPECT_TRUE(names_key(man_keys, key)) << "the manual page's KEYS lack " << key;
+        EXPECT_TRUE(names_key(guide, key)) << "docs/playing.md lacks " << key;
+    }
+    for (const std::string& key : keys_named(man_keys))
+        EXPECT_EQ(in_help.count(key), 1u) << "--help lacks " << key << ", which the manual page's KEYS name";
 }
 
 TEST(OptionsDocs, HelpNamesEveryOptionAndExitCode) {

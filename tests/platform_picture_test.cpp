@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <memory>
 
 #include "platform/font.h"
@@ -179,9 +181,32 @@ TEST(Placement, TakesTheLargestWholeScaleCentredAndShrinksOnlyBelowOne) {
         {640, 240, {160, 0, 320, 240}},
     };
     for (const PlaceCase& c : cases) {
-        Rect r = place_picture(c.w, c.h);
+        Rect r = place_picture(c.w, c.h, Scaling::Integer);
         EXPECT_EQ(r, c.expected) << c.w << "x" << c.h << " gave " << r.x << "," << r.y << " " << r.w << "x" << r.h;
         EXPECT_EQ(r.w * 3, r.h * 4) << "4:3 kept at " << c.w << "x" << c.h;
+    }
+}
+
+TEST(Placement, SharpTakesTheLargestFourToThreeAreaCentred) {
+    const PlaceCase cases[] = {
+        {640, 480, {0, 0, 640, 480}},
+        {1024, 768, {0, 0, 1024, 768}},
+        {1366, 768, {171, 0, 1024, 768}},
+        {1500, 700, {283, 0, 933, 700}},
+        {1440, 900, {120, 0, 1200, 900}},
+        {1600, 900, {200, 0, 1200, 900}},
+        {1920, 1080, {240, 0, 1440, 1080}},
+        {2560, 1600, {213, 0, 2133, 1600}},
+        {1280, 1024, {0, 32, 1280, 960}},
+        {640, 2000, {0, 760, 640, 480}},
+        {320, 480, {0, 120, 320, 240}},
+    };
+    for (const PlaceCase& c : cases) {
+        Rect r = place_picture(c.w, c.h, Scaling::Sharp);
+        EXPECT_EQ(r, c.expected) << c.w << "x" << c.h << " gave " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        // 4:3 within the one pixel that a size not divisible by 3 leaves.
+        EXPECT_LT(std::abs(r.w * 3 - r.h * 4), 4) << c.w << "x" << c.h;
+        EXPECT_TRUE(r.w == c.w || r.h == c.h) << "touches two edges at " << c.w << "x" << c.h;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/shared/ghost.h"
 #include "platform/shared/palette.h"
 #include "platform/shared/picture.h"
+#include "platform/shared/volume.h"
 
 namespace platform::sdl {
 
@@ -25,8 +26,12 @@ struct WindowChoices {
 
 struct Options {
     int scale = 0;  // whole-number scale; 0 picks the largest that fits the desktop
+    // The picture takes the largest 4:3 area of the window, or only whole
+    // multiples of its size.
+    Scaling scaling = Scaling::Sharp;
     bool fullscreen = false;
     bool mute = false;
+    int volume = DEFAULT_VOLUME;  // 0-100
     std::string title = "Vorky";  // the program's name and mode, as the title bar shows them
     TextLook text = TextLook::Vga;
     Palette palette = Palette::Standard;

@@ -1,6 +1,7 @@
 // The window's controls around the game: the Pause key and the lost focus,
 // the pointer held during a stage and let go with Ctrl+F10, and the speed
-// keys Ctrl+F11 and Ctrl+F12.
+// keys Ctrl+F11 and Ctrl+F12; what they say goes to the title bar and over
+// the picture.
 
 #include "platform/shared/delay_unit.h"
 #include "platform/sdl/window_host.h"
@@ -116,11 +117,18 @@ void WindowHost::release_pointer() {
     if (!in_stage_ || !grabbed_) return;
     pointer_released_ = true;
     hold_pointer(false);
+    messages_.note("mouse released; a click takes it back", clock());
 }
 
 void WindowHost::change_delay_unit(Micros unit) {
     time_.set_unit(unit);
-    title_.note(describe_delay_unit(unit), clock());
+    tell(describe_delay_unit(unit));
+}
+
+void WindowHost::tell(const std::string& note) {
+    title_.note(note, clock());
+    messages_.note(note, clock());
+    screen_->update_overlay(clock());
 }
 
 void WindowHost::toggle_ghost() {
@@ -132,6 +140,9 @@ void WindowHost::toggle_ghost() {
 }
 
 void WindowHost::update_title_state() {
+    // Over the picture the pause shows for as long as it lasts; the hint
+    // of the held pointer stays in the title bar alone.
+    messages_.set_lasting(paused() ? "paused" : "");
     if (paused()) {
         title_.set_state("paused");
     } else if (grabbed_) {

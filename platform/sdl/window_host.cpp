@@ -17,6 +17,8 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
       start_(std::chrono::steady_clock::now()),
       time_(pacer_clock_, pacer_, options.delay_unit),
       title_(options.title),
+      volume_(options.volume),
+      muted_(options.mute),
       grab_in_graphics_(options.grab_in_graphics),
       steer_keys_(options.steer_keys),
       choices_(options.choices),
@@ -29,7 +31,9 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     windowed_h_ = opened.windowed_h;
     if (opened.refresh_interval > 0) pacer_.set_refresh_interval(opened.refresh_interval);
     try {
-        screen_ = std::make_unique<WindowScreen>(window_, options.text, palette_colours(options.palette));
+        screen_ = std::make_unique<WindowScreen>(window_, options.text, palette_colours(options.palette),
+                                                 options.scaling);
+        screen_->add_layer(messages_);
         screen_->set_ghost(&ghost_);
     } catch (const NoDisplay&) {
         SDL_DestroyWindow(window_);
@@ -56,7 +60,8 @@ WindowHost::~WindowHost() {
 void WindowHost::open_sound() {
     if (!sound_wanted_) return;
     sound_wanted_ = false;
-    sound_ = WindowSound::open(err_);
+    if (sound_) return;  // the mute key opened it already
+    sound_ = WindowSound::open(err_, muted_ ? 0 : volume_);
     if (sound_) sound_->set(card_hz_);
 }
 
@@ -84,6 +89,7 @@ void WindowHost::pump() {
         screen_->refresh();
         if (screen_->whole_pending()) redraw_since_ = clock();
     }
+    screen_->update_overlay(clock());
     std::string title = title_.text(clock());
     if (title != shown_title_) {
         set_window_title(window_, title);
@@ -172,7 +178,7 @@ void WindowHost::handle(const SDL_Event& event) {
 // ---------------------------------------------------------------- screen
 
 void WindowHost::present(const Frame& frame, bool cursor_on) {
-    screen_->show(frame, cursor_on);
+    screen_->show(frame, cursor_on, clock());
     if (trace_first_frame_ && pacer_.presents() == 0) {
         timespec real{};
         clock_gettime(CLOCK_REALTIME, &real);

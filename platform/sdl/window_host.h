@@ -15,11 +15,13 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/shared/ghost.h"
 #include "platform/shared/host_time.h"
 #include "platform/host.h"
 #include "platform/shared/key_queue.h"
+#include "platform/shared/overlay.h"
 #include "platform/shared/pacer.h"
 #include "platform/shared/picture.h"
 #include "platform/sdl/keymap.h"
@@ -57,8 +59,12 @@ public:
     // For tests and the measuring tool.
     // Shows the frame at once, whatever the pace.
     void present_now(const Frame& frame) { pacer_.present_now(frame); }
-    // The picture last put on the screen: 640x480, or 720x400 for VGA text.
+    // The picture last put on the screen: 640x480, or 720x400 for VGA text;
+    // and the same with the messages over it, as the window shows it.
     const Picture& shown_picture() const { return screen_->picture(); }
+    const Picture& shown_with_messages() const { return screen_->shown(); }
+    // The messages' lines at the moment.
+    std::vector<std::string> messages() const { return messages_.lines(clock()); }
     // The game is paused (the Pause key, or the focus lost during a stage).
     bool paused() const { return pause_ != PauseReason::None; }
     // The window holds the pointer (during a stage, until Ctrl+F10).
@@ -68,6 +74,9 @@ public:
     // The player's delay unit, and the tone the sound card is told to play.
     Micros delay_unit() const { return time_.unit(); }
     unsigned tone_hz() const { return card_hz_; }
+    // The tones' volume, 0-100, and whether the mute key silenced them.
+    int volume() const { return volume_; }
+    bool muted() const { return muted_; }
     std::size_t presents() const { return pacer_.presents(); }
     // The gamepads open now.
     std::size_t gamepads() const { return pads_ ? pads_->open_count() : 0; }
@@ -126,6 +135,11 @@ private:
     void hold_pointer(bool hold);
     void release_pointer();
     void change_delay_unit(Micros unit);
+    // A note in the title bar and over the picture.
+    void tell(const std::string& note);
+    // The volume keys (window_sound.cpp).
+    void change_volume(int volume);
+    void toggle_mute();
     // Ctrl+F9: the ghost shown or hidden, told in the title bar.
     void toggle_ghost();
     // The lasting part of the title: "paused", or how to free the pointer.
@@ -167,9 +181,13 @@ private:
     unsigned hz_ = 0;
     unsigned card_hz_ = 0;
     Micros redraw_since_ = 0;
-    // What the title bar says, and what it was last set to.
+    // What the title bar says, and what it was last set to; the messages
+    // over the picture.
     TitleBar title_;
     std::string shown_title_;
+    Messages messages_;
+    int volume_ = DEFAULT_VOLUME;
+    bool muted_ = false;
     bool grabbed_ = false;
     bool grab_in_graphics_ = true;
     // The window's size before full screen, to go back to.

@@ -1,6 +1,7 @@
 // The keys the window keeps for itself, and what they ask of it: full
-// screen and back, a screenshot, and the window's pixels drawn anew, all
-// carried out where the game waits, so that their cost hides in a pause.
+// screen and back, a screenshot, the volume and the mute, and the window's
+// pixels drawn anew; the slow ones carried out where the game waits, so
+// that their cost hides in a pause.
 // The game's own keys go on to the key queue.
 
 #include <algorithm>
@@ -64,6 +65,15 @@ void WindowHost::handle_key(const SDL_KeyboardEvent& event) {
         case KeyAction::Kind::ShorterUnit:
             change_delay_unit(shorter_delay_unit(time_.unit()));
             break;
+        case KeyAction::Kind::Mute:
+            if (!event.repeat) toggle_mute();
+            break;
+        case KeyAction::Kind::Quieter:
+            change_volume(quieter(volume_));
+            break;
+        case KeyAction::Kind::Louder:
+            change_volume(louder(volume_));
+            break;
         case KeyAction::Kind::ToggleGhost:
             if (!event.repeat) toggle_ghost();
             break;
@@ -115,7 +125,7 @@ void WindowHost::save_screenshot() {
     const auto pixels = screen_->picture_at_four_to_three(size);
     auto saved = save_numbered_png(screenshot_folder_, "vorky", screenshot_next_, size.w, size.h, pixels, &why);
     if (saved) {
-        title_.note(saved->filename().string() + " saved", clock());
+        tell(saved->filename().string() + " saved");
         return;
     }
     const std::string folder =
@@ -124,7 +134,7 @@ void WindowHost::save_screenshot() {
          << (why == std::errc::file_exists ? std::string("vorky-0001.png to vorky-9999.png are all taken")
                                            : why.message())
          << '\n';
-    title_.note("screenshot not saved", clock());
+    tell("screenshot not saved");
 }
 
 }  // namespace platform::sdl

@@ -10,13 +10,16 @@
 
 namespace platform::sdl {
 
-WindowScreen::WindowScreen(SDL_Window* window, TextLook text, const Colours& colours)
+WindowScreen::WindowScreen(SDL_Window* window, TextLook text, const Colours& colours, Scaling scaling)
     : window_(window),
       text_(text),
       colours_(colours),
+      scaling_(scaling),
       picture_(std::make_unique<Picture>()),
-      next_picture_(std::make_unique<Picture>()) {
+      next_picture_(std::make_unique<Picture>()),
+      shown_(std::make_unique<Picture>()) {
     picture_->fill(BLACK);
+    shown_->fill(BLACK);
     if (SDL_GetWindowSurface(window_) == nullptr) throw NoDisplay(SDL_GetError());
 }
 
@@ -28,7 +31,7 @@ void WindowScreen::window_size_in_pixels(int& w, int& h) const {
 Rect WindowScreen::placement_in_window() const {
     int win_w = 0, win_h = 0;
     SDL_GetWindowSize(window_, &win_w, &win_h);
-    Rect r = place_picture(surface_w_, surface_h_);
+    Rect r = place_picture(surface_w_, surface_h_, scaling_);
     // The window's pixels can be finer than its coordinates (high density).
     if (surface_w_ > 0 && surface_h_ > 0 && (surface_w_ != win_w || surface_h_ != win_h)) {
         r.x = r.x * win_w / surface_w_;
@@ -40,19 +43,19 @@ Rect WindowScreen::placement_in_window() const {
 }
 
 Rect WindowScreen::scale_to_window(SDL_Surface* target, const Rect& placed, const Rect& part) {
-    scaler_.prepare(picture_->width(), picture_->height(), placed.w, placed.h);
+    scaler_.prepare(shown_->width(), shown_->height(), placed.w, placed.h);
     const SDL_PixelFormat* f = target->format;
     auto* base = static_cast<Uint8*>(target->pixels);
     const auto pitch = static_cast<std::size_t>(target->pitch);
     auto* origin = reinterpret_cast<std::uint32_t*>(base + static_cast<std::size_t>(placed.y) * pitch +
                                                     static_cast<std::size_t>(placed.x) * 4);
     if (f->BytesPerPixel == 4 && f->Rshift == 16 && f->Gshift == 8 && f->Bshift == 0) {
-        const Rect written = scaler_.scale(*picture_, part, origin, pitch / 4);
+        const Rect written = scaler_.scale(*shown_, part, origin, pitch / 4);
         return {placed.x + written.x, placed.y + written.y, written.w, written.h};
     }
     // Another layout: scaled beside, then each pixel converted.
     converted_.resize(static_cast<std::size_t>(placed.w) * placed.h);
-    const Rect written = scaler_.scale(*picture_, part, converted_.data(), static_cast<std::size_t>(placed.w));
+    const Rect written = scaler_.scale(*shown_, part, converted_.data(), static_cast<std::size_t>(placed.w));
     for (int y = written.y; y < written.y + written.h; ++y) {
         for (int x = written.x; x < written.x + written.w; ++x) {
             const std::uint32_t c = converted_[static_cast<std::size_t>(y) * placed.w + x];
@@ -76,7 +79,7 @@ void WindowScreen::refresh() {
 }
 
 void WindowScreen::put_parts(SDL_Surface* target, const Rect* parts, int count) {
-    const Rect placed = place_picture(surface_w_, surface_h_);
+    const Rect placed = place_picture(surface_w_, surface_h_, scaling_);
     if (placed.w <= 0 || placed.h <= 0) return;
     SDL_Rect changed[PICTURE_MAX_HEIGHT / CHANGE_BAND_ROWS];
     int shown = 0;
@@ -107,7 +110,7 @@ bool WindowScreen::redraw_whole(const std::function<Micros()>& now, Micros budge
         surface_h_ = target->h;
         changed_since_.reset();
         // Black around the picture, in strips of rows, each a step of its own.
-        const Rect placed = place_picture(surface_w_, surface_h_);
+        const Rect placed = place_picture(surface_w_, surface_h_, scaling_);
         const SDL_Rect borders[] = {
             {0, 0, surface_w_, placed.y},
             {0, placed.y + placed.h, surface_w_, surface_h_ - placed.y - placed.h},
@@ -132,10 +135,10 @@ bool WindowScreen::redraw_whole(const std::function<Micros()>& now, Micros budge
         SDL_UpdateWindowSurfaceRects(window_, &strip, 1);
         if (spent()) return false;
     }
-    const int bands = (picture_->height() + CHANGE_BAND_ROWS - 1) / CHANGE_BAND_ROWS;
+    const int bands = (shown_->height() + CHANGE_BAND_ROWS - 1) / CHANGE_BAND_ROWS;
     while (redraw_band_ < bands) {
         const int y = redraw_band_ * CHANGE_BAND_ROWS;
-        const Rect band{0, y, picture_->width(), std::min(CHANGE_BAND_ROWS, picture_->height() - y)};
+        const Rect band{0, y, shown_->width(), std::min(CHANGE_BAND_ROWS, shown_->height() - y)};
         put_parts(target, &band, 1);
         ++redraw_band_;
         if (redraw_band_ < bands && spent()) return false;
@@ -148,19 +151,24 @@ bool WindowScreen::redraw_whole(const std::function<Micros()>& now, Micros budge
     for (int b = 0; b < bands; ++b) {
         if (!changed_since_[static_cast<std::size_t>(b)]) continue;
         const int y = b * CHANGE_BAND_ROWS;
-        again[count++] = {0, y, picture_->width(), std::min(CHANGE_BAND_ROWS, picture_->height() - y)};
+        again[count++] = {0, y, shown_->width(), std::min(CHANGE_BAND_ROWS, shown_->height() - y)};
     }
     changed_since_.reset();
     if (count > 0) put_parts(target, again, count);
     return true;
 }
 
-void WindowScreen::show(const Frame& frame, bool cursor_on) {
+void WindowScreen::show(const Frame& frame, bool cursor_on, Micros now) {
     Picture& next = *next_picture_;
     draw_frame(frame, cursor_on, text_, colours_, next);
     // Over the picture only, after the surface is drawn: never into the game's.
     if (ghost_ != nullptr) ghost_->draw(frame, next);
-    const PictureChanges changes = take_changes(*picture_, next);
+    put_changes(overlay_.compose(*picture_, take_changes(*picture_, next), now, *shown_));
+}
+
+void WindowScreen::update_overlay(Micros now) { put_changes(overlay_.refresh(*picture_, now, *shown_)); }
+
+void WindowScreen::put_changes(const PictureChanges& changes) {
     if (changes.count == 0) return;
     if (whole_pending_) {
         // A redraw under way: the bands it has drawn show the change later,

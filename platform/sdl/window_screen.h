@@ -18,7 +18,9 @@
 
 #include "platform/host.h"
 #include "platform/shared/ghost.h"
+#include "platform/shared/overlay.h"
 #include "platform/shared/picture.h"
+#include "platform/shared/picture_changes.h"
 #include "platform/shared/sharp_scale.h"
 
 namespace platform::sdl {
@@ -26,14 +28,20 @@ namespace platform::sdl {
 class WindowScreen {
 public:
     // Throws NoDisplay when SDL cannot give the window's pixels.
-    WindowScreen(SDL_Window* window, TextLook text, const Colours& colours);
+    WindowScreen(SDL_Window* window, TextLook text, const Colours& colours, Scaling scaling = Scaling::Sharp);
     WindowScreen(const WindowScreen&) = delete;
     WindowScreen& operator=(const WindowScreen&) = delete;
 
-    // Draws the frame (and over it the ghost) and puts what changed on the window.
-    void show(const Frame& frame, bool cursor_on);
+    // Draws the frame (and over it the ghost) and puts what changed on the
+    // window, with the overlay's layers as they are at `now` over it.
+    void show(const Frame& frame, bool cursor_on, Micros now = 0);
     // The ghost drawn over the shown picture; none for no ghost.
     void set_ghost(const Ghost* ghost) { ghost_ = ghost; }
+    // A layer drawn over the picture from now on (overlay.h); it must
+    // outlive the screen.
+    void add_layer(const OverlayLayer& layer) { overlay_.add(layer); }
+    // Puts on the window what the layers changed by `now`.
+    void update_overlay(Micros now);
     // The window was uncovered or changed: shows its pixels again, or notes
     // that they must all be drawn anew when its size changed.
     void refresh();
@@ -45,8 +53,10 @@ public:
     void redraw_whole() { redraw_whole([] { return Micros{0}; }, 1); }
     // Where the picture's 4:3 frame sits, in the window's coordinates.
     Rect placement_in_window() const;
-    // The picture last put on the window: 640x480, or 720x400 for VGA text.
+    // The game's picture last put on the window: 640x480, or 720x400 for
+    // VGA text; and what the window shows of it, the layers over it.
     const Picture& picture() const { return *picture_; }
+    const Picture& shown() const { return *shown_; }
     // The picture at its own width and 4:3, as a screenshot keeps it.
     std::vector<std::uint32_t> picture_at_four_to_three(Size& size);
 
@@ -57,6 +67,7 @@ private:
     Rect scale_to_window(SDL_Surface* target, const Rect& placed, const Rect& part);
     // Scales the parts into the window and shows them.
     void put_parts(SDL_Surface* target, const Rect* parts, int count);
+    void put_changes(const PictureChanges& changes);
     void start_redraw();
     // The black around the picture is drawn in strips of about this many
     // pixels: new window pixels are slow to touch the first time.
@@ -66,9 +77,13 @@ private:
     const Ghost* ghost_ = nullptr;
     TextLook text_;
     Colours colours_;
-    // What the window shows, and the next picture drawn beside it.
+    Scaling scaling_;
+    // The game's picture on the window, the next one drawn beside it, and
+    // the game's picture with the overlay over it, which is what is scaled.
     std::unique_ptr<Picture> picture_;
     std::unique_ptr<Picture> next_picture_;
+    std::unique_ptr<Picture> shown_;
+    Overlay overlay_;
     SharpScaler scaler_;
     SharpScaler screenshot_scaler_;
     // For window pixels of another layout than 0xXXRRGGBB.

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "platform/sdl/window_host.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -40,10 +42,14 @@ private:
 void SDLCALL WindowSound::fill(void* userdata, Uint8* stream, int len) {
     auto* self = static_cast<WindowSound*>(userdata);
     self->synth_->set(self->hz_.load(std::memory_order_relaxed));
-    self->synth_->render(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)));
+    auto* samples = reinterpret_cast<float*>(stream);
+    const int n = len / static_cast<int>(sizeof(float));
+    self->synth_->render(samples, n);
+    self->gain_->set(self->volume_.load(std::memory_order_relaxed));
+    self->gain_->apply(samples, n);
 }
 
-std::unique_ptr<WindowSound> WindowSound::open(std::ostream& err) {
+std::unique_ptr<WindowSound> WindowSound::open(std::ostream& err, int volume) {
     std::optional<QuietStderr> quiet(std::in_place);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         quiet.reset();
@@ -51,6 +57,7 @@ std::unique_ptr<WindowSound> WindowSound::open(std::ostream& err) {
         return nullptr;
     }
     std::unique_ptr<WindowSound> sound(new WindowSound);
+    sound->volume_.store(volume, std::memory_order_relaxed);
     SDL_AudioSpec want{};
     want.freq = AUDIO_RATE;
     want.format = AUDIO_F32SYS;
@@ -68,12 +75,40 @@ std::unique_ptr<WindowSound> WindowSound::open(std::ostream& err) {
     }
     sound->rate_ = have.freq;
     sound->synth_.emplace(have.freq);
+    sound->gain_.emplace(have.freq, volume);
     SDL_PauseAudioDevice(sound->device_, 0);
     return sound;
 }
 
 WindowSound::~WindowSound() {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
+}
+
+// ---------------------------------------------------------------- the volume keys
+
+// A step of the volume also ends a mute: the player wants to hear it.
+void WindowHost::change_volume(int volume) {
+    volume_ = volume;
+    if (muted_) {
+        toggle_mute();
+        return;
+    }
+    if (sound_) sound_->set_volume(volume_);
+    tell(describe_volume(volume_, false));
+}
+
+// The tone goes on underneath, so one that is sounding when the sound comes
+// back is heard from where it has got to. Started with --mute there is no
+// sound card yet: it is opened now.
+void WindowHost::toggle_mute() {
+    muted_ = !muted_;
+    sound_wanted_ = false;  // opened now or never, as the player chooses
+    if (!muted_ && !sound_) {
+        sound_ = WindowSound::open(err_, volume_);
+        if (sound_) sound_->set(card_hz_);
+    }
+    if (sound_) sound_->set_volume(muted_ ? 0 : volume_);
+    tell(describe_volume(volume_, muted_));
 }
 
 }  // namespace platform::sdl

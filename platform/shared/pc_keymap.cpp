@@ -74,6 +74,9 @@ KeyAction translate_key(const KeyPress& press) {
     const bool enter = key == PcKey::Enter;
 
     // The host's own keys first: they never reach the game.
+    if (ctrl && key == PcKey::F6) return of_kind(KeyAction::Kind::Mute);
+    if (ctrl && key == PcKey::F7) return of_kind(KeyAction::Kind::Quieter);
+    if (ctrl && key == PcKey::F8) return of_kind(KeyAction::Kind::Louder);
     if (ctrl && key == PcKey::F9) return of_kind(KeyAction::Kind::ToggleGhost);
     if (ctrl && key == PcKey::F10) return of_kind(KeyAction::Kind::ReleaseMouse);
     if (ctrl && key == PcKey::F11) return of_kind(KeyAction::Kind::LongerUnit);

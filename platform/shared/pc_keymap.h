@@ -20,6 +20,9 @@ struct KeyAction {
         ReleaseMouse,      // Ctrl+F10: the pointer is let go
         LongerUnit,        // Ctrl+F11: the delay unit grows, the game slows
         ShorterUnit,       // Ctrl+F12: the delay unit shrinks, the game speeds up
+        Mute,              // Ctrl+F6: the tones off, or on again
+        Quieter,           // Ctrl+F7: the volume down a step
+        Louder,            // Ctrl+F8: the volume up a step
         ToggleGhost,       // Ctrl+F9: the ghost car shown or hidden
     };
     Kind kind = Kind::None;

@@ -84,10 +84,10 @@ void draw_frame(const Frame& frame, bool cursor_visible, TextLook look, const Co
     }
 }
 
-Rect place_picture(int out_w, int out_h) {
+Rect place_picture(int out_w, int out_h, Scaling scaling) {
     int scale = std::min(out_w / PICTURE_WIDTH, out_h / PICTURE_HEIGHT);
     Rect r;
-    if (scale >= 1) {
+    if (scaling == Scaling::Integer && scale >= 1) {
         r.w = PICTURE_WIDTH * scale;
         r.h = PICTURE_HEIGHT * scale;
     } else if (out_w * PICTURE_HEIGHT <= out_h * PICTURE_WIDTH) {

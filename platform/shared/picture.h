@@ -96,10 +96,16 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// Where the picture's 4:3 frame goes in an output of the given size: the
-// largest whole-number scale of 640x480 that fits, centred; an output
-// smaller than that gets it shrunk to fit, still 4:3.
-Rect place_picture(int out_w, int out_h);
+// How the picture's frame takes an output larger than 640x480: the largest
+// 4:3 area, through the sharp scaler (1366x768 shows 1024x768), or the
+// largest whole-number scale, every picture pixel the same size (1366x768
+// shows 640x480).
+enum class Scaling { Sharp, Integer };
+
+// Where the picture's 4:3 frame goes in an output of the given size, centred.
+// An output smaller than 640x480 gets it shrunk to fit, still 4:3, either way.
+// Where the output's shape leaves no exact 4:3, the frame is within a pixel of it.
+Rect place_picture(int out_w, int out_h, Scaling scaling);
 
 // The window scale to start with: the largest whole number at which the
 // window and its frame fit the desktop's usable area with room to spare.

@@ -30,6 +30,10 @@ EM_JS(void, vorky_page_title, (const char* title), { document.title = UTF8ToStri
 EM_JS(void, vorky_page_screen_words, (const char* words), { VorkyReader.screen(UTF8ToString(words)); });
 EM_JS(void, vorky_page_language, (const char* code), { VorkyReader.setLanguage(UTF8ToString(code)); });
 EM_JS(void, vorky_page_recording, (const char* file), { VorkyPage.offerRecording(UTF8ToString(file)); });
+// The page's sound controls, where the page has them (volume.js).
+EM_JS(void, vorky_page_volume, (int volume, int muted), {
+    if (typeof VorkyVolume !== 'undefined') VorkyVolume.show(volume, muted !== 0);
+});
 EM_JS(void, vorky_page_ghost, (int on), { VorkyGhost.start(on !== 0); });
 EM_JS(void, vorky_page_ghost_shown, (int on), { VorkyGhost.shown(on !== 0); });
 EM_JS(char*, vorky_page_query, (), {
@@ -90,16 +94,21 @@ std::vector<std::string> page_arguments() {
     return args;
 }
 
-WebHost::WebHost(bool mute, TextLook text, Palette palette)
+WebHost::WebHost(bool mute, TextLook text, Palette palette, int volume)
     : picture_(std::make_unique<Picture>()),
       next_picture_(std::make_unique<Picture>()),
+      shown_(std::make_unique<Picture>()),
       text_(text),
       colours_(palette_colours(palette)),
-      mute_(mute) {
+      mute_(mute),
+      volume_(volume) {
     g_host = this;
     start_ = static_cast<Micros>(emscripten_get_now() * 1000.0);
     picture_->fill(0);  // differs from every colour, so the first frame is drawn whole
+    shown_->fill(0);
+    overlay_.add(messages_);
     vorky_page_start();
+    vorky_page_volume(volume_, mute_ ? 1 : 0);
     Icon icon = draw_icon();
     for (auto& p : icon) p = to_canvas(p);
     vorky_page_icon(icon.data(), ICON_SIZE);
@@ -131,12 +140,16 @@ void WebHost::pause() {
     if (!time_.pause()) return;
     tone_.change(clock(), time_.card_hz(hz_));
     vorky_page_paused(1);
+    messages_.set_lasting("paused");
+    update_overlay();
 }
 
 void WebHost::resume() {
     if (!time_.resume()) return;
     tone_.change(clock(), time_.card_hz(hz_));
     vorky_page_paused(0);
+    messages_.set_lasting("");
+    update_overlay();
 }
 
 bool WebHost::steering_key(const BrowserKey& key, bool down) {
@@ -173,6 +186,15 @@ bool WebHost::take_key(const BrowserKey& key, bool modifier, bool repeat) {
         case KeyAction::Kind::Break:
             keys_.push({KeyEvent::Kind::Break, 0});
             return true;
+        case KeyAction::Kind::Mute:
+            if (!repeat) set_muted(!mute_);
+            return true;
+        case KeyAction::Kind::Quieter:
+            set_volume(quieter(volume_));
+            return true;
+        case KeyAction::Kind::Louder:
+            set_volume(louder(volume_));
+            return true;
         case KeyAction::Kind::ToggleGhost:
             if (!repeat && ghost_.available()) vorky_page_ghost_shown(ghost_.toggle() ? 1 : 0);
             return true;
@@ -200,7 +222,10 @@ KeyEvent WebHost::next_key() {
     if (key_use_ == KeyUse::Line) want_keys(WANTS_LINE);
     else want_keys(WANTS_KEYS, screen_keys_);
     // A closing tab waits for nothing: every read after the close is one more.
-    pacer_.wait_for_key([this](Micros) { return closing_ || !keys_.empty(); });
+    pacer_.wait_for_key([this](Micros) {
+        update_overlay();
+        return closing_ || !keys_.empty();
+    });
     if (auto key = keys_.pop()) return *key;
     return {KeyEvent::Kind::Close, 0};
 }
@@ -254,13 +279,13 @@ void WebHost::canvas_resized(int width, int height) {
     canvas_h_ = std::max(height, 0);
     canvas_pixels_.assign(static_cast<std::size_t>(canvas_w_) * canvas_h_, 0);
     // A canvas given a new size is blank.
-    if (drawn_) put({0, 0, picture_->width(), picture_->height()});
+    if (drawn_) put({0, 0, shown_->width(), shown_->height()});
 }
 
 void WebHost::put(const Rect& part) {
     if (canvas_w_ == 0 || canvas_h_ == 0) return;
-    scaler_.prepare(picture_->width(), picture_->height(), canvas_w_, canvas_h_);
-    const Rect written = scaler_.scale(*picture_, part, canvas_pixels_.data(), static_cast<std::size_t>(canvas_w_));
+    scaler_.prepare(shown_->width(), shown_->height(), canvas_w_, canvas_h_);
+    const Rect written = scaler_.scale(*shown_, part, canvas_pixels_.data(), static_cast<std::size_t>(canvas_w_));
     for (int y = written.y; y < written.y + written.h; ++y) {
         std::uint32_t* row = canvas_pixels_.data() + static_cast<std::size_t>(y) * canvas_w_;
         for (int x = written.x; x < written.x + written.w; ++x) row[x] = to_canvas(row[x]);
@@ -275,9 +300,21 @@ void WebHost::present(const Frame& frame, bool cursor_on) {
     // Over the picture only, after the surface is drawn: never into the game's.
     ghost_.draw(frame, next);
     drawn_ = true;
-    // Only the parts that changed go to the canvas.
-    const PictureChanges changes = take_changes(*picture_, next);
+    // Only the parts that changed go to the canvas, the messages over them.
+    put_changes(overlay_.compose(*picture_, take_changes(*picture_, next), clock(), *shown_));
+}
+
+void WebHost::put_changes(const PictureChanges& changes) {
     for (int i = 0; i < changes.count; ++i) put(changes.parts[static_cast<std::size_t>(i)]);
+}
+
+void WebHost::update_overlay() {
+    if (drawn_) put_changes(overlay_.refresh(*picture_, clock(), *shown_));
+}
+
+void WebHost::tell(const std::string& note) {
+    messages_.note(note, clock());
+    update_overlay();
 }
 
 void WebHost::show(const Frame& frame, ShowReason reason) {
@@ -327,7 +364,10 @@ void WebHost::sleep_for_input(Micros us) {
 void WebHost::wait_until(Micros when) {
     // A pause (the countdown, a stage's frames) waits for no key.
     want_keys(WANTS_NOTHING);
-    time_.wait_until(when, [this](Micros) { return !closing_ && !keys_.close_waiting(); });
+    time_.wait_until(when, [this](Micros) {
+        update_overlay();
+        return !closing_ && !keys_.close_waiting();
+    });
 }
 
 // ---------------------------------------------------------------- sound
@@ -337,12 +377,26 @@ void WebHost::sound(unsigned hz) {
     if (!time_.paused()) tone_.change(clock(), hz);
 }
 
+// The tone goes on underneath the mute, as in the window, so a tone that
+// is sounding when the sound comes back is heard from where it has got to.
 void WebHost::render_audio(float* out, int n, int rate) {
-    if (mute_) {
-        std::fill(out, out + n, 0.0f);
-        return;
-    }
     tone_.render(out, n, rate, clock());
+    if (!gain_) gain_.emplace(rate, mute_ ? 0 : volume_);
+    gain_->set(mute_ ? 0 : volume_);
+    gain_->apply(out, n);
+}
+
+void WebHost::set_volume(int volume) {
+    volume_ = std::clamp(volume, 0, MAX_VOLUME);
+    mute_ = false;  // a step of the volume is to be heard
+    vorky_page_volume(volume_, 0);
+    tell(describe_volume(volume_, false));
+}
+
+void WebHost::set_muted(bool muted) {
+    mute_ = muted;
+    vorky_page_volume(volume_, mute_ ? 1 : 0);
+    tell(describe_volume(volume_, mute_));
 }
 
 }  // namespace platform::web
@@ -376,6 +430,15 @@ EMSCRIPTEN_KEEPALIVE int vorky_key_down(int ctrl, int alt, int shift, int alt_gr
     }
     if (g_host == nullptr) return key.action.kind == Kind::None && key.typed.empty() ? 0 : 1;
     return g_host->take_key(key, is_modifier(g_key_text), repeat != 0) ? 1 : 0;
+}
+
+// The page's volume control (0-100) and mute button.
+EMSCRIPTEN_KEEPALIVE void vorky_set_volume(int volume) {
+    if (g_host != nullptr) g_host->set_volume(volume);
+}
+
+EMSCRIPTEN_KEEPALIVE void vorky_set_muted(int muted) {
+    if (g_host != nullptr) g_host->set_muted(muted != 0);
 }
 
 // A key-up whose key and code are in the buffers: 1 when the game's host

@@ -9,6 +9,7 @@
 #include <functional>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,13 @@
 #include "platform/shared/host_time.h"
 #include "platform/host.h"
 #include "platform/shared/key_queue.h"
+#include "platform/shared/overlay.h"
 #include "platform/shared/pacer.h"
 #include "platform/shared/palette.h"
 #include "platform/shared/picture.h"
 #include "platform/shared/sharp_scale.h"
 #include "platform/shared/steering.h"
+#include "platform/shared/volume.h"
 #include "platform/web/browser_keys.h"
 #include "platform/web/screen_keys.h"
 #include "platform/web/timed_tone.h"
@@ -33,7 +36,8 @@ std::vector<std::string> page_arguments();
 
 class WebHost : public Host {
 public:
-    explicit WebHost(bool mute = false, TextLook text = TextLook::Vga, Palette palette = Palette::Standard);
+    explicit WebHost(bool mute = false, TextLook text = TextLook::Vga, Palette palette = Palette::Standard,
+                     int volume = DEFAULT_VOLUME);
     ~WebHost() override;
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
@@ -53,7 +57,7 @@ public:
     // The page's title, as the window's title bar.
     void set_title(const std::string& title);
     // Sound on or off from the page's control, at once.
-    void set_mute(bool mute) { mute_ = mute; }
+    void set_mute(bool mute) { set_muted(mute); }
     std::uint64_t mouse_reads() const { return mouse_reads_; }
     // The language of the screens ("fi", "en"), for the page's screen reader.
     void set_language(const std::string& code);
@@ -97,6 +101,11 @@ public:
     void page_closing();
     // The next n samples for the sound card.
     void render_audio(float* out, int n, int rate);
+    // The page's volume control and mute button, and the same keys as the
+    // window's (Ctrl+F6, Ctrl+F7, Ctrl+F8); each says what it did over
+    // the canvas and tells the page's controls.
+    void set_volume(int volume);
+    void set_muted(bool muted);
 
 private:
     // The pacer's clock: the page's clock, and waits that yield to the
@@ -106,8 +115,12 @@ private:
     void sleep_for_input(Micros us);
     Micros clock() const;
     void present(const Frame& frame, bool cursor_on);
-    // The region of the picture scaled onto the canvas.
+    // The region of the shown picture scaled onto the canvas.
     void put(const Rect& part);
+    void put_changes(const PictureChanges& changes);
+    // Puts on the canvas what the messages changed by now.
+    void update_overlay();
+    void tell(const std::string& note);
     // The game's clock stands still, and the tone is silent, until a key or
     // a click resumes it.
     void pause();
@@ -126,6 +139,10 @@ private:
     Micros start_ = 0;
     std::unique_ptr<Picture> picture_;       // what the canvas shows
     std::unique_ptr<Picture> next_picture_;  // the next one, drawn beside it
+    // What the canvas shows: the game's picture with the messages over it.
+    std::unique_ptr<Picture> shown_;
+    Messages messages_;
+    Overlay overlay_;
     TextLook text_;
     const Colours& colours_;
     // The canvas's pixels in its byte order, at its size.
@@ -159,6 +176,9 @@ private:
 
     TimedTone tone_;
     bool mute_ = false;
+    int volume_ = DEFAULT_VOLUME;
+    // Made at the first samples, when the page's sample rate is known.
+    std::optional<VolumeGain> gain_;
     std::uint64_t mouse_reads_ = 0;
     Ghost ghost_;
     std::function<std::string()> ghost_chosen_;

@@ -13,7 +13,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/sdl_xvfb.bash"
 start_xvfb
 conf="$XDG_CONFIG_HOME/vorky/vorky.conf"
 mkdir -p "$(dirname "$conf")"
-printf '# my settings\nscale = 1\nvolume = 11\nmute = yes\n\ndelay-unit = 100\n' >"$conf"
+printf '# my settings\nscale = 1\nloudness = 11\nmute = yes\n\ndelay-unit = 100\n' >"$conf"
 
 quit() {
     wait_row 10 0 8 28 title >/dev/null
@@ -25,14 +25,14 @@ quit() {
 # By default the window would take scale 2 on this 1600x1200 screen.
 start_vorky "$vorky"
 [[ "$WIN_W" == 640 && "$WIN_H" == 480 ]] || fail "scale = 1 gave a window of ${WIN_W}x$WIN_H"
-grep -qx "vorky: $conf:3: unknown setting 'volume'" "$WORK/stderr.txt" || fail "the unknown key was not told"
+grep -qx "vorky: $conf:3: unknown setting 'loudness'" "$WORK/stderr.txt" || fail "the unknown key was not told"
 wait_row 10 0 8 28 title >/dev/null
 xdotool key alt+Return
 sleep 0.7
 window_position
 [[ "${WIN_W}x$WIN_H" == 1600x1200 ]] || fail "Alt+Enter gave a window of ${WIN_W}x$WIN_H, not the screen"
 quit
-[[ "$(cat "$conf")" == $'# my settings\nscale = 1\nvolume = 11\nmute = yes\n\ndelay-unit = 100\nfullscreen = yes' ]] ||
+[[ "$(cat "$conf")" == $'# my settings\nscale = 1\nloudness = 11\nmute = yes\n\ndelay-unit = 100\nfullscreen = yes' ]] ||
     fail "the full screen was not written back as expected: $(cat "$conf")"
 [[ "$(find "$(dirname "$conf")" -mindepth 1 | wc -l)" == 1 ]] || fail "files left beside vorky.conf"
 
@@ -55,6 +55,7 @@ start_vorky "$vorky" --no-config --mute --delay-unit 100
 [[ ! -s "$WORK/stderr.txt" ]] || fail "--no-config told something: $(cat "$WORK/stderr.txt")"
 xdotool key alt+Return
 sleep 0.7
+window_position
 quit
 [[ "$(cat "$conf")" == "$before" ]] || fail "--no-config wrote the file"
 echo "PASS"

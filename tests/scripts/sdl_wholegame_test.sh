@@ -72,8 +72,9 @@ for i in 1 2 3; do
         sleep 0.7
         window_position
         [[ "${WIN_W}x$WIN_H" == 1600x1200 ]] || fail "Alt+Enter gave a window of ${WIN_W}x$WIN_H, not the screen"
-        [[ "$PIC_W" == 1280 && "$PIC_X" == 160 && "$PIC_Y" == 120 ]] ||
-            fail "full screen: the picture is not at scale 2 in the middle"
+        # The screen is 4:3: the picture fills it, sharply scaled by 2.5.
+        [[ "$PIC_W" == 1600 && "$PIC_X" == 0 && "$PIC_Y" == 0 ]] ||
+            fail "full screen: the picture does not fill the screen"
         full="$(shot fullscreen)"
         read -r n cx cy <<<"$(car "$full")"
         [[ $n -ge 120 && "$(pixel "$full" 300 30)" == AA5500 ]] || fail "full screen shows no stage"

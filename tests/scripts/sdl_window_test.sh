@@ -2,7 +2,7 @@
 # The real program in a real window under Xvfb, driven with xdotool: the
 # title screen is on the window as text of the 8x16 font, typed keys reach
 # the menus, the mouse buttons steer the car, the picture follows a resized
-# window at a sharp whole scale, and closing the window ends the program as
+# window at a whole scale (--scaling integer), and closing the window ends the program as
 # the quit key does, while Ctrl+Pause and SIGINT are Ctrl-Break.
 #
 #   bash sdl_window_test.sh PATH-TO-VORKY
@@ -12,7 +12,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/sdl_xvfb.bash"
 
 start_xvfb
 # Delay units of 0.1 ms make the countdown and the stage ten times as quick.
-start_vorky "$vorky" --scale 1 --mute --delay-unit 100
+SCALING=integer
+start_vorky "$vorky" --scale 1 --mute --delay-unit 100 --scaling integer
 
 [[ "$WIN_W" == 640 && "$WIN_H" == 480 ]] || fail "window is ${WIN_W}x$WIN_H, expected 640x480 at scale 1"
 # The icon drawn by the program: 32x32, green in its top-left corner. It is

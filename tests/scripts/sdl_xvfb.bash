@@ -123,8 +123,9 @@ window_title() {
     xprop -id "$WID" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
 }
 
-# The window's place and size, and where the 640x480 picture sits in it:
-# at the largest whole scale that fits, centred.
+# The window's place and size, and where the 640x480 picture sits in it,
+# centred: the largest 4:3 area, or with SCALING=integer (for a program
+# started with --scaling integer) the largest whole scale that fits.
 window_position() {
     # xwininfo, not xdotool: this xdotool counts a window manager's frame twice.
     local info
@@ -134,9 +135,16 @@ window_position() {
     WIN_W=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
     WIN_H=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
     local s=$((WIN_W / 640 < WIN_H / 480 ? WIN_W / 640 : WIN_H / 480))
-    [[ $s -ge 1 ]] || s=1
-    PIC_W=$((640 * s))
-    PIC_H=$((480 * s))
+    if [[ "${SCALING:-sharp}" == integer && $s -ge 1 ]]; then
+        PIC_W=$((640 * s))
+        PIC_H=$((480 * s))
+    elif [[ $((WIN_W * 3)) -le $((WIN_H * 4)) ]]; then
+        PIC_W=$WIN_W
+        PIC_H=$((WIN_W * 3 / 4))
+    else
+        PIC_H=$WIN_H
+        PIC_W=$((WIN_H * 4 / 3))
+    fi
     PIC_X=$((WIN_X + (WIN_W - PIC_W) / 2))
     PIC_Y=$((WIN_Y + (WIN_H - PIC_H) / 2))
 }

@@ -559,6 +559,62 @@ try {
     assert.deepEqual(rowsLit(await canvas(dense), TITLE_ROWS), rowsExpected(TITLE_ROWS));
   });
 
+  // The messages' yellow in the canvas's top-right corner, where they are.
+  const cornerWhite = () => dense.evaluate(() => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(c.width - c.width / 3, 0, c.width / 3, c.height / 8).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 85) ++n;
+    return n;
+  });
+  const waitCorner = (lit) => dense.waitForFunction((lit) => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(c.width - c.width / 3, 0, c.width / 3, c.height / 8).data;
+    for (let i = 0; i < d.length; i += 4) if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 85) return lit;
+    return !lit;
+  }, { polling: 50, timeout: 3000 }, lit);
+
+  await check('messages over the canvas: "paused" for as long as the pause, a volume note for a while', async () => {
+    assert.equal(await cornerWhite(), 0);
+    await dense.keyboard.press('Pause');
+    await waitCorner(true);
+    await new Promise((r) => setTimeout(r, 2200));
+    assert.ok((await cornerWhite()) > 0, 'the pause message went before the pause');
+    await dense.keyboard.press('x');
+    await waitCorner(false);
+    assert.equal(await title(), 'Vorky');
+    assert.deepEqual(rowsLit(await canvas(dense), TITLE_ROWS), rowsExpected(TITLE_ROWS));
+  });
+
+  await check('Ctrl+F6, the sound button and the volume slider set the sound, say so, and never reach the game', async () => {
+    const controls = () => dense.evaluate(() => ({
+      muted: VorkyVolume.muted, button: document.getElementById('mute').textContent,
+      volume: Number(document.getElementById('volume').value),
+    }));
+    assert.deepEqual(await controls(), { muted: false, button: 'Sound on', volume: 40 });
+    await dense.keyboard.down('Control');
+    await dense.keyboard.press('F6');
+    await dense.keyboard.up('Control');
+    assert.deepEqual(await controls(), { muted: true, button: 'Sound off', volume: 40 });
+    await waitCorner(true);
+    await dense.click('#mute');
+    assert.deepEqual(await controls(), { muted: false, button: 'Sound on', volume: 40 });
+    await dense.keyboard.down('Control');
+    await dense.keyboard.press('F8');
+    await dense.keyboard.up('Control');
+    assert.equal((await controls()).volume, 50);
+    await dense.evaluate(() => {
+      const slider = document.getElementById('volume');
+      slider.value = '20';
+      slider.dispatchEvent(new Event('input'));
+    });
+    assert.equal((await controls()).volume, 20);
+    await dense.evaluate(() => _vorky_set_volume(40));
+    // The title screen is as it was: none of the keys reached the game.
+    await waitCorner(false);
+    assert.deepEqual(rowsLit(await canvas(dense), TITLE_ROWS), rowsExpected(TITLE_ROWS));
+  });
+
   await check('?text=square: 8x16 cells at a whole scale between black bands', async () => {
     await start('&text=square');
     const shot = await canvas(dense, 'square');

@@ -2,10 +2,12 @@
 // pace: a stage-like run of pauses between frames, and the cost of showing
 // one frame. Figures, not a pass or a fail.
 //
-//   vorky_measure [--delays N] [--scale N] [--toggle N]
+//   vorky_measure [--delays N] [--scale N] [--toggle N] [--fullscreen 1]
+//                 [--scaling sharp|integer]
 //
 // --toggle N presses Alt+Enter every N pauses: full screen and back while
-// the pace is measured.
+// the pace is measured. --fullscreen 1 measures in full screen, where
+// --scaling chooses how the picture takes it.
 
 #include <algorithm>
 #include <cmath>
@@ -61,15 +63,22 @@ int main(int argc, char** argv) {
     int delays = 2000;
     int scale = 0;
     int toggle = 0;
+    bool fullscreen = false;
+    platform::Scaling scaling = platform::Scaling::Sharp;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string name = argv[i];
         if (name == "--delays") delays = std::atoi(argv[i + 1]);
         if (name == "--scale") scale = std::atoi(argv[i + 1]);
         if (name == "--toggle") toggle = std::atoi(argv[i + 1]);
+        if (name == "--fullscreen") fullscreen = std::atoi(argv[i + 1]) != 0;
+        if (name == "--scaling") scaling = std::strcmp(argv[i + 1], "integer") == 0 ? platform::Scaling::Integer
+                                                                                  : platform::Scaling::Sharp;
     }
     platform::sdl::Options options;
     options.scale = scale;
     options.mute = true;
+    options.fullscreen = fullscreen;
+    options.scaling = scaling;
     std::unique_ptr<platform::sdl::WindowHost> host;
     try {
         host = std::make_unique<platform::sdl::WindowHost>(options, std::cerr);
@@ -85,6 +94,12 @@ int main(int argc, char** argv) {
     // over; one unit is a millisecond.
     constexpr Micros UNIT = 1000;
     Micros paused = 0, kept = 0, worst_over = 0;
+    // Full screen: the window manager's change and the first drawing of
+    // all the window's pixels are over before the pace is measured.
+    if (fullscreen) {
+        host->show(frame, platform::ShowReason::Delay);
+        host->wait_until(host->now() + 500000);
+    }
     std::size_t presents_before = host->presents();
     Micros begin = host->now();
     for (int i = 0; i < delays; ++i) {
@@ -148,7 +163,8 @@ int main(int argc, char** argv) {
         renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0) {
         path = info.name;
     }
-    std::printf("window             %dx%d, video %s, framebuffer %s\n", w, h, SDL_GetCurrentVideoDriver(), path);
+    std::printf("window             %dx%d, video %s, framebuffer %s, scaling %s\n", w, h, SDL_GetCurrentVideoDriver(),
+                path, scaling == platform::Scaling::Sharp ? "sharp" : "integer");
     std::printf("delays             %d of 1..20 units (1 ms)%s\n", delays,
                 toggle > 0 ? (", Alt+Enter every " + std::to_string(toggle)).c_str() : "");
     std::printf("sum of pauses      %.3f s\n", paused / 1e6);

@@ -1,0 +1,186 @@
+#include "platform/shared/overlay.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/font.h"
+
+namespace platform {
+namespace {
+
+Rect clipped(const Rect& r, int width, int height) {
+    const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    const int x1 = std::min(r.x + r.w, width), y1 = std::min(r.y + r.h, height);
+    if (r.w <= 0 || r.h <= 0 || x0 >= x1 || y0 >= y1) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool empty(const Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+// The columns of each band of rows that must be composed anew.
+struct Bands {
+    int width, height;
+    std::array<int, PICTURE_MAX_HEIGHT / CHANGE_BAND_ROWS> lo, hi;
+    Bands(int w, int h) : width(w), height(h) {
+        lo.fill(w);
+        hi.fill(-1);
+    }
+    int count() const { return (height + CHANGE_BAND_ROWS - 1) / CHANGE_BAND_ROWS; }
+    void mark(const Rect& r) {
+        const Rect c = clipped(r, width, height);
+        if (empty(c)) return;
+        for (int b = c.y / CHANGE_BAND_ROWS; b * CHANGE_BAND_ROWS < c.y + c.h; ++b) {
+            lo[static_cast<std::size_t>(b)] = std::min(lo[static_cast<std::size_t>(b)], c.x);
+            hi[static_cast<std::size_t>(b)] = std::max(hi[static_cast<std::size_t>(b)], c.x + c.w - 1);
+        }
+    }
+};
+
+void copy_part(const Picture& from, Picture& to, int x0, int x1, int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(to.row(y) + x0, from.row(y) + x0, static_cast<std::size_t>(x1 - x0 + 1) * 4);
+}
+
+std::uint32_t darken(std::uint32_t c, int keep) {
+    const auto k = static_cast<std::uint32_t>(keep);
+    return 0xFF000000u | ((((c & 0xFF00FFu) * k) >> 8) & 0xFF00FFu) | ((((c & 0xFF00u) * k) >> 8) & 0xFF00u);
+}
+
+constexpr int GLYPH_W = 8;
+constexpr int GLYPH_H = 16;
+
+}  // namespace
+
+Overlay::Overlay() : scratch_(std::make_unique<Picture>()) {}
+
+void Overlay::add(const OverlayLayer& layer) {
+    layers_.push_back(&layer);
+    drawn_.push_back({});
+    areas_.push_back({});
+}
+
+PictureChanges Overlay::compose(const Picture& game, const PictureChanges& changes, Micros now, Picture& shown) {
+    const int width = game.width(), height = game.height();
+    const Size size{width, height};
+    if (changes.resized || shown.width() != width || shown.height() != height) {
+        shown.resize(width, height);
+        std::copy(game.pixels().begin(), game.pixels().end(), shown.pixels().begin());
+        for (std::size_t i = 0; i < layers_.size(); ++i) {
+            drawn_[i] = clipped(layers_[i]->area(size, now), width, height);
+            if (!empty(drawn_[i])) layers_[i]->draw(shown, now);
+        }
+        PictureChanges all;
+        all.parts[0] = {0, 0, width, height};
+        all.count = 1;
+        all.resized = true;
+        return all;
+    }
+    bool layered = false;
+    std::vector<Rect>& areas = areas_;
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        areas[i] = clipped(layers_[i]->area(size, now), width, height);
+        layered = layered || !empty(areas[i]) || !empty(drawn_[i]);
+    }
+    if (!layered) {
+        // Nothing over the picture: the game's changes are the shown ones.
+        for (int i = 0; i < changes.count; ++i) {
+            const Rect& p = changes.parts[static_cast<std::size_t>(i)];
+            copy_part(game, shown, p.x, p.x + p.w - 1, p.y, p.y + p.h);
+        }
+        return changes;
+    }
+    Bands bands(width, height);
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        bands.mark(areas[i]);
+        bands.mark(drawn_[i]);
+    }
+    for (int i = 0; i < changes.count; ++i) bands.mark(changes.parts[static_cast<std::size_t>(i)]);
+    Picture& scratch = *scratch_;
+    scratch.resize(width, height);
+    for (int b = 0; b < bands.count(); ++b) {
+        const auto i = static_cast<std::size_t>(b);
+        if (bands.hi[i] < bands.lo[i]) continue;
+        copy_part(game, scratch, bands.lo[i], bands.hi[i], b * CHANGE_BAND_ROWS,
+                  std::min((b + 1) * CHANGE_BAND_ROWS, height));
+    }
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        if (!empty(areas[i])) layers_[i]->draw(scratch, now);
+        drawn_[i] = areas[i];
+    }
+    // Only what differs from what is shown goes on.
+    PictureChanges out;
+    for (int b = 0; b < bands.count(); ++b) {
+        const auto i = static_cast<std::size_t>(b);
+        if (bands.hi[i] < bands.lo[i]) continue;
+        const int y0 = b * CHANGE_BAND_ROWS, y1 = std::min(y0 + CHANGE_BAND_ROWS, height);
+        int l = bands.hi[i] + 1, r = bands.lo[i] - 1;
+        for (int y = y0; y < y1; ++y) {
+            const std::uint32_t* a = shown.row(y);
+            const std::uint32_t* s = scratch.row(y);
+            for (int x = bands.lo[i]; x <= bands.hi[i]; ++x) {
+                if (a[x] != s[x]) {
+                    l = std::min(l, x);
+                    break;
+                }
+            }
+            for (int x = bands.hi[i]; x >= bands.lo[i]; --x) {
+                if (a[x] != s[x]) {
+                    r = std::max(r, x);
+                    break;
+                }
+            }
+        }
+        if (r < l) continue;
+        copy_part(scratch, shown, l, r, y0, y1);
+        out.parts[static_cast<std::size_t>(out.count++)] = {l, y0, r - l + 1, y1 - y0};
+    }
+    return out;
+}
+
+std::vector<std::string> Messages::lines(Micros now) const {
+    std::vector<std::string> shown;
+    if (!lasting_.empty()) shown.push_back(lasting_);
+    if (!note_.empty() && now < note_until_) shown.push_back(note_);
+    return shown;
+}
+
+Rect Messages::area(Size picture, Micros now) const {
+    if (lasting_.empty() && (note_.empty() || now >= note_until_)) return {};
+    const std::vector<std::string> shown = lines(now);
+    if (shown.empty()) return {};
+    std::size_t longest = 0;
+    for (const std::string& line : shown) longest = std::max(longest, line.size());
+    // A line too long for the picture is cut at its edge.
+    const int room = std::max(0, (picture.w - 2 * MARGIN - 2 * PADDING) / GLYPH_W);
+    const int columns = std::min(static_cast<int>(longest), room);
+    const int w = columns * GLYPH_W + 2 * PADDING;
+    const int h = static_cast<int>(shown.size()) * GLYPH_H + 2 * PADDING;
+    return clipped({picture.w - MARGIN - w, MARGIN, w, h}, picture.w, picture.h);
+}
+
+void Messages::draw(Picture& picture, Micros now) const {
+    const Rect box = area({picture.width(), picture.height()}, now);
+    if (empty(box)) return;
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        std::uint32_t* row = picture.row(y);
+        for (int x = box.x; x < box.x + box.w; ++x) row[x] = darken(row[x], BOX_KEEPS);
+    }
+    const auto& font = font::vga16();
+    const std::vector<std::string> shown = lines(now);
+    const int columns = (box.w - 2 * PADDING) / GLYPH_W;
+    for (std::size_t n = 0; n < shown.size(); ++n) {
+        const int top = box.y + PADDING + static_cast<int>(n) * GLYPH_H;
+        for (int line = 0; line < GLYPH_H && top + line < box.y + box.h; ++line) {
+            std::uint32_t* row = picture.row(top + line);
+            for (int c = 0; c < columns && c < static_cast<int>(shown[n].size()); ++c) {
+                const std::uint8_t bits = font[static_cast<std::uint8_t>(shown[n][static_cast<std::size_t>(c)])]
+                                              [static_cast<std::size_t>(line)];
+                const int left = box.x + PADDING + c * GLYPH_W;
+                for (int x = 0; x < GLYPH_W; ++x)
+                    if (bits & (0x80 >> x)) row[left + x] = TEXT;
+            }
+        }
+    }
+}
+
+}  // namespace platform

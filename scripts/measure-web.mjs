@@ -24,6 +24,7 @@ const here = path.dirname(new URL(import.meta.url).pathname);
 const require = createRequire(path.join(here, '../tests/web/'));
 const puppeteer = require('puppeteer-core');
 const { serve } = await import(path.join(here, '../tests/web/serve.mjs'));
+const { chromiumArgs } = await import(path.join(here, '../tests/web/harness.mjs'));
 
 const [site, vorky] = process.argv.slice(2, 4).map((p) => p && path.resolve(p));
 const processor = process.argv[4] || '1';
@@ -90,7 +91,7 @@ const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
   userDataDir: path.join(work, 'profile'),
-  args: ['--no-sandbox', '--mute-audio'],
+  args: chromiumArgs(),
 });
 try {
   const page = await browser.newPage();

@@ -29,7 +29,7 @@ std::string man_page() {
     return std::regex_replace(text, std::regex(R"(\\-)"), "-");
 }
 
-// The part of the text from the heading to the next one.
+// The text from the heading up to the next one.
 std::string section(const std::string& text, const std::string& heading, const std::string& next_heading) {
     const std::size_t start = text.find(heading);
     EXPECT_NE(start, std::string::npos) << heading;

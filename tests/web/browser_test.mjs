@@ -19,6 +19,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import { chromiumArgs, checks } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
@@ -86,9 +87,9 @@ const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
   userDataDir: profile,
-  args: ['--no-sandbox', '--disable-gpu', '--mute-audio', '--autoplay-policy=no-user-gesture-required'],
+  args: chromiumArgs('--autoplay-policy=no-user-gesture-required'),
 });
-const failures = [];
+const { check, failures } = checks();
 
 try {
   const page = await browser.newPage();
@@ -158,15 +159,6 @@ try {
     return file;
   };
   const settle = () => new Promise((r) => setTimeout(r, 150));
-  const check = async (name, body) => {
-    try {
-      await body();
-      console.log(`ok ${name}`);
-    } catch (e) {
-      console.log(`FAILED ${name}: ${e.message}`);
-      failures.push(name);
-    }
-  };
 
   await page.goto(url);
   await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });

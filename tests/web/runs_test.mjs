@@ -11,6 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import { chromiumArgs, checks } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
@@ -29,19 +30,10 @@ const launch = () => {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--mute-audio', '--autoplay-policy=no-user-gesture-required'],
+    args: chromiumArgs('--autoplay-policy=no-user-gesture-required'),
   });
 };
-const failures = [];
-const check = async (name, body) => {
-  try {
-    await body();
-    console.log(`ok ${name}`);
-  } catch (e) {
-    console.log(`FAILED ${name}: ${e.message}`);
-    failures.push(name);
-  }
-};
+const { check, failures } = checks();
 const settle = (ms = 150) => new Promise((r) => setTimeout(r, ms));
 
 // Which cells of the VGA text screen's rows are lit, and which the text lights.

@@ -14,6 +14,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import { chromiumArgs, checks } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
@@ -57,19 +58,10 @@ const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
   userDataDir: profile,
-  args: ['--no-sandbox', '--disable-gpu', '--mute-audio'],
+  args: chromiumArgs(),
 });
-const failures = [];
+const { check, failures } = checks();
 const errors = [];
-const check = async (name, body) => {
-  try {
-    await body();
-    console.log(`ok ${name}`);
-  } catch (e) {
-    console.log(`FAILED ${name}: ${e.message}`);
-    failures.push(name);
-  }
-};
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // A page at a phone's viewport, its DevTools session for touch points, and

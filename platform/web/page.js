@@ -61,7 +61,7 @@ var VorkyPage = {
     P.el('mute').addEventListener('click', function (e) { e.target.blur(); VorkySettings.set('mute', !VorkySettings.get('mute')); });
     VorkySettings.on('mute', function (mute) { P.showMute(mute); _vorky_set_mute(mute ? 1 : 0); });
     P.showMute(VorkySettings.get('mute') || /(^|[?&])mute(&|=|$)/.test(location.search));
-    ['palette', 'text', 'delay-unit'].forEach(function (name) {
+    ['palette', 'text', 'delay-unit', 'lang'].forEach(function (name) {
       var control = P.el('setting-' + name);
       VorkySettings.bind(control, name);
       control.addEventListener('change', function () { P.el('settings-note').hidden = false; });

@@ -80,3 +80,4 @@ VorkySettings.define('palette', 'standard', { option: true, values: ['standard',
 VorkySettings.define('text', 'vga', { option: true, values: ['vga', 'square'] });
 VorkySettings.define('delay-unit', 1000, { option: true, values: [250, 500, 750, 1000, 1250, 1500, 2000] });
 VorkySettings.define('mute', false, { option: true });
+VorkySettings.define('lang', 'fi', { option: true, values: ['fi', 'en'] });

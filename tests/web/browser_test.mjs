@@ -762,6 +762,24 @@ try {
   });
   await english.close();
 
+  // The language chosen in the page's settings is remembered: the next
+  // start, with no lang in the address, is in English.
+  const chooser = await (await browser.createBrowserContext()).newPage();
+  chooser.on('pageerror', (e) => errors.push(e.message));
+  await chooser.setViewport({ width: 800, height: 600 });
+  await check('the language chosen in the settings is the next start\'s', async () => {
+    await chooser.goto(url);
+    await chooser.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    await settle();
+    assert.equal(await liveText(chooser), said(TITLE_FI));
+    await chooser.select('#setting-lang', 'en');
+    await chooser.goto(url);
+    await chooser.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    await settle();
+    assert.equal(await liveText(chooser), said(TITLE_EN));
+  });
+  await chooser.close();
+
   await check('no errors on the page', async () => assert.deepEqual(errors, []));
 } finally {
   await browser.close();

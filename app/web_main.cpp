@@ -2,7 +2,8 @@
 // the browser's storage between visits. The page's address may carry
 // options as a command line would: ?delay-unit=200&mute&text=square&palette=tritanopia,
 // ?lang=en, ?autopilot, ?record, which records into a file the page offers as
-// a download, and ?ghost, which shows the ghost of a recording the player chooses.
+// a download, and ?ghost, which shows the ghost of the best kept run (or of a
+// recording the player chooses).
 
 #include <exception>
 #include <fstream>
@@ -40,6 +41,30 @@ std::string race_chosen(app::RecordingGhost& ghost) {
     text << file.rdbuf();
     return ghost.load(text.str());
 }
+
+// The page's ghost: once the player has chosen a recording, that one; until
+// then the best kept run that reached the stage, as the list stood when the
+// page started.
+class PageGhost : public platform::GhostSource {
+public:
+    std::optional<platform::GhostPath> path(int stage) override {
+        return chosen_ ? recording_.path(stage) : from_runs_.path(stage);
+    }
+    // Why the recording the page put in place cannot be raced, or the empty
+    // line, and it is raced from the next stage on.
+    std::string choose() {
+        std::string why = race_chosen(recording_);
+        if (why.empty()) chosen_ = true;
+        return why;
+    }
+    bool any_kept() { return !kept_.runs().empty(); }
+
+private:
+    app::RecordingGhost recording_;
+    app::ListFileRuns kept_{scores::LIST_FILE};
+    app::KeptRunGhost from_runs_{kept_};
+    bool chosen_ = false;
+};
 
 // Whether the page's address may carry this argument ("--mute",
 // "--delay-unit=200"): the options the table lets into the page.
@@ -93,11 +118,12 @@ int main() {
     host.set_language(std::string(platform::language_code(options.language)));
     if (options.autopilot) host.set_title("Vorky \u2014 autopilot");
     host.set_steer_keys(options.steer_keys);
-    // The page's ghost races a recording the player chooses (the kept runs
-    // are not in the page yet); ?ghost shows it from the start.
-    app::RecordingGhost ghost;
-    host.set_ghost(&ghost, options.ghost, [&ghost] { return race_chosen(ghost); });
-    if (options.ghost) std::cerr << "vorky: no kept run to race yet: \"Race a recording\" below the canvas chooses one\n";
+    // The page's ghost races the best kept run, or a recording the player
+    // chooses; ?ghost shows it from the start.
+    PageGhost ghost;
+    host.set_ghost(&ghost, options.ghost, [&ghost] { return ghost.choose(); });
+    if (options.ghost && !ghost.any_kept())
+        std::cerr << "vorky: no kept run to race yet: \"Race a recording\" below the canvas chooses one\n";
     std::ofstream recording;
     if (record) {
         recording.open(RECORDING_FILE, std::ios::binary | std::ios::trunc);

@@ -159,6 +159,31 @@ try {
     }
   });
 
+  await check('?ghost races the kept run: its car, ended on the verge, stands over a game of one\'s own', async () => {
+    await page.goto(url + '&ghost');
+    await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    await settle();
+    const box = await (await page.$('#screen')).boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.keyboard.press('u');
+    await settle();
+    // The left button held: this car circles by the start, while the kept
+    // run drove straight on to the verge, where its ghost stays.
+    await page.mouse.down({ button: 'left' });
+    await page.keyboard.press('1');
+    await page.waitForFunction(() => VorkyPage.graphics, { timeout: 20000 });
+    await settle(2000);
+    const white = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 255) ++n;
+      return n;
+    });
+    await page.mouse.up({ button: 'left' });
+    assert.ok(white >= 20, `the ghost shows ${white} white pixels`);
+  });
+
   await check('no errors on the page', async () => assert.deepEqual(errors, []));
 } finally {
   await own.close();

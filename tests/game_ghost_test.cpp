@@ -19,20 +19,15 @@
 #include "platform/pc.h"
 #include "platform/record/ghost_recorder.h"
 #include "tests/support/run_headless.h"
+#include "tests/support/source_file.h"
 
 namespace {
 
 using platform::GhostPoint;
 using vorky_test::InTempDir;
 
-std::string example_path(const char* name) { return std::string(VORKY_SOURCE_DIR) + "/docs/examples/" + name; }
-
-std::string example(const char* name) {
-    std::ifstream file(example_path(name), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using vorky_test::example;
+using vorky_test::example_path;
 
 // The car as the host is shown it: its pixel at each pause of each entry
 // into graphics mode, whether the pixel tested at the end was the verge,

@@ -14,6 +14,7 @@
 #include "platform/headless/headless_host.h"
 #include "scores/kept_runs.h"
 #include "tests/support/run_headless.h"
+#include "tests/support/source_file.h"
 
 namespace {
 
@@ -26,12 +27,7 @@ std::string game(int held, const std::string& name) {
     return "keys u1\nmouse 1 0 0 x" + std::to_string(held) + "\nkeys \\e\nkeys " + name + "\\r\\el\n";
 }
 
-std::string example(const char* name) {
-    std::ifstream file(std::string(VORKY_SOURCE_DIR) + "/docs/examples/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using vorky_test::example;
 
 class KeptRuns : public InTempDir {
 protected:

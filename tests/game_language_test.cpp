@@ -17,6 +17,7 @@
 #include "platform/text_screen.h"
 #include "scores/lista.h"
 #include "tests/support/run_headless.h"
+#include "tests/support/source_file.h"
 
 namespace {
 
@@ -104,13 +105,7 @@ TEST(Texts, TheLanguagesAreNamedAsTheCommandLineAndThePageHaveThem) {
     for (const auto& entry : platform::LANGUAGE_NAMES) EXPECT_EQ(platform::language_code(entry.language), entry.code);
 }
 
-std::string read_source(const std::string& path) {
-    std::ifstream file(std::string(VORKY_SOURCE_DIR) + "/" + path, std::ios::binary);
-    EXPECT_TRUE(file) << path;
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using vorky_test::read_source;
 
 std::string without_cursor_columns(const std::string& transcript) {
     return std::regex_replace(transcript, std::regex("cursor=([0-9]+),[0-9]+"), "cursor=$1");

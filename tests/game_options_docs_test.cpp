@@ -12,16 +12,11 @@
 
 #include "app/options.h"
 #include "platform/exit.h"
+#include "tests/support/source_file.h"
 
 namespace {
 
-std::string read_source(const std::string& path) {
-    std::ifstream file(std::string(VORKY_SOURCE_DIR) + "/" + path, std::ios::binary);
-    EXPECT_TRUE(file) << path;
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using vorky_test::read_source;
 
 // The manual page's text with roff's escapes of '-' undone.
 std::string man_page() {

@@ -18,18 +18,14 @@
 #include "platform/headless/headless_host.h"
 #include "platform/record/replay_host.h"
 #include "tests/support/run_headless.h"
+#include "tests/support/source_file.h"
 
 namespace {
 
 using vorky_test::InTempDir;
 using vorky_test::RunResult;
 
-std::string example(const char* name) {
-    std::ifstream file(std::string(VORKY_SOURCE_DIR) + "/docs/examples/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using vorky_test::example;
 
 // The lines that start with start, without it.
 std::string lines_starting(const std::string& text, const std::string& start) {

@@ -238,23 +238,6 @@ TEST_F(Controls, CtrlF10LetsGoOfThePointerAndAClickTakesItAgain) {
     EXPECT_EQ(title(), "Vorky");
 }
 
-// The window's pixels, as 0xFFRRGGBB, row by row.
-std::vector<std::uint32_t> window_pixels(SDL_Window* window, int& w, int& h) {
-    SDL_Surface* s = SDL_GetWindowSurface(window);
-    w = s->w;
-    h = s->h;
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < w; ++x) {
-            Uint8 r, g, b;
-            SDL_GetRGB(row[x], s->format, &r, &g, &b);
-            out[static_cast<std::size_t>(y) * w + x] = 0xFF000000u | r << 16 | g << 8 | b;
-        }
-    }
-    return out;
-}
-
 TEST_F(Controls, TheTextScreenIsTheVgaPictureScaledSharplyOverTheWholeWindow) {
     for (int scale : {1, 2}) {
         WindowHost& host = open(scale);

@@ -76,21 +76,7 @@ protected:
     Frame stage_frame() const { return {&screen_, &surface_}; }
 
     // The window's pixels, as 0xFFRRGGBB, row by row.
-    std::vector<std::uint32_t> window_pixels(int& w, int& h) const {
-        SDL_Surface* s = SDL_GetWindowSurface(host_->window());
-        w = s->w;
-        h = s->h;
-        std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
-        for (int y = 0; y < h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < w; ++x) {
-                Uint8 r, g, b;
-                SDL_GetRGB(row[x], s->format, &r, &g, &b);
-                out[static_cast<std::size_t>(y) * w + x] = 0xFF000000u | r << 16 | g << 8 | b;
-            }
-        }
-        return out;
-    }
+    std::vector<std::uint32_t> window_pixels(int& w, int& h) const { return vorky_test::window_pixels(host_->window(), w, h); }
     // What the window should show: `picture` scaled sharply onto `placed`,
     // black around it.
     static std::vector<std::uint32_t> expected_window(const Picture& picture, int w, int h, const Rect& placed) {

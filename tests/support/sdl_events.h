@@ -1,7 +1,12 @@
 #pragma once
-// SDL events as the window would get them, pushed onto SDL's queue.
+// SDL events as the window would get them, pushed onto SDL's queue, and
+// the window's pixels read back.
 
 #include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace vorky_test {
 
@@ -39,6 +44,23 @@ inline void push_window_event(Uint8 what) {
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
     SDL_PushEvent(&e);
+}
+
+// The window's pixels, as 0xFFRRGGBB, row by row.
+inline std::vector<std::uint32_t> window_pixels(SDL_Window* window, int& w, int& h) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    w = s->w;
+    h = s->h;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) {
+            Uint8 r, g, b;
+            SDL_GetRGB(row[x], s->format, &r, &g, &b);
+            out[static_cast<std::size_t>(y) * w + x] = 0xFF000000u | r << 16 | g << 8 | b;
+        }
+    }
+    return out;
 }
 
 }  // namespace vorky_test

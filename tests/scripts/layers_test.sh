@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layers' include rules (scripts/check-includes.sh): the sources follow
-# them, and a tree that breaks them is caught, each forbidden arrow by name.
+# them, and a tree that breaks them is caught, each forbidden arrow by name;
+# so is a file of ours opened outside platform/files.h.
 #
 #   bash layers_test.sh [PATH-TO-VORKY]     (the program is not used)
 set -euo pipefail
@@ -34,6 +35,10 @@ put platform/surface.cpp '#include <emscripten/html5.h>'
 put game/menu.cpp '#include "platform/shared/pacer.h"'
 put scores/lista_file.cpp '#include "platform/shared/quote.h"'
 put platform/console.cpp '#include "platform/shared/game_clock.h"'
+# A file of ours opened outside the one unit for them; a method named open is no file.
+put scores/kept_runs.cpp '    std::ifstream in(path, std::ios::binary);'
+put app/settings.cpp '    const int fd = ::open(temp.c_str(), O_WRONLY);'
+put platform/sdl/window_pads.cpp 'void WindowPads::open(int device_index) {'
 set +e
 said="$("$check" "$tree")"
 code=$?
@@ -47,7 +52,9 @@ platform/console.cpp:1: platform/ may not include platform/shared/game_clock.h (
 platform/headless/headless_host.cpp:1: platform/headless/ may not include platform/sdl/window_host.h (platform/sdl)
 platform/surface.cpp:1: platform/ may not include emscripten/html5.h (emscripten)
 scores/lista.cpp:1: scores/ may not include SDL.h (sdl)
-scores/lista_file.cpp:1: scores/ may not include platform/shared/quote.h (platform/shared)"
+scores/lista_file.cpp:1: scores/ may not include platform/shared/quote.h (platform/shared)
+app/settings.cpp:1: opens a file itself; the program's files are opened through platform/files.h
+scores/kept_runs.cpp:1: opens a file itself; the program's files are opened through platform/files.h"
 [[ "$said" == "$expected" ]] || fail "the forbidden includes told as:
 $said
 instead of:

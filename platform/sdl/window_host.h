@@ -55,6 +55,7 @@ public:
     void sound(unsigned hz) override;
     void nosound() override;
     bool graphics_available() override { return true; }
+    void stage_begins(int stage) override { ghost_.stage_begins(stage); }
 
     // For tests and the measuring tool.
     // Shows the frame at once, whatever the pace.

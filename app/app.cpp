@@ -1,17 +1,15 @@
 #include "app/app.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <memory>
 
 #include <sys/stat.h>
 
 #include "app/ghost.h"
+#include "app/load.h"
 #include "app/options.h"
 #include "app/play.h"
 #include "app/record_file.h"
@@ -21,10 +19,8 @@
 #include "platform/exit.h"
 #include "platform/headless/headless_host.h"
 #include "platform/shared/quote.h"
-#include "platform/record/replay_host.h"
 #include "platform/shared/session_signals.h"
 #include "scores/kept_runs.h"
-#include "scores/lista_file.h"
 #ifdef VORKY_HAVE_SDL
 #include "app/window_loader.h"
 #endif
@@ -33,131 +29,6 @@ namespace app {
 namespace {
 
 using platform::exit_code::USAGE;
-// A file name repeated in a message is cut after this many characters.
-constexpr std::size_t FILE_NAME_CHARS = 255;
-
-// An input file is text written by hand or recorded: far below this size.
-constexpr std::size_t INPUT_MAX_BYTES = 64u << 20;
-
-std::optional<std::string> read_input(const std::string& name, std::ostream& err) {
-    const std::string shown = platform::quoted(name, FILE_NAME_CHARS);
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (name != "-") {
-        std::error_code error;
-        if (std::filesystem::is_directory(name, error)) {
-            err << "vorky: cannot read input file " << shown << ": it is a directory\n";
-            return std::nullopt;
-        }
-        file.open(name, std::ios::binary);
-        if (!file) {
-            err << "vorky: cannot read input file " << shown << "\n";
-            return std::nullopt;
-        }
-        in = &file;
-    }
-    std::string text;
-    char buffer[65536];
-    while (in->read(buffer, sizeof buffer) || in->gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in->gcount()));
-        if (text.size() > INPUT_MAX_BYTES) {
-            err << "vorky: input file " << shown << " is larger than " << (INPUT_MAX_BYTES >> 20) << " MiB\n";
-            return std::nullopt;
-        }
-    }
-    if (in->bad()) {
-        err << "vorky: cannot read input file " << shown << "\n";
-        return std::nullopt;
-    }
-    return text;
-}
-
-std::optional<platform::headless::Script> parse_recording(const std::string& name, const std::string& text,
-                                                          std::ostream& err) {
-    try {
-        return platform::headless::parse_script(text);
-    } catch (const platform::headless::ScriptError& e) {
-        err << "vorky: " << platform::escaped(name, FILE_NAME_CHARS) << ":" << e.line << ": " << e.what() << '\n';
-        return std::nullopt;
-    }
-}
-
-// A file, or (for a recording) a link's fragment that carries one.
-std::optional<platform::headless::Script> load_script(const std::string& name, std::ostream& err,
-                                                      bool link_allowed = false) {
-    std::error_code error;
-    if (link_allowed && is_share_link(name) && !std::filesystem::exists(name, error)) {
-        Unpacked unpacked = unpack_share_link(name, INPUT_MAX_BYTES);
-        if (!unpacked.recording) {
-            err << "vorky: cannot play the link: " << unpacked.problem << '\n';
-            return std::nullopt;
-        }
-        return parse_recording("the link's run", *unpacked.recording, err);
-    }
-    auto text = read_input(name, err);
-    if (!text) return std::nullopt;
-    try {
-        return platform::headless::parse_script(*text);
-    } catch (const platform::headless::ScriptError& e) {
-        // A file cut short (a full disk, a download taken in the middle)
-        // ends in half a line: the whole lines before it still play.
-        const std::size_t last_end = text->rfind('\n');
-        const bool cut = !text->empty() && text->back() != '\n' && last_end != std::string::npos &&
-                         e.line == 1 + std::count(text->begin(), text->end(), '\n');
-        if (cut) {
-            try {
-                auto whole = platform::headless::parse_script(text->substr(0, last_end + 1));
-                err << "vorky: " << platform::escaped(name, FILE_NAME_CHARS) << ":" << e.line
-                    << ": the last line is cut short; the file plays up to the line before\n";
-                return whole;
-            } catch (const platform::headless::ScriptError&) {
-            }
-        }
-        err << "vorky: " << platform::escaped(name, FILE_NAME_CHARS) << ":" << e.line << ": " << e.what() << '\n';
-        return std::nullopt;
-    }
-}
-
-// The ghost of --ghost: false after a line that says why it cannot be
-// raced (a file that is no recording); no source and the game as usual when
-// there is simply no run to race yet.
-bool prepare_ghost(const Options& options, std::unique_ptr<KeptRuns>& kept,
-                   std::unique_ptr<platform::GhostSource>& ghost, std::ostream& err) {
-    if (!options.ghost_file) {
-        // The window has the kept runs' ghost at hand for Ctrl+F9, shown at
-        // the start when --ghost asks for it.
-        if (!options.ghost && (options.headless || options.timedemo)) return true;
-        // The best kept run that reached each stage, asked for at the stage.
-        std::filesystem::path list_file = scores::LIST_FILE;
-        if (options.dir) list_file = std::filesystem::path(*options.dir) / scores::LIST_FILE;
-        kept = std::make_unique<ListFileRuns>(list_file);
-        if (kept->runs().empty()) {
-            if (options.ghost)
-                err << "vorky: no kept run to race yet: the first game on the list keeps one (or race a recording, --ghost FILE)\n";
-            kept.reset();
-            return true;
-        }
-        ghost = std::make_unique<KeptRunGhost>(*kept);
-        return true;
-    }
-    auto recording = load_script(*options.ghost_file, err);
-    if (!recording) return false;
-    platform::GhostPaths paths = ghost_paths(std::move(*recording));
-    if (!any_path(paths)) {
-        err << "vorky: " << no_stage_line(*options.ghost_file) << '\n';
-        return false;
-    }
-    ghost = std::make_unique<platform::FixedGhostSource>(std::move(paths));
-    return true;
-}
-
-// What the game needs of a script besides its streams: its list, its end.
-platform::headless::Script without_streams(const platform::headless::Script& script) {
-    platform::headless::Script rest = script;
-    rest.keys.clear();
-    rest.mouse.clear();
-    return rest;
-}
 
 int run_headless(const Options& options, std::optional<platform::headless::Script> script, platform::GhostSource* ghost,
                  std::ostream* record, std::ostream& out, std::ostream& err) {
@@ -256,12 +127,9 @@ int run_window(const Options& options, std::optional<platform::headless::Script>
     if (!recording) {
         code = play_wrapped(*host, options, record, err);
     } else {
-        const platform::headless::Script rest = without_streams(*recording);
         Played played;
-        played.script = &rest;
-        played.window_replay = played.replay = true;
-        platform::record::ReplayHost replay(*host, std::move(*recording));
-        code = play_wrapped(replay, options, record, err, played);
+        played.window_replay = true;
+        code = play_replay(*host, std::move(*recording), options, record, err, played);
     }
     host.reset();  // tells the choices
     remember_window(at_start, choices, options, err);
@@ -319,8 +187,7 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
 // kept runs beside it, whose next save would remove it, or the regular file
 // standard input reads, which opening it would empty.
 const char* record_would_overwrite(const Options& options, const std::string& path) {
-    const std::filesystem::path list =
-        options.dir ? std::filesystem::path(*options.dir) / scores::LIST_FILE : std::filesystem::path(scores::LIST_FILE);
+    const std::filesystem::path list = list_file_of(options);
     if (same_file(path, list)) return "the list file";
     std::error_code error;
     const auto folder = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error).parent_path(), error);
@@ -330,6 +197,29 @@ const char* record_would_overwrite(const Options& options, const std::string& pa
         in.st_ino == rec.st_ino)
         return "the file standard input reads";
     return nullptr;
+}
+
+// The file of --record, opened once it is sure to overwrite nothing the
+// game plays or keeps; false after a line that says why not.
+bool open_record(const Options& options, RecordFile& record, std::ostream& err) {
+    if (!options.record) return true;
+    const std::string shown = platform::quoted(*options.record, FILE_NAME_CHARS);
+    for (const auto* played : {&options.input, &options.replay, &options.timedemo, &options.ghost_file}) {
+        std::error_code error;
+        if (*played && std::filesystem::equivalent(**played, *options.record, error)) {
+            err << "vorky: --record " << shown << " would overwrite the file the game plays\n";
+            return false;
+        }
+    }
+    if (const char* what = record_would_overwrite(options, *options.record)) {
+        err << "vorky: --record " << shown << " would overwrite " << what << '\n';
+        return false;
+    }
+    if (!record.open(*options.record)) {
+        err << "vorky: cannot write the recording " << shown << '\n';
+        return false;
+    }
+    return true;
 }
 
 int run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -363,41 +253,13 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
     if (options.verify) return run_verify(options, out, err);
     // --watch N: entry N's kept run, played as --replay plays a file.
     std::optional<platform::headless::Script> watched;
-    if (options.watch != 0) {
-        std::filesystem::path list_file = scores::LIST_FILE;
-        if (options.dir) list_file = std::filesystem::path(*options.dir) / scores::LIST_FILE;
-        const auto run = scores::kept_run(list_file, options.watch);
-        if (!run) {
-            err << "vorky: entry " << options.watch << " of " << platform::quoted(list_file.string(), FILE_NAME_CHARS)
-                << " has no kept run\n";
-            return USAGE;
-        }
-        watched = parse_recording("the kept run of entry " + std::to_string(options.watch), *run, err);
-        if (!watched) return USAGE;
-    }
+    if (!load_watched(options, watched, err)) return USAGE;
     if (options.dir && !prepare_dir(*options.dir, err)) return USAGE;
     RecordFile record;
-    for (const auto* played : {&options.input, &options.replay, &options.timedemo, &options.ghost_file}) {
-        std::error_code error;
-        if (options.record && *played && std::filesystem::equivalent(**played, *options.record, error)) {
-            err << "vorky: --record " << platform::quoted(*options.record, FILE_NAME_CHARS) << " would overwrite the file the game plays\n";
-            return USAGE;
-        }
-    }
-    if (options.record) {
-        if (const char* what = record_would_overwrite(options, *options.record)) {
-            err << "vorky: --record " << platform::quoted(*options.record, FILE_NAME_CHARS) << " would overwrite "
-                << what << '\n';
-            return USAGE;
-        }
-        if (!record.open(*options.record)) {
-            err << "vorky: cannot write the recording " << platform::quoted(*options.record, FILE_NAME_CHARS) << '\n';
-            return USAGE;
-        }
-    }
+    if (!open_record(options, record, err)) return USAGE;
     std::unique_ptr<KeptRuns> kept;
     std::unique_ptr<platform::GhostSource> ghost;
-    if (!prepare_ghost(options, kept, ghost, err)) return USAGE;
+    if (!load_ghost(options, kept, ghost, err)) return USAGE;
     std::ostream* recording = options.record ? &record.stream() : nullptr;
     int code = options.timedemo   ? run_timedemo(options, recording, err)
                : options.headless ? run_headless(options, std::move(watched), ghost.get(), recording, out, err)

@@ -6,6 +6,7 @@
 
 #include "platform/exit.h"
 #include "platform/shared/quote.h"
+#include "scores/lista_file.h"
 
 namespace app {
 namespace {
@@ -212,6 +213,10 @@ std::string exit_code_lines() {
 }  // namespace
 
 std::span<const OptionSpec> option_table() { return OPTIONS; }
+
+std::filesystem::path list_file_of(const Options& options) {
+    return options.dir ? std::filesystem::path(*options.dir) / scores::LIST_FILE : std::filesystem::path(scores::LIST_FILE);
+}
 
 std::string usage_text() { return "usage: vorky [options]\n" + option_lines(); }
 

@@ -3,6 +3,7 @@
 // was: a window, one-millisecond delay units, the list in the current folder.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,6 +47,9 @@ struct Options {
     bool help = false;
     bool version = false;
 };
+
+// The list's file: Lista.lst in the folder of --dir, or in the current one.
+std::filesystem::path list_file_of(const Options& options);
 
 // A command line that cannot be run: the one line that says why.
 struct UsageError {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/headless/script_writer.h"
 #include "platform/pc.h"
 #include "platform/record/recorder.h"
+#include "platform/record/replay_host.h"
 #include "platform/record/run_tape.h"
 #include "platform/shared/quote.h"
 #include "platform/shared/session_signals.h"
@@ -62,7 +64,7 @@ scores::Lista lista_of(const std::vector<ListEntry>& entries) {
 // The list a game starts with: the file's, or the one a recording carries.
 struct Start {
     scores::Lista list;
-    std::filesystem::path list_file = scores::LIST_FILE;
+    std::filesystem::path list_file;
     bool unreadable = false;
     bool saves_list = true;
 };
@@ -71,7 +73,7 @@ Start prepare_start(const Options& options, const Played& played, std::ostream& 
     Start start;
     // A replay leaves the player's list as it was, unless told otherwise.
     start.saves_list = (!options.replay && !options.timedemo && !played.replay) || options.replay_saves;
-    if (options.dir) start.list_file = std::filesystem::path(*options.dir) / scores::LIST_FILE;
+    start.list_file = list_file_of(options);
     const scores::LoadResult loaded = scores::load_list(start.list, start.list_file);
     if (loaded.unreadable) {
         err << "vorky: " << platform::escaped(loaded.problem, PROBLEM_MAX) << '\n';
@@ -100,6 +102,57 @@ int processor_class(std::int16_t PROSESSORI) {
     }
 }
 
+// A run kept with the list: its preamble (the list it began from), its
+// streams, and for a placed run the result it drove.
+std::string kept_run_text(const Options& options, const game::Vorky& vorky, const scores::Lista& list_at_start,
+                          const std::string& streams, bool placed, const std::string& name) {
+    std::string run = recording_preamble("A run kept with the list by vorky " + std::string(VORKY_VERSION) + " on " +
+                                             now_utc() + ".",
+                                         options.delay_unit_us, processor_class(vorky.PROSESSORI),
+                                         entries_of(list_at_start)) +
+                      streams;
+    if (placed) run += platform::headless::entry_directive("result", {name, vorky.SUMMA}) + "\n";
+    return run + "end\n";
+}
+
+// The exit code when the keys run out, told in one line unless the
+// recording ends there on purpose.
+int exhausted(const Played& played, std::ostream& err) {
+    if (played.script != nullptr && played.script->ends) {
+        // The recording stops here on purpose (a kept run, after the
+        // name): the replay ends as a closed replay does.
+        return platform::exit_code::QUIT;
+    }
+    if (played.window_replay) {
+        err << "vorky: the recording ends here, before the game does (it was cut short)\n";
+        return platform::exit_code::RECORDING_CUT;
+    }
+    err << "vorky: the input file has no more keys\n";
+    return platform::exit_code::INPUT_EXHAUSTED;
+}
+
+// The title menu to the game's end, the one place where every way out of
+// the game becomes an exit code.
+int until_exit(game::Vorky& vorky, platform::Pc& pc, const Options& options, const Played& played,
+               const std::function<void()>& save, std::ostream& err) {
+    try {
+        try {
+            return vorky.title_menu();
+        } catch (const platform::GraphicsNotInitialized&) {
+            pc.console.WRITELN(in(GRAPHICS_NOT_INITIALIZED, options.language));
+            return platform::exit_code::GRAPHICS_FAILED;
+        }
+    } catch (const platform::QuitRequest&) {
+        // The window was closed: the program ends as the quit key ends it.
+        save();
+        return platform::exit_code::QUIT;
+    } catch (const platform::ProgramExit& exit) {
+        return exit.code;
+    } catch (const platform::InputExhausted&) {
+        return exhausted(played, err);
+    }
+}
+
 int play_game(platform::Host& host, const Options& options, std::ostream& err, Start start, const Played& played) {
     platform::record::RunTape tape(host);  // the run behind each entry of the list
     platform::Pc pc(tape, options.delay_unit_us);  // the surface's state, then the console
@@ -122,13 +175,7 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err, S
         const std::string streams = tape.take();
         const std::string name = position != 0 ? vorky.list.NIMI[position] : std::string();
         if (played.placed) played.placed(position, vorky.SUMMA, name);
-        std::string run = recording_preamble("A run kept with the list by vorky " + std::string(VORKY_VERSION) + " on " +
-                                                 now_utc() + ".",
-                                             options.delay_unit_us, processor_class(vorky.PROSESSORI),
-                                             entries_of(list_at_run_start)) +
-                          streams;
-        if (position != 0) run += platform::headless::entry_directive("result", {name, vorky.SUMMA}) + "\n";
-        run += "end\n";
+        const std::string run = kept_run_text(options, vorky, list_at_run_start, streams, position != 0, name);
         if (position != 0 && keeper.saves()) scores::keep_run(keeper.runs(), position, run);
         if (played.list_changed) played.list_changed(vorky.list, keeper.runs(), run);
     };
@@ -147,33 +194,7 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err, S
             tell_save_problem();
             return saved.failed ? platform::exit_code::LIST_NOT_SAVED : platform::exit_code::QUIT;
         });
-    int code = platform::exit_code::QUIT;
-    try {
-        try {
-            code = vorky.title_menu();
-        } catch (const platform::GraphicsNotInitialized&) {
-            code = platform::exit_code::GRAPHICS_FAILED;
-            pc.console.WRITELN(in(GRAPHICS_NOT_INITIALIZED, options.language));
-        }
-    } catch (const platform::QuitRequest&) {
-        // The window was closed: the program ends as the quit key ends it.
-        save();
-        code = platform::exit_code::QUIT;
-    } catch (const platform::ProgramExit& exit) {
-        code = exit.code;
-    } catch (const platform::InputExhausted&) {
-        if (played.script != nullptr && played.script->ends) {
-            // The recording stops here on purpose (a kept run, after the
-            // name): the replay ends as a closed replay does.
-            code = platform::exit_code::QUIT;
-        } else if (played.window_replay) {
-            err << "vorky: the recording ends here, before the game does (it was cut short)\n";
-            code = platform::exit_code::RECORDING_CUT;
-        } else {
-            err << "vorky: the input file has no more keys\n";
-            code = platform::exit_code::INPUT_EXHAUSTED;
-        }
-    }
+    int code = until_exit(vorky, pc, options, played, save, err);
     if (keeper.saves()) platform::on_session_lost({});
     tell_save_problem();
     // A launcher or a script learns that the player's list was not kept.
@@ -216,6 +237,22 @@ int play_wrapped(platform::Host& host, const Options& options, std::ostream* rec
                                                     options.delay_unit_us, 0, entries_of(start.list));
     platform::record::Recorder recorder(game_host, *record, preamble);
     return play_game(recorder, options, err, std::move(start), played);
+}
+
+int play_replay(platform::Host& host, platform::headless::Script recording, const Options& options,
+                std::ostream* record, std::ostream& err, Played played) {
+    const platform::headless::Script rest = without_streams(recording);
+    played.script = &rest;
+    played.replay = true;
+    platform::record::ReplayHost replay(host, std::move(recording));
+    return play_wrapped(replay, options, record, err, played);
+}
+
+platform::headless::Script without_streams(const platform::headless::Script& script) {
+    platform::headless::Script rest = script;
+    rest.keys.clear();
+    rest.mouse.clear();
+    return rest;
 }
 
 }  // namespace app

@@ -41,6 +41,15 @@ struct Played {
 int play_wrapped(platform::Host& host, const Options& options, std::ostream* record, std::ostream& err,
                  const Played& played = {});
 
+// A recording replayed in front of host: the game reads the recording's
+// streams, and starts from the list it carries (played.script is set here;
+// the replay is told to play_wrapped as one).
+int play_replay(platform::Host& host, platform::headless::Script recording, const Options& options,
+                std::ostream* record, std::ostream& err, Played played = {});
+
+// What the game needs of a script besides its streams: its list, its end.
+platform::headless::Script without_streams(const platform::headless::Script& script);
+
 // The first lines of a recording: its format, what made it and when, the
 // delay unit, the processor class (1-3, 0 for none) and the list it began from.
 std::string recording_preamble(std::string_view made_by, std::int64_t delay_unit_us, int processor,

@@ -7,7 +7,6 @@
 #include "app/play.h"
 #include "platform/cp437.h"
 #include "platform/exit.h"
-#include "platform/record/replay_host.h"
 #include "platform/record/virtual_host.h"
 #include "platform/shared/quote.h"
 #include "scores/kept_runs.h"
@@ -45,23 +44,17 @@ Outcome replay(const std::string& recording) {
         outcome.problem = "the run does not carry the list it began from";
         return outcome;
     }
-    platform::headless::Script carried = script;
-    carried.keys.clear();
-    carried.mouse.clear();
     std::ostream nowhere(nullptr);
     platform::record::VirtualHost nothing;
-    platform::record::ReplayHost host(nothing, std::move(script));
     Options replaying;
     replaying.headless = true;
     Played played;
-    played.script = &carried;
-    played.replay = true;
     played.placed = [&](int position, std::int16_t total, const std::string& name) {
         outcome.placed = position != 0;
         outcome.total = total;
         outcome.name = name;
     };
-    play_wrapped(host, replaying, nullptr, nowhere, played);
+    play_replay(nothing, std::move(script), replaying, nullptr, nowhere, played);
     return outcome;
 }
 
@@ -78,8 +71,7 @@ std::string verify_run(const std::string& recording, std::int16_t points, const 
 }
 
 int run_verify(const Options& options, std::ostream& out, std::ostream& err) {
-    std::filesystem::path list_file = scores::LIST_FILE;
-    if (options.dir) list_file = std::filesystem::path(*options.dir) / scores::LIST_FILE;
+    const std::filesystem::path list_file = list_file_of(options);
     scores::Lista list;
     const scores::LoadResult loaded = scores::load_list(list, list_file);
     if (loaded.unreadable) err << "vorky: " << platform::escaped(loaded.problem, 1000) << '\n';

@@ -11,7 +11,6 @@
 #include "app/verify.h"
 #include "platform/cp437.h"
 #include "platform/exit.h"
-#include "platform/record/replay_host.h"
 #include "platform/web/runs_page.h"
 #include "scores/kept_runs.h"
 
@@ -69,14 +68,9 @@ int play_in_page(platform::web::WebHost& host, const Options& options, std::ostr
         return platform::exit_code::USAGE;
     }
     host.set_title("Vorky \u2014 replay");
-    platform::headless::Script rest = script;
-    rest.keys.clear();
-    rest.mouse.clear();
     Played played;
-    played.script = &rest;
-    played.window_replay = played.replay = true;
-    platform::record::ReplayHost replay(host, std::move(script));
-    return play_wrapped(replay, options, record, std::cerr, played);
+    played.window_replay = true;
+    return play_replay(host, std::move(script), options, record, std::cerr, played);
 }
 
 }  // namespace app

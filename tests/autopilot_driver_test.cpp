@@ -57,12 +57,12 @@ TEST_P(FindCar, FindsTheDiscsCentreBesideTheCount) {
     platform::Surface s = graphics_surface();
     draw_count(s, "8888");
     draw_car(s, c.x, c.y);
-    auto found = Driver::find_car(s.pixels());
+    auto found = autopilot::find_car(s.pixels());
     ASSERT_TRUE(found);
     EXPECT_EQ((*found)[0], c.x);
     EXPECT_EQ((*found)[1], c.y);
     // Looked for near where it was, too.
-    found = Driver::find_car(s.pixels(), std::array<int, 2>{c.x + 12, c.y - 9});
+    found = autopilot::find_car(s.pixels(), std::array<int, 2>{c.x + 12, c.y - 9});
     ASSERT_TRUE(found);
     EXPECT_EQ((*found)[0], c.x);
     EXPECT_EQ((*found)[1], c.y);
@@ -77,7 +77,39 @@ INSTANTIATE_TEST_SUITE_P(Driver, FindCar,
 TEST(FindCar, TheCountAloneIsNoCar) {
     platform::Surface s = graphics_surface();
     draw_count(s, "1234567890");
-    EXPECT_FALSE(Driver::find_car(s.pixels()));
+    EXPECT_FALSE(autopilot::find_car(s.pixels()));
+}
+
+// The clearance map: thirds of a pixel to the nearest pixel a frame may not
+// end on, off the screen included, brought up to each new picture.
+TEST(ClearanceMap, MeasuresTheWayToTheVergeAndFollowsThePicture) {
+    platform::Surface s = graphics_surface();
+    s.SETFILLSTYLE(platform::SOLIDFILL, 6);
+    s.BAR(0, 0, 639, 479);
+    s.SETCOLOR(GREEN);
+    s.LINE(300, 0, 300, 479);
+    autopilot::ClearanceMap map;
+    EXPECT_TRUE(map.update(s.pixels(), std::nullopt));
+    struct At {
+        double x, y;
+        int clearance;
+    };
+    for (const At& a : {At{300, 240, 0}, At{303, 240, 9}, At{290.4, 240, 30}, At{0, 240, 3}, At{-1, 240, 0},
+                        At{100, 240, 255}}) {
+        EXPECT_EQ(map.clearance({a.x, a.y}), a.clearance) << a.x << "," << a.y;
+    }
+    EXPECT_FALSE(map.update(s.pixels(), std::nullopt)) << "nothing new";
+
+    // A new piece of verge, and the car's disc: track where the car is
+    // given (it is erased before the test), in the way where it is not.
+    s.PUTPIXEL(100, 240, GREEN);
+    draw_car(s, 500, 240);
+    EXPECT_TRUE(map.update(s.pixels(), autopilot::Pixel{500, 240}));
+    EXPECT_EQ(map.clearance({106, 240}), 18);
+    EXPECT_EQ(map.clearance({500, 240}), 255);
+    autopilot::ClearanceMap without_car;
+    without_car.update(s.pixels(), std::nullopt);
+    EXPECT_EQ(without_car.clearance({500, 240}), 0);
 }
 
 // A stage of the game's own, started in a heading that is no multiple of the

@@ -1,0 +1,143 @@
+#include "app/load.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "app/share_link.h"
+#include "platform/shared/quote.h"
+#include "scores/kept_runs.h"
+
+namespace app {
+namespace {
+
+// An input file is text written by hand or recorded: far below this size.
+constexpr std::size_t INPUT_MAX_BYTES = 64u << 20;
+
+std::optional<platform::headless::Script> parse_recording(const std::string& name, const std::string& text,
+                                                          std::ostream& err) {
+    try {
+        return platform::headless::parse_script(text);
+    } catch (const platform::headless::ScriptError& e) {
+        err << "vorky: " << platform::escaped(name, FILE_NAME_CHARS) << ":" << e.line << ": " << e.what() << '\n';
+        return std::nullopt;
+    }
+}
+
+// A file cut short (a full disk, a download taken in the middle) ends in
+// half a line: the whole lines before it still play.
+std::optional<platform::headless::Script> whole_lines(const std::string& name, const std::string& text,
+                                                      const platform::headless::ScriptError& e, std::ostream& err) {
+    const std::size_t last_end = text.rfind('\n');
+    const bool cut = !text.empty() && text.back() != '\n' && last_end != std::string::npos &&
+                     e.line == 1 + std::count(text.begin(), text.end(), '\n');
+    if (!cut) return std::nullopt;
+    try {
+        auto whole = platform::headless::parse_script(text.substr(0, last_end + 1));
+        err << "vorky: " << platform::escaped(name, FILE_NAME_CHARS) << ":" << e.line
+            << ": the last line is cut short; the file plays up to the line before\n";
+        return whole;
+    } catch (const platform::headless::ScriptError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> read_input(const std::string& name, std::ostream& err) {
+    const std::string shown = platform::quoted(name, FILE_NAME_CHARS);
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (name != "-") {
+        std::error_code error;
+        if (std::filesystem::is_directory(name, error)) {
+            err << "vorky: cannot read input file " << shown << ": it is a directory\n";
+            return std::nullopt;
+        }
+        file.open(name, std::ios::binary);
+        if (!file) {
+            err << "vorky: cannot read input file " << shown << "\n";
+            return std::nullopt;
+        }
+        in = &file;
+    }
+    std::string text;
+    char buffer[65536];
+    while (in->read(buffer, sizeof buffer) || in->gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in->gcount()));
+        if (text.size() > INPUT_MAX_BYTES) {
+            err << "vorky: input file " << shown << " is larger than " << (INPUT_MAX_BYTES >> 20) << " MiB\n";
+            return std::nullopt;
+        }
+    }
+    if (in->bad()) {
+        err << "vorky: cannot read input file " << shown << "\n";
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<platform::headless::Script> load_script(const std::string& name, std::ostream& err, bool link_allowed) {
+    std::error_code error;
+    if (link_allowed && is_share_link(name) && !std::filesystem::exists(name, error)) {
+        Unpacked unpacked = unpack_share_link(name, INPUT_MAX_BYTES);
+        if (!unpacked.recording) {
+            err << "vorky: cannot play the link: " << unpacked.problem << '\n';
+            return std::nullopt;
+        }
+        return parse_recording("the link's run", *unpacked.recording, err);
+    }
+    auto text = read_input(name, err);
+    if (!text) return std::nullopt;
+    try {
+        return platform::headless::parse_script(*text);
+    } catch (const platform::headless::ScriptError& e) {
+        if (auto whole = whole_lines(name, *text, e, err)) return whole;
+        err << "vorky: " << platform::escaped(name, FILE_NAME_CHARS) << ":" << e.line << ": " << e.what() << '\n';
+        return std::nullopt;
+    }
+}
+
+bool load_watched(const Options& options, std::optional<platform::headless::Script>& watched, std::ostream& err) {
+    if (options.watch == 0) return true;
+    const std::filesystem::path list_file = list_file_of(options);
+    const auto run = scores::kept_run(list_file, options.watch);
+    if (!run) {
+        err << "vorky: entry " << options.watch << " of " << platform::quoted(list_file.string(), FILE_NAME_CHARS)
+            << " has no kept run\n";
+        return false;
+    }
+    watched = parse_recording("the kept run of entry " + std::to_string(options.watch), *run, err);
+    return watched.has_value();
+}
+
+bool load_ghost(const Options& options, std::unique_ptr<KeptRuns>& kept, std::unique_ptr<platform::GhostSource>& ghost,
+                std::ostream& err) {
+    if (!options.ghost_file) {
+        // The window has the kept runs' ghost at hand for Ctrl+F9, shown at
+        // the start when --ghost asks for it.
+        if (!options.ghost && (options.headless || options.timedemo)) return true;
+        // The best kept run that reached each stage, asked for at the stage.
+        kept = std::make_unique<ListFileRuns>(list_file_of(options));
+        if (kept->runs().empty()) {
+            if (options.ghost)
+                err << "vorky: no kept run to race yet: the first game on the list keeps one (or race a recording, --ghost FILE)\n";
+            kept.reset();
+            return true;
+        }
+        ghost = std::make_unique<KeptRunGhost>(*kept);
+        return true;
+    }
+    auto recording = load_script(*options.ghost_file, err);
+    if (!recording) return false;
+    platform::GhostPaths paths = ghost_paths(std::move(*recording));
+    if (!any_path(paths)) {
+        err << "vorky: " << no_stage_line(*options.ghost_file) << '\n';
+        return false;
+    }
+    ghost = std::make_unique<platform::FixedGhostSource>(std::move(paths));
+    return true;
+}
+
+}  // namespace app

@@ -166,6 +166,9 @@ private:
     // that may follow it is the same key.
     bool text_is_key_ = false;
     Uint32 key_time_ = 0;
+    // A key whose text may never come types by itself (keymap.h).
+    MissingText missing_text_;
+    void type_missing_text();
 
     bool redraw_ = false;
     // The game's time, which the player pauses and speeds up; a change of

@@ -29,6 +29,7 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     window_ = opened.window;
     windowed_w_ = opened.windowed_w;
     windowed_h_ = opened.windowed_h;
+    missing_text_ = MissingText(!opened.text_sure);
     if (opened.refresh_interval > 0) pacer_.set_refresh_interval(opened.refresh_interval);
     try {
         screen_ = std::make_unique<WindowScreen>(window_, options.text, palette_colours(options.palette),
@@ -81,6 +82,7 @@ void WindowHost::pump() {
     if (pads_) pads_->update(clock(), false);
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
+    type_missing_text();
     for (Interrupt signal; (signal = SessionSignals::take()) != Interrupt::None;)
         keys_.push({signal == Interrupt::Break ? KeyEvent::Kind::Break : KeyEvent::Kind::Close, 0});
     if (check_buttons_) check_buttons();
@@ -139,6 +141,7 @@ void WindowHost::handle(const SDL_Event& event) {
             steering_key(event.key);
             break;
         case SDL_TEXTINPUT: {
+            missing_text_.text_came();
             // The text of a key that gave its own bytes comes with the key,
             // within the same moment.
             if (text_is_key_ && event.text.timestamp - key_time_ <= 10) {

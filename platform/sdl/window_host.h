@@ -56,6 +56,7 @@ public:
     void sound(unsigned hz) override;
     void nosound() override;
     bool graphics_available() override { return true; }
+    void stage_begins(int stage) override { ghost_.stage_begins(stage); }
 
     // For tests and the measuring tool.
     // Shows the frame at once, whatever the pace.
@@ -164,6 +165,9 @@ private:
     // that may follow it is the same key.
     bool text_is_key_ = false;
     Uint32 key_time_ = 0;
+    // A key whose text may never come types by itself (keymap.h).
+    MissingText missing_text_;
+    void type_missing_text();
 
     bool redraw_ = false;
     // The game's time, which the player pauses and speeds up; a change of

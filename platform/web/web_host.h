@@ -53,6 +53,7 @@ public:
     void sound(unsigned hz) override;
     void nosound() override { sound(0); }
     bool graphics_available() override { return true; }
+    void stage_begins(int stage) override { ghost_.stage_begins(stage); }
 
     // The page's title, as the window's title bar.
     void set_title(const std::string& title);

@@ -37,29 +37,84 @@ std::optional<UsageError> set_name(Options& options, std::string_view value) {
     return std::nullopt;
 }
 
+// A word an option may take, and what it sets.
+template <typename T>
+struct Word {
+    std::string_view word;
+    T value;
+};
+
+// An option whose value is one word of a fixed list ("--text vga|square"):
+// its name, the member it sets and its words.
+template <typename T, std::size_t N>
+struct Choice {
+    std::string_view name;
+    T Options::*member;
+    std::array<Word<T>, N> words;
+};
+
+// The words of a table of names the platform keeps (the languages, the
+// colour sets).
+template <typename T, typename Row, std::size_t N>
+constexpr std::array<Word<T>, N> words_of(const std::array<Row, N>& rows, std::string_view Row::*word, T Row::*value) {
+    std::array<Word<T>, N> words{};
+    for (std::size_t i = 0; i < N; ++i) words[i] = {rows[i].*word, rows[i].*value};
+    return words;
+}
+
+// "vga or square", "standard, deuteranopia, protanopia or tritanopia".
+template <typename T, std::size_t N>
+std::string either(const std::array<Word<T>, N>& words) {
+    std::string text;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i != 0) text += i + 1 == N ? " or " : ", ";
+        text += words[i].word;
+    }
+    return text;
+}
+
+template <const auto& choice>
+std::optional<UsageError> set_word(Options& options, std::string_view value) {
+    for (const auto& [word, set] : choice.words) {
+        if (word == value) {
+            options.*choice.member = set;
+            return std::nullopt;
+        }
+    }
+    return bad_value(value, choice.name, either(choice.words));
+}
+
+// The row of an option that takes one word of a choice; every such option
+// is a setting.
+template <const auto& choice>
+constexpr OptionSpec word_option(std::string_view value_name, std::string_view help, bool in_page) {
+    return OptionSpec{choice.name, value_name, help, in_page, set_word<choice>, true};
+}
+
+constexpr Choice<platform::Scaling, 2> SCALING{
+    "--scaling", &Options::scaling, {{{"sharp", platform::Scaling::Sharp}, {"integer", platform::Scaling::Integer}}}};
+constexpr Choice<platform::TextLook, 2> TEXT{
+    "--text", &Options::text, {{{"vga", platform::TextLook::Vga}, {"square", platform::TextLook::Square}}}};
+constexpr Choice<platform::Palette, platform::PALETTE_NAMES.size()> PALETTE{
+    "--palette", &Options::palette,
+    words_of(platform::PALETTE_NAMES, &platform::PaletteName::name, &platform::PaletteName::palette)};
+constexpr Choice<platform::Language, platform::LANGUAGES> LANG{
+    "--lang", &Options::language,
+    words_of(platform::LANGUAGE_NAMES, &platform::LanguageName::code, &platform::LanguageName::language)};
+
 constexpr std::array OPTIONS{
     OptionSpec{"--dir", "DIR", "keep Lista.lst and write screenshots in DIR (made if missing)", false,
                set_name<&Options::dir>},
-    OptionSpec{"--scale", "N", "window scale, a whole number 1-16 (default: the largest that fits)", false,
+    OptionSpec{"--scale", "N", "window scale, a whole number 1-16 (default: the largest 4:3 size that fits)", false,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    if (!parse_whole(v, o.scale) || o.scale < 1 || o.scale > 16)
                        return bad_value(v, "--scale", "a whole number 1-16");
                    return std::nullopt;
                }, true},
-    OptionSpec{"--scaling", "HOW",
-               "'sharp' (the default): the picture fills the largest 4:3 area;\n"
-               "'integer': only whole multiples of 640x480, every pixel alike",
-               false,
-               [](Options& o, std::string_view v) -> std::optional<UsageError> {
-                   if (v == "sharp") {
-                       o.scaling = platform::Scaling::Sharp;
-                   } else if (v == "integer") {
-                       o.scaling = platform::Scaling::Integer;
-                   } else {
-                       return bad_value(v, "--scaling", "sharp or integer");
-                   }
-                   return std::nullopt;
-               }, true},
+    word_option<SCALING>("HOW",
+                         "'sharp' (the default): the picture fills the largest 4:3 area;\n"
+                         "'integer': only whole multiples of 640x480, every pixel alike",
+                         false),
     OptionSpec{"--fullscreen", "", "start in full screen (Alt+Enter toggles it)", false,
                set_flag<&Options::fullscreen>, true},
     OptionSpec{"--mute", "", "start with the sound off (Ctrl+F6 turns it on)", true, set_flag<&Options::mute>, true},
@@ -76,35 +131,9 @@ constexpr std::array OPTIONS{
                    o.delay_unit_given = true;
                    return std::nullopt;
                }, true},
-    OptionSpec{"--text", "LOOK",
-               "'vga' as a VGA showed text (the default), or 'square' 8x16 cells",
-               true,
-               [](Options& o, std::string_view v) -> std::optional<UsageError> {
-                   if (v == "vga") {
-                       o.text = platform::TextLook::Vga;
-                   } else if (v == "square") {
-                       o.text = platform::TextLook::Square;
-                   } else {
-                       return bad_value(v, "--text", "vga or square");
-                   }
-                   return std::nullopt;
-               }, true},
-    OptionSpec{"--palette", "NAME",
-               "graphics colours: standard, deuteranopia, protanopia or tritanopia", true,
-               [](Options& o, std::string_view v) -> std::optional<UsageError> {
-                   auto palette = platform::palette_named(v);
-                   if (!palette) return bad_value(v, "--palette", "standard, deuteranopia, protanopia or tritanopia");
-                   o.palette = *palette;
-                   return std::nullopt;
-               }, true},
-    OptionSpec{"--lang", "LANG",
-               "the screens' words: 'fi' Finnish (the default) or 'en' English", true,
-               [](Options& o, std::string_view v) -> std::optional<UsageError> {
-                   auto language = platform::language_named(v);
-                   if (!language) return bad_value(v, "--lang", "fi or en");
-                   o.language = *language;
-                   return std::nullopt;
-               }, true},
+    word_option<TEXT>("LOOK", "'vga' as a VGA showed text (the default), or 'square' 8x16 cells", true),
+    word_option<PALETTE>("NAME", "graphics colours: standard, deuteranopia, protanopia or tritanopia", true),
+    word_option<LANG>("LANG", "the screens' words: 'fi' Finnish (the default) or 'en' English", true),
     OptionSpec{"--steer-keys", "",
                "in a stage Left and Z hold the left button, Right and X the right one",
                true, set_flag<&Options::steer_keys>, true},
@@ -215,7 +244,8 @@ std::string exit_code_lines() {
 std::span<const OptionSpec> option_table() { return OPTIONS; }
 
 std::filesystem::path list_file_of(const Options& options) {
-    return options.dir ? std::filesystem::path(*options.dir) / scores::LIST_FILE : std::filesystem::path(scores::LIST_FILE);
+    return options.dir ? std::filesystem::path(*options.dir) / scores::LIST_FILE
+                       : std::filesystem::path(scores::LIST_FILE);
 }
 
 std::string usage_text() { return "usage: vorky [options]\n" + option_lines(); }

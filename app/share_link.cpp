@@ -1,10 +1,11 @@
 #include "app/share_link.h"
 
-#include <dlfcn.h>
 #include <zlib.h>
 
 #include <array>
 #include <vector>
+
+#include "platform/shared/library.h"
 
 namespace app {
 namespace {
@@ -12,34 +13,23 @@ namespace {
 // zlib, loaded when a link is made or read, so that a run that makes none
 // loads no zlib.
 struct Zlib {
+    static constexpr const char* file_name = "libz.so.1";
     decltype(&compressBound) bound;
     decltype(&compress2) compress;
     decltype(&inflateInit_) inflate_init;
     decltype(&::inflate) inflate_step;
     decltype(&inflateEnd) inflate_end;
+
+    void find_all(platform::LibraryFunctions& library) {
+        library.find(bound, "compressBound");
+        library.find(compress, "compress2");
+        library.find(inflate_init, "inflateInit_");
+        library.find(inflate_step, "inflate");
+        library.find(inflate_end, "inflateEnd");
+    }
 };
 
-// The library's functions, or nullptr when it cannot be loaded. It stays
-// loaded to the end.
-const Zlib* zlib() {
-    static const Zlib* const loaded = []() -> const Zlib* {
-        void* library = dlopen("libz.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) return nullptr;
-        static Zlib api;
-        bool found = true;
-        auto find = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-            found = found && function != nullptr;
-        };
-        find(api.bound, "compressBound");
-        find(api.compress, "compress2");
-        find(api.inflate_init, "inflateInit_");
-        find(api.inflate_step, "inflate");
-        find(api.inflate_end, "inflateEnd");
-        return found ? &api : nullptr;
-    }();
-    return loaded;
-}
+const Zlib* zlib() { return platform::loaded_library<Zlib>(); }
 
 constexpr std::string_view MARK = "#run=";
 constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";

@@ -20,6 +20,7 @@
 #include "app/web_runs.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "platform/web/page_bridge.h"
 #include "platform/web/runs_page.h"
 #include "platform/web/storage.h"
 #include "platform/web/web_host.h"
@@ -108,7 +109,7 @@ int main() {
     platform::web::restore_file(scores::LIST_FILE);
     platform::web::restore_folder(scores::runs_folder().string());
     const app::Options options = problem.empty() ? std::get<app::Options>(parsed) : app::Options{};
-    platform::web::WebHost host(options.mute, options.text, options.palette, options.volume);
+    platform::web::WebHost host(platform::web::browser_page(), options.mute, options.text, options.palette, options.volume);
     if (!problem.empty()) {
         std::cerr << "vorky: " << problem << '\n';
         host.finish(platform::exit_code::USAGE);

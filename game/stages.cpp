@@ -121,6 +121,8 @@ void Vorky::draw_stage(int k) {
 
 void Vorky::special_stages() {
     for (int k = 1; k <= STAGES; ++k) {
+        // The host learns the stage by its number, not by its title's words.
+        pc_.host.stage_begins(k);
         pc_.console.CLRSCR();
         pc_.console.WRITELN(in(stage(k).title, language));
         pc_.console.WRITELN();

@@ -20,8 +20,9 @@ struct Frame {
     const Surface* graphics = nullptr;  // set while graphics mode is on
 };
 
-// Why the screen is being shown; the headless host writes pictures at some
-// of these moments, the window host only cares about pacing.
+// Why the screen is being shown: the headless host writes pictures at some
+// of these moments; the window and the page pace their pictures by them,
+// and their ghosts count a stage's frames (its pauses).
 enum class ShowReason { Delay, KeyWait, CloseGraph, Exit };
 
 // One item of the key stream.
@@ -80,6 +81,14 @@ public:
 
     // Whether graphics mode can be entered at all.
     virtual bool graphics_available() = 0;
+
+    // Told as stage k (1 to 5) of a game begins, before its title is
+    // written: the stage's own number, whatever language the screens speak,
+    // so a host follows the stages without reading their texts (the ghost
+    // races the path of the stage whose graphics mode comes next). Changes
+    // nothing the game reads, and no recording holds it: a replay's game
+    // tells it again.
+    virtual void stage_begins(int /*stage*/) {}
 };
 
 }  // namespace platform

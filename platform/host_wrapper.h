@@ -23,6 +23,7 @@ public:
     void sound(unsigned hz) override { inner_.sound(hz); }
     void nosound() override { inner_.nosound(); }
     bool graphics_available() override { return inner_.graphics_available(); }
+    void stage_begins(int stage) override { inner_.stage_begins(stage); }
 
 protected:
     Host& inner() { return inner_; }

@@ -12,7 +12,8 @@ packages=(cmake ninja-build g++ make pkg-config zlib1g-dev libpng-dev
 web=(emscripten node-acorn chromium nodejs npm cmark-gfm)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-             xvfb xauth xdotool imagemagick openbox wmctrl x11-utils "${web[@]}")
+             xvfb xauth xdotool imagemagick openbox wmctrl x11-utils
+             sway grim wtype jq "${web[@]}")
 fi
 if [[ "${1:-}" == "--web" ]]; then
   packages+=("${web[@]}")

@@ -11,11 +11,13 @@
 
 #include "app/ghost.h"
 #include "game/rules.h"
+#include "game/texts.h"
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
 #include "platform/exit.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host_wrapper.h"
+#include "platform/language.h"
 #include "platform/pc.h"
 #include "platform/record/ghost_recorder.h"
 #include "tests/support/run_headless.h"
@@ -68,7 +70,8 @@ private:
     unsigned entry_ = 0;
 };
 
-// Plays a recording headless with a ghost from the given paths.
+// Plays a recording headless with a ghost from the given paths, the screens
+// in the given language.
 struct Played {
     std::vector<std::vector<GhostPoint>> stages;
     std::vector<std::vector<std::optional<platform::GhostPlace>>> ghost;
@@ -77,7 +80,8 @@ struct Played {
     std::vector<GhostPoint> end;
 };
 
-Played play(const std::string& recording, platform::GhostSource* source) {
+Played play(const std::string& recording, platform::GhostSource* source,
+            platform::Language language = platform::Language::Finnish) {
     std::ostringstream transcript;
     platform::headless::HeadlessHost host(platform::headless::parse_script(recording), transcript,
                                           {1000, std::nullopt, source});
@@ -86,6 +90,7 @@ Played play(const std::string& recording, platform::GhostSource* source) {
         platform::Pc pc(trail, 1000);
         grafiikka::Grafiikka unit(pc);
         game::Vorky vorky(pc, unit);
+        vorky.language = language;
         try {
             vorky.title_menu();
         } catch (const platform::ProgramExit&) {
@@ -93,7 +98,7 @@ Played play(const std::string& recording, platform::GhostSource* source) {
     }
     Played played{std::move(trail.stages), std::move(trail.ghost), {}, trail.on_verge, trail.end};
     const std::string text = transcript.str();
-    const std::regex points("\\|Pisteesi: ([0-9]+)");
+    const std::regex points("\\|" + std::string(platform::in(game::POINTS, language)) + "([0-9]+)");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), points); it != std::sregex_iterator(); ++it)
         played.points.push_back(std::stoi((*it)[1]));
     return played;
@@ -125,11 +130,11 @@ TEST(GhostPaths, ACarHeldCirclingForEverIsCutAndThePlayEnds) {
     EXPECT_EQ(paths[0]->points.size(), platform::record::GhostRecorder::MAX_POINTS);
 }
 
-TEST(GhostRace, RacingItsOwnRecordingTheGhostStandsOnTheCarEveryFrame) {
-    const std::string recording = example("five-stages.txt");
-    platform::FixedGhostSource source(app::ghost_paths(platform::headless::parse_script(recording)));
-    const Played played = play(recording, &source);
+// Racing the run it plays, the ghost stands on the car at every frame, and
+// is ended only at the end tone, where the run's car met the verge.
+void expect_ghost_on_car(const Played& played) {
     ASSERT_EQ(played.stages.size(), 5u);
+    ASSERT_EQ(played.points.size(), 5u);
     for (std::size_t stage = 0; stage < 5; ++stage) {
         const auto& car = played.stages[stage];
         const auto& ghost = played.ghost[stage];
@@ -137,9 +142,17 @@ TEST(GhostRace, RacingItsOwnRecordingTheGhostStandsOnTheCarEveryFrame) {
         for (std::size_t k = 0; k < car.size(); ++k) {
             ASSERT_TRUE(ghost[k].has_value()) << "stage " << stage + 1 << " frame " << k;
             EXPECT_EQ(ghost[k]->at, car[k]) << "stage " << stage + 1 << " frame " << k;
-            // Ended only at the end tone, where the run's car met the verge.
             EXPECT_EQ(ghost[k]->ended, k + 1 == car.size()) << "stage " << stage + 1 << " frame " << k;
         }
+    }
+}
+
+TEST(GhostRace, RacingItsOwnRecordingTheGhostStandsOnTheCarEveryFrameInEveryLanguage) {
+    const std::string recording = example("five-stages.txt");
+    for (const auto& [language, code, name] : platform::LANGUAGE_NAMES) {
+        SCOPED_TRACE(name);
+        platform::FixedGhostSource source(app::ghost_paths(platform::headless::parse_script(recording)));
+        expect_ghost_on_car(play(recording, &source, language));
     }
 }
 

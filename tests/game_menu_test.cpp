@@ -172,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{{"--text", "ega"}, 2, "vorky: bad value 'ega' for --text (vga or square)\n"},
                     CommandLineCase{{"--text"}, 2, "vorky: option --text needs a value"},
                     CommandLineCase{{"--palette=grey"}, 2, "vorky: bad value 'grey' for --palette"},
+                    CommandLineCase{{"--scaling", "round"}, 2,
+                                    "vorky: bad value 'round' for --scaling (sharp or integer)\n"},
                     CommandLineCase{{"--\x1b]0;x\x07"}, 2, "vorky: unknown option '--\\x1b]0;x\\x07'\n"},
                     CommandLineCase{{"--scale=\x1b[2J"}, 2, "vorky: bad value '\\x1b[2J' for --scale"},
                     CommandLineCase{{"--headless", "--input", "bad.txt", "--record", "no/such\x1b/r.txt"}, 2,

@@ -1,5 +1,6 @@
 // The ghost over the shown picture: where it stands at each frame of a
-// path, which stage a show belongs to, and what it draws (and leaves alone).
+// path, which stage a show belongs to (the one the game said begins), and
+// what it draws (and leaves alone).
 
 #include <gtest/gtest.h>
 
@@ -43,34 +44,59 @@ TEST(GhostPlace, FollowsThePathAndStaysEndedWhereItMetTheVerge) {
     EXPECT_EQ(platform::ghost_place(GhostPath{}, 0), std::nullopt);
 }
 
-TEST(StageTitle, IsReadOffTheTextScreen) {
-    const std::pair<const char*, int> cases[] = {
-        {"Erikoiskoe 1!", 1}, {"Erikoiskoe 5!", 5}, {"Erikoiskoe 6!", 0}, {"Erikoiskoe 0!", 0},
-        {"Erikoiskoe 3", 0},  {"Erikoiskoe ", 0},   {"Pisteesi: 12", 0},
-    };
-    for (const auto& [text, stage] : cases) {
-        platform::TextScreen screen;
-        screen.write("\r\n");
-        screen.write(text);
-        EXPECT_EQ(platform::stage_titled(screen), stage) << text;
-    }
+void enter_graphics(platform::Surface& surface) {
+    if (surface.graphics_on()) surface.CLOSEGRAPH();
+    std::int16_t driver = platform::DETECT, mode = 0;
+    surface.INITGRAPH(driver, mode, "");
 }
 
-// A stage as a host is shown it: the title on the text screen, then graphics
-// mode and its pauses.
+// A stage as a host is told and shown it: the game's word that stage k
+// begins (none for 0), its countdown's pauses on the text screen, then
+// graphics mode and its pauses.
 struct ShownStage {
     platform::TextScreen text;
     platform::Surface surface;
-    explicit ShownStage(const char* title) { next(title); }
-    void next(const char* title) {
+    ShownStage(Ghost& ghost, int stage) { next(ghost, stage); }
+    void next(Ghost& ghost, int stage) {
         if (surface.graphics_on()) surface.CLOSEGRAPH();
+        if (stage != 0) ghost.stage_begins(stage);
         text.clear();
-        text.write(title);
-        std::int16_t driver = platform::DETECT, mode = 0;
-        surface.INITGRAPH(driver, mode, "");
+        text.write("3..2..1..");
+        ghost.observe({&text, nullptr}, ShowReason::Delay);
+        ghost.observe({&text, nullptr}, ShowReason::KeyWait);
+        enter_graphics(surface);
     }
     Frame frame() const { return {&text, &surface}; }
 };
+
+TEST(StageFollower, TakesTheStageTheGameSaidBeginsAtItsEntryIntoGraphicsOnce) {
+    // The word, then an entry into graphics mode: the stage; a number no
+    // stage has is none.
+    const std::pair<int, int> cases[] = {{1, 1}, {3, 3}, {5, 5}, {0, 0}, {6, 0}, {-1, 0}};
+    for (const auto& [told, stage] : cases) {
+        SCOPED_TRACE("told " + std::to_string(told));
+        platform::TextScreen text;
+        platform::Surface surface;
+        platform::StageFollower follower;
+        follower.stage_begins(told);
+        // The title and the countdown are shown in text mode: nothing yet.
+        EXPECT_FALSE(follower.observe({&text, nullptr}, ShowReason::Delay));
+        EXPECT_EQ(follower.stage(), 0);
+        enter_graphics(surface);
+        // Only a pause is a frame of the stage.
+        EXPECT_FALSE(follower.observe({&text, &surface}, ShowReason::KeyWait));
+        EXPECT_EQ(follower.observe({&text, &surface}, ShowReason::Delay), stage != 0);
+        EXPECT_EQ(follower.stage(), stage);
+        EXPECT_FALSE(follower.observe({&text, &surface}, ShowReason::Delay));
+        EXPECT_EQ(follower.frame(), 1u);
+        // Graphics mode closed and entered again with no new word is no stage.
+        EXPECT_FALSE(follower.observe({&text, nullptr}, ShowReason::CloseGraph));
+        EXPECT_EQ(follower.stage(), 0);
+        enter_graphics(surface);
+        EXPECT_FALSE(follower.observe({&text, &surface}, ShowReason::Delay));
+        EXPECT_EQ(follower.stage(), 0);
+    }
+}
 
 class TwoStages : public platform::GhostSource {
 public:
@@ -85,7 +111,7 @@ public:
 TEST(GhostFollowing, CountsTheStagesPausesAndAsksForEachStagesPathOnce) {
     TwoStages source;
     Ghost ghost(&source);
-    ShownStage stage("Erikoiskoe 2!");
+    ShownStage stage(ghost, 2);
     const Frame frame = stage.frame();
     ghost.observe(frame, ShowReason::Delay);
     EXPECT_EQ(ghost.place(), (GhostPlace{{100, 200}, false}));
@@ -101,16 +127,16 @@ TEST(GhostFollowing, CountsTheStagesPausesAndAsksForEachStagesPathOnce) {
     // no path, has none either.
     ghost.observe({&stage.text, nullptr}, ShowReason::KeyWait);
     EXPECT_EQ(ghost.place(), std::nullopt);
-    stage.next("Erikoiskoe 3!");
+    stage.next(ghost, 3);
     ghost.observe(stage.frame(), ShowReason::Delay);
     EXPECT_EQ(ghost.place(), std::nullopt);
     EXPECT_EQ(source.asked, 2);
 }
 
-TEST(GhostFollowing, GraphicsWithNoStageTitleHasNoGhost) {
+TEST(GhostFollowing, GraphicsThatNoStageBeganHasNoGhost) {
     TwoStages source;
     Ghost ghost(&source);
-    ShownStage stage("");
+    ShownStage stage(ghost, 0);
     ghost.observe(stage.frame(), ShowReason::Delay);
     EXPECT_EQ(ghost.place(), std::nullopt);
     EXPECT_EQ(source.asked, 0);
@@ -157,7 +183,7 @@ TEST(GhostDrawing, AtTheEdgesOnlyWhatLiesOnThePicture) {
 TEST(GhostDrawing, NeverOnTheTextScreenNorWhenHidden) {
     TwoStages source;
     Ghost ghost(&source);
-    ShownStage stage("Erikoiskoe 2!");
+    ShownStage stage(ghost, 2);
     ghost.observe(stage.frame(), ShowReason::Delay);
     auto picture = std::make_unique<Picture>();
     picture->fill(platform::BLACK);

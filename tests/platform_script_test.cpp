@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <functional>
 #include <cstring>
 #include <sstream>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
 #include "platform/headless/script_writer.h"
+#include "platform/headless/stream_writer.h"
 
 using platform::Interrupt;
 using platform::KeyEvent;
@@ -244,6 +247,78 @@ TEST(ScriptWriter, WritesWhatTheParserReadsBack) {
     // Letters are written as themselves, in UTF-8.
     EXPECT_NE(file.str().find("\xC3\xA4"), std::string::npos) << file.str();  // ä, 0x84
 }
+
+// What a game consumed, in order, and the streams' lines it makes: equal
+// mouse reads in a row are one line, cut where anything else comes between
+// them and, written as the game goes, every 8 reads once the time to write
+// has come (here at once).
+struct Consumed {
+    const char* name;
+    std::function<void(platform::headless::StreamWriter&)> steps;
+    std::optional<std::chrono::steady_clock::duration> write_every;
+    std::string lines;
+};
+
+void reads(platform::headless::StreamWriter& w, int n, std::int16_t x, std::int16_t y, std::int16_t buttons) {
+    for (int i = 0; i < n; ++i) w.mouse_read({x, y, buttons});
+}
+
+void checks(platform::headless::StreamWriter& w, int n, Interrupt last = Interrupt::None) {
+    for (int i = 1; i < n; ++i) w.interrupt_checked(Interrupt::None);
+    w.interrupt_checked(last);
+}
+
+const Consumed CONSUMED[] = {
+    {"EqualReadsAreOneLineUntilAnotherReadOrAKey",
+     [](auto& w) {
+         w.key({KeyEvent::Kind::Byte, 'u'});
+         reads(w, 5, 1, 2, 3);
+         reads(w, 1, 0, 0, 0);
+         reads(w, 2, 0, 0, 1);
+         w.key({KeyEvent::Kind::Byte, 27});
+         w.key({KeyEvent::Kind::Break, 0});
+     },
+     std::nullopt, "keys u\nmouse 3 1 2 x5\nmouse 0 0 0\nmouse 1 0 0 x2\nkeys \\e\nbreak\n"},
+    {"AnInterruptCountsTheChecksSinceTheLastRead",
+     [](auto& w) {
+         reads(w, 2, 0, 0, 0);
+         checks(w, 4, Interrupt::Close);
+         reads(w, 1, 0, 0, 0);
+         checks(w, 1, Interrupt::Break);
+     },
+     std::nullopt, "mouse 0 0 0 x2\nmouse close skip 3\nmouse 0 0 0\nmouse break\n"},
+    {"ChecksWithNoInterruptWriteNothing", [](auto& w) {
+         reads(w, 3, 5, 5, 0);
+         checks(w, 7);
+         reads(w, 3, 5, 5, 0);
+     },
+     std::nullopt, "mouse 0 5 5 x6\n"},
+    {"NoMouseIsToldOnce", [](auto& w) {
+         w.mouse_missing();
+         w.mouse_missing();
+         w.key({KeyEvent::Kind::Byte, 'l'});
+     },
+     std::nullopt, "mouse none\nkeys l\n"},
+    {"ALongRunWaitsForItsEnd", [](auto& w) { reads(w, 20, 0, 0, 2); }, std::nullopt, "mouse 2 0 0 x20\n"},
+    {"ALongRunIsWrittenEvery8ReadsWhenItIsTime", [](auto& w) { reads(w, 20, 0, 0, 2); },
+     std::chrono::steady_clock::duration::zero(), "mouse 2 0 0 x8\nmouse 2 0 0 x8\nmouse 2 0 0 x4\n"},
+    {"ALongRunBeforeItsTimeIsOneLine", [](auto& w) { reads(w, 20, 0, 0, 2); }, std::chrono::hours(1),
+     "mouse 2 0 0 x20\n"},
+};
+
+class StreamLines : public testing::TestWithParam<Consumed> {};
+
+TEST_P(StreamLines, AreWrittenAsTheGameConsumedThem) {
+    std::ostringstream file;
+    {
+        platform::headless::StreamWriter writer(file, GetParam().write_every);
+        GetParam().steps(writer);
+    }
+    EXPECT_EQ(file.str(), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(StreamWriter, StreamLines, testing::ValuesIn(CONSUMED),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What a kill leaves: the file as it stood at any flush is a whole file.
 class FlushPoints : public std::stringbuf {

@@ -206,6 +206,27 @@ TEST_F(Window, AKeyAndItsTextAreOneKey) {
     for (std::uint8_t want : expected) EXPECT_EQ(next_byte(host), want);
 }
 
+TEST_F(Window, AKeyWhoseTextNeverComesTypesItselfInItsPlace) {
+    WindowHost& host = open(1, true);
+    // Keys alone, as a Wayland compositor may send them: each types itself,
+    // in order with a key that gives its own bytes.
+    push_key(SDLK_u);
+    push_key(SDLK_u, KMOD_NONE, SDL_KEYUP);
+    push_key(SDLK_1);
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_j, KMOD_LSHIFT);
+    host.now();
+    // Then a key with its text: typed once, and from then on only text types.
+    push_key(SDLK_t);
+    push_text("t");
+    push_key(SDLK_l);
+    push_text("x");
+    push_text("!");
+    std::vector<std::uint8_t> typed;
+    while (typed.size() < 10 && (typed.empty() || typed.back() != '!')) typed.push_back(next_byte(host));
+    EXPECT_EQ(typed, (std::vector<std::uint8_t>{'u', '1', 27, 'J', 't', 'x', '!'}));
+}
+
 TEST_F(Window, KeysWaitInTheQueueWhileTheGameIsBusy) {
     WindowHost& host = open(1, true);
     push_text("u");

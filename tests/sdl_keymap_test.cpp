@@ -9,7 +9,9 @@
 
 #include "platform/sdl/keymap.h"
 
+using platform::sdl::key_text;
 using platform::sdl::KeyAction;
+using platform::sdl::MissingText;
 using platform::sdl::text_to_cp437;
 using platform::sdl::translate_key;
 
@@ -124,6 +126,51 @@ TEST(TypedText, BecomesCodePage437AndDropsWhatItLacks) {
         {"", ""},
     };
     for (const TextCase& c : cases) EXPECT_EQ(text_to_cp437(c.utf8), c.expected) << "text " << c.utf8;
+}
+
+// What a key types by itself where its text never comes; -1 for nothing.
+TEST(KeyText, IsWhatTheKeyPlainlyTypes) {
+    struct Case {
+        SDL_Keycode sym;
+        Uint16 mod;
+        int byte;
+    };
+    const Case cases[] = {
+        {SDLK_u, KMOD_NONE, 'u'},          {SDLK_u, KMOD_LSHIFT, 'U'},      {SDLK_u, KMOD_CAPS, 'U'},
+        {SDLK_u, KMOD_CAPS | KMOD_RSHIFT, 'u'},
+        {SDLK_1, KMOD_NUM, '1'},           {SDLK_SPACE, KMOD_NONE, ' '},    {SDLK_PERIOD, KMOD_NONE, '.'},
+        {0xE4, KMOD_NONE, 0x84},           {0xE4, KMOD_LSHIFT, 0x8E},       {0xF6, KMOD_CAPS, 0x99},  // ä Ä Ö
+        // What Shift, Ctrl, Alt or AltGr make of a key is not plain from it.
+        {SDLK_1, KMOD_LSHIFT, -1},         {SDLK_MINUS, KMOD_RSHIFT, -1},   {SDLK_u, KMOD_LCTRL, -1},
+        {SDLK_u, KMOD_LALT, -1},           {SDLK_q, KMOD_RALT | KMOD_MODE, -1}, {SDLK_q, KMOD_MODE, -1},
+        // Keys that type nothing, and a letter code page 437 lacks (þ).
+        {SDLK_LSHIFT, KMOD_LSHIFT, -1},    {SDLK_CAPSLOCK, KMOD_NONE, -1},  {SDLK_F1, KMOD_NONE, -1},
+        {SDLK_KP_1, KMOD_NUM, -1},         {0xFE, KMOD_NONE, -1},           {0xF7, KMOD_NONE, -1},
+    };
+    for (const Case& c : cases) {
+        const auto got = key_text(c.sym, c.mod);
+        EXPECT_EQ(got ? int{*got} : -1, c.byte) << "key " << c.sym << " with modifiers " << c.mod;
+    }
+}
+
+TEST(MissingText, AKeyTypesItselfUntilTextIsSeenToCome) {
+    MissingText missing;
+    EXPECT_EQ(missing.take(), std::nullopt);
+    missing.key_down(SDLK_u, KMOD_NONE);
+    EXPECT_EQ(missing.take(), std::optional<std::uint8_t>('u'));
+    EXPECT_EQ(missing.take(), std::nullopt);  // once
+    missing.key_down(SDLK_F1, KMOD_NONE);
+    EXPECT_EQ(missing.take(), std::nullopt);
+    // Its text came: the key is typed by the text alone, from now on.
+    missing.key_down(SDLK_t, KMOD_NONE);
+    missing.text_came();
+    EXPECT_EQ(missing.take(), std::nullopt);
+    missing.key_down(SDLK_l, KMOD_NONE);
+    EXPECT_EQ(missing.take(), std::nullopt);
+
+    MissingText sure(false);
+    sure.key_down(SDLK_u, KMOD_NONE);
+    EXPECT_EQ(sure.take(), std::nullopt);
 }
 
 }  // namespace

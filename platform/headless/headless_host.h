@@ -61,6 +61,7 @@ public:
     void sound(unsigned hz) override;
     void nosound() override;
     bool graphics_available() override { return streams_.script().graphics_available; }
+    void stage_begins(int stage) override { ghost_.stage_begins(stage); }
 
     // Ends the transcript with the final screen and the exit code.
     void finish(int exit_code);

@@ -39,6 +39,7 @@ public:
     void sound(unsigned) override {}
     void nosound() override {}
     bool graphics_available() override { return streams_.script().graphics_available; }
+    void stage_begins(int stage) override { follower_.stage_begins(stage); }
 
     // The paths taken so far.
     const GhostPaths& paths() const { return paths_; }

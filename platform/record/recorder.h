@@ -9,14 +9,10 @@
 // entry into graphics mode, the text screen at the first wait for a key
 // after each stage, and the final screen.
 
-#include <chrono>
-#include <cstdint>
-#include <optional>
 #include <ostream>
 #include <string_view>
 
-#include "platform/headless/script.h"
-#include "platform/headless/script_writer.h"
+#include "platform/headless/stream_writer.h"
 #include "platform/host_wrapper.h"
 
 namespace platform::record {
@@ -26,7 +22,6 @@ public:
     // preamble: the file's first lines, as they are (its format, what
     // recorded it and when, the delay unit, the list the game began from).
     Recorder(Host& inner, std::ostream& out, std::string_view preamble);
-    ~Recorder() override;
 
     void show(const Frame& frame, ShowReason reason) override;
     KeyEvent next_key() override;
@@ -36,20 +31,11 @@ public:
     bool graphics_available() override;
 
 private:
-    // Writes the run of equal mouse reads in progress.
-    void end_run();
     void note_screen(const char* label, const TextScreen& screen);
 
-    headless::ScriptWriter writer_;
-    std::optional<headless::MouseRead> run_;
-    // When the run began, on the real clock: a long run is written a second
-    // at a time, so that a kill loses at most the last second of a stage.
-    std::chrono::steady_clock::time_point run_began_;
-    // Checks for interrupts since the last mouse read.
-    std::uint32_t checks_ = 0;
+    headless::StreamWriter streams_;
     unsigned entries_ = 0;
     bool stage_ended_ = false;
-    bool told_no_mouse_ = false;
     bool told_no_graphics_ = false;
     bool final_noted_ = false;
 };

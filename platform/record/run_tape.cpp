@@ -3,60 +3,35 @@
 namespace platform::record {
 
 void RunTape::begin() {
-    writer_.reset();
-    run_.reset();
+    streams_.reset();
     text_.str({});
-    told_no_mouse_ = false;
-    writer_ = std::make_unique<headless::ScriptWriter>(text_);
-    writer_->key(last_key_);
+    streams_ = std::make_unique<headless::StreamWriter>(text_);
+    streams_->lines().key(last_key_);
 }
 
 std::string RunTape::take() {
-    end_run();
-    writer_.reset();  // ends the open keys line
+    streams_.reset();  // ends the run in progress and the open keys line
     std::string text = text_.str();
     text_.str({});
     return text;
 }
 
-void RunTape::end_run() {
-    if (!run_ || !writer_) return;
-    writer_->mouse(*run_);
-    run_.reset();
-}
-
 KeyEvent RunTape::next_key() {
     KeyEvent key = HostWrapper::next_key();
     if (key.kind == KeyEvent::Kind::Byte) last_key_ = key.byte;
-    if (writer_) {
-        end_run();
-        if (key.kind == KeyEvent::Kind::Byte)
-            writer_->key(key.byte);
-        else
-            writer_->key_event(key.kind);
-    }
+    if (streams_) streams_->key(key);
     return key;
 }
 
 bool RunTape::mouse_reset() {
     bool present = HostWrapper::mouse_reset();
-    if (!present && writer_ && !told_no_mouse_) {
-        told_no_mouse_ = true;
-        writer_->mouse_none();
-    }
+    if (!present && streams_) streams_->mouse_missing();
     return present;
 }
 
 MouseState RunTape::mouse_read() {
     MouseState state = HostWrapper::mouse_read();
-    if (!writer_) return state;
-    if (run_ && run_->state.buttons == state.buttons && run_->state.x == state.x && run_->state.y == state.y &&
-        run_->count < UINT32_MAX) {
-        ++run_->count;
-    } else {
-        end_run();
-        run_ = headless::MouseRead{state, 1};
-    }
+    if (streams_) streams_->mouse_read(state);
     return state;
 }
 

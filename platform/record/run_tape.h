@@ -6,12 +6,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 
-#include "platform/headless/script.h"
-#include "platform/headless/script_writer.h"
+#include "platform/headless/stream_writer.h"
 #include "platform/host_wrapper.h"
 
 namespace platform::record {
@@ -30,13 +28,9 @@ public:
     MouseState mouse_read() override;
 
 private:
-    void end_run();
-
     std::ostringstream text_;
-    std::unique_ptr<headless::ScriptWriter> writer_;  // while a run is taped
-    std::optional<headless::MouseRead> run_;
+    std::unique_ptr<headless::StreamWriter> streams_;  // while a run is taped
     std::uint8_t last_key_ = 0;
-    bool told_no_mouse_ = false;
 };
 
 }  // namespace platform::record

@@ -1,5 +1,9 @@
 #include "platform/sdl/keymap.h"
 
+#include <utility>
+
+#include "platform/cp437.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -50,5 +54,30 @@ KeyPress key_press(SDL_Keycode sym, Uint16 mod) {
 }
 
 KeyAction translate_key(SDL_Keycode sym, Uint16 mod) { return platform::translate_key(key_press(sym, mod)); }
+
+std::optional<std::uint8_t> key_text(SDL_Keycode sym, Uint16 mod) {
+    if ((mod & (KMOD_CTRL | KMOD_ALT | KMOD_MODE)) != 0) return std::nullopt;
+    const bool shift = (mod & KMOD_SHIFT) != 0;
+    const bool capitals = shift != ((mod & KMOD_CAPS) != 0);
+    if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<std::uint8_t>(capitals ? sym - 'a' + 'A' : sym);
+    // The Latin-1 letters of a keyboard's own (ä, ö, å); their capitals are
+    // 32 below, but for the sign of division among them.
+    if (sym >= 0xE0 && sym <= 0xFE && sym != 0xF7)
+        return cp437::from_unicode(static_cast<char32_t>(capitals ? sym - 0x20 : sym));
+    // What Shift makes of another key is the keyboard layout's to say.
+    if (shift || sym < ' ' || sym > '~') return std::nullopt;
+    return static_cast<std::uint8_t>(sym);
+}
+
+void MissingText::key_down(SDL_Keycode sym, Uint16 mod) {
+    if (!text_comes_) waiting_ = key_text(sym, mod);
+}
+
+void MissingText::text_came() {
+    text_comes_ = true;
+    waiting_.reset();
+}
+
+std::optional<std::uint8_t> MissingText::take() { return std::exchange(waiting_, std::nullopt); }
 
 }  // namespace platform::sdl

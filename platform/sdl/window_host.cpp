@@ -29,6 +29,7 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     window_ = opened.window;
     windowed_w_ = opened.windowed_w;
     windowed_h_ = opened.windowed_h;
+    missing_text_ = MissingText(!opened.text_sure);
     if (opened.refresh_interval > 0) pacer_.set_refresh_interval(opened.refresh_interval);
     try {
         screen_ = std::make_unique<WindowScreen>(window_, options.text, palette_colours(options.palette),
@@ -81,6 +82,7 @@ void WindowHost::pump() {
     if (pads_) pads_->update(clock(), false);
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
+    type_missing_text();
     for (Interrupt signal; (signal = SessionSignals::take()) != Interrupt::None;)
         keys_.push({signal == Interrupt::Break ? KeyEvent::Kind::Break : KeyEvent::Kind::Close, 0});
     if (check_buttons_) check_buttons();
@@ -100,7 +102,6 @@ void WindowHost::pump() {
 void WindowHost::handle_window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            sources_.clear();
             buttons_.clear();
             has_focus_ = false;
             // Away from the window a stage cannot be driven.
@@ -140,6 +141,7 @@ void WindowHost::handle(const SDL_Event& event) {
             steering_key(event.key);
             break;
         case SDL_TEXTINPUT: {
+            missing_text_.text_came();
             // The text of a key that gave its own bytes comes with the key,
             // within the same moment.
             if (text_is_key_ && event.text.timestamp - key_time_ <= 10) {
@@ -164,7 +166,7 @@ void WindowHost::handle(const SDL_Event& event) {
                                : event.button.button == SDL_BUTTON_RIGHT  ? 2
                                : event.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                           : 0;
-            const std::int16_t mouse = sources_.of(ButtonSource::Mouse);
+            const std::int16_t mouse = buttons_.of(ButtonSource::Mouse);
             set_held(ButtonSource::Mouse,
                      static_cast<std::int16_t>(event.type == SDL_MOUSEBUTTONDOWN ? mouse | bit : mouse & ~bit));
             break;

@@ -23,7 +23,13 @@ bool is_printable(SDL_Keycode sym) { return sym >= 32 && sym < 127; }
 
 }  // namespace
 
+void WindowHost::type_missing_text() {
+    if (const auto byte = missing_text_.take()) keys_.push({KeyEvent::Kind::Byte, *byte});
+}
+
 void WindowHost::handle_key(const SDL_KeyboardEvent& event) {
+    // The key before this one, whose text would have come by now.
+    type_missing_text();
     const SDL_Keysym& key = event.keysym;
     KeyAction action = translate_key(key.sym, key.mod);
     key_time_ = event.timestamp;
@@ -35,6 +41,7 @@ void WindowHost::handle_key(const SDL_KeyboardEvent& event) {
     text_is_key_ = action.kind != KeyAction::Kind::None && is_printable(key.sym);
     switch (action.kind) {
         case KeyAction::Kind::None:
+            missing_text_.key_down(key.sym, key.mod);
             break;
         case KeyAction::Kind::Bytes:
             for (int i = 0; i < action.count; ++i) keys_.push({KeyEvent::Kind::Byte, action.bytes[i]});

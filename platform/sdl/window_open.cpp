@@ -23,6 +23,8 @@ namespace {
 // driver is used only when SDL_VIDEODRIVER names it.
 bool shows_nothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
 
+bool has_own_pixels(std::string_view driver) { return driver == "x11" || shows_nothing(driver); }
+
 bool asked_for(std::string_view driver) {
     const char* wanted = std::getenv("SDL_VIDEODRIVER");
     if (wanted == nullptr) return false;
@@ -65,9 +67,6 @@ void watch_x_server() {
 void set_hints() {
     // Ctrl-C is Ctrl-Break here, not a request to quit.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // The window's own pixels in shared memory rather than a texture (see
-    // window_screen.h).
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Vorky");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Vorky");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -94,6 +93,11 @@ void start_video(void (*lost)()) {
         SDL_Quit();
         throw NoDisplay(why);
     }
+    // Where the driver has window pixels of its own (X11's in shared memory),
+    // those rather than a texture (see window_screen.h); Wayland's and the
+    // console's drivers have none, and their window pixels are a texture.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && has_own_pixels(driver))
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11") {
         g_session_lost = lost;
         watch_x_server();
@@ -109,16 +113,13 @@ void set_icon(SDL_Window* window) {
     }
 }
 
-}  // namespace
-
-OpenedWindow open_sdl_window(const Options& options, std::ostream& err) {
-    set_hints();
-    start_video(options.session_lost);
-
-    // A driver that shows nothing (the tests' offscreen one) has no desktop to fit.
-    const bool desktop = !shows_nothing(SDL_GetCurrentVideoDriver());
-    SDL_Rect usable{0, 0, PICTURE_WIDTH * 2, PICTURE_HEIGHT * 2};
-    const bool usable_known = desktop && SDL_GetDisplayUsableBounds(0, &usable) == 0;
+// The size asked for (a scale, or one that fits when it does not), else the
+// largest 4:3 that fits the desktop; with only whole scales shown, the
+// largest whole scale that fits it. With no desktop to fit, the picture's
+// own size.
+Size window_size(const Options& options, const SDL_Rect& usable, bool usable_known, std::ostream& err) {
+    if (options.scale <= 0 && !usable_known) return {PICTURE_WIDTH, PICTURE_HEIGHT};
+    if (options.scale <= 0 && options.scaling == Scaling::Sharp) return first_window_size(usable.w, usable.h);
     int scale = options.scale;
     if (scale <= 0) {
         scale = default_scale(usable.w, usable.h);
@@ -129,9 +130,42 @@ OpenedWindow open_sdl_window(const Options& options, std::ostream& err) {
                 << "); the window takes scale " << scale << '\n';
         }
     }
+    return {PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale};
+}
+
+// Wholly on the desktop, its frame included. Where the window already lies
+// so it stays: a move waits for the window manager to make it, up to a
+// tenth of a second before the first picture.
+void keep_on_desktop(const OpenedWindow& opened, const SDL_Rect& usable) {
+    // The frame the window manager gave the window and the place it put it
+    // come as events.
+    SDL_PumpEvents();
+    Borders frame;
+    if (SDL_GetWindowBordersSize(opened.window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(opened.window, &x, &y);
+    const bool on_desktop = x - frame.left >= usable.x && y - frame.top >= usable.y &&
+                            x + opened.windowed_w + frame.right <= usable.x + usable.w &&
+                            y + opened.windowed_h + frame.bottom <= usable.y + usable.h;
+    if (on_desktop) return;
+    place_window({usable.x, usable.y, usable.w, usable.h}, {opened.windowed_w, opened.windowed_h}, frame, x, y);
+    SDL_SetWindowPosition(opened.window, x, y);
+}
+
+}  // namespace
+
+OpenedWindow open_sdl_window(const Options& options, std::ostream& err) {
+    set_hints();
+    start_video(options.session_lost);
+
+    // A driver that shows nothing (the tests' offscreen one) has no desktop to fit.
+    const bool desktop = !shows_nothing(SDL_GetCurrentVideoDriver());
+    SDL_Rect usable{};
+    const bool usable_known = desktop && SDL_GetDisplayUsableBounds(0, &usable) == 0;
     OpenedWindow opened;
-    opened.windowed_w = PICTURE_WIDTH * scale;
-    opened.windowed_h = PICTURE_HEIGHT * scale;
+    const Size size = window_size(options, usable, usable_known, err);
+    opened.windowed_w = size.w;
+    opened.windowed_h = size.h;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     opened.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      opened.windowed_w, opened.windowed_h, flags);
@@ -142,27 +176,16 @@ OpenedWindow open_sdl_window(const Options& options, std::ostream& err) {
     }
     // Below one picture at scale 1 the text cannot be read.
     SDL_SetWindowMinimumSize(opened.window, PICTURE_WIDTH, PICTURE_HEIGHT);
-    // Wholly on the desktop, its frame included. Where the window already
-    // lies so it stays: a move waits for the window manager to make it, up
-    // to a tenth of a second before the first picture.
-    Borders frame;
-    if (usable_known && !options.fullscreen &&
-        SDL_GetWindowBordersSize(opened.window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0) {
-        int x = 0, y = 0;
-        SDL_GetWindowPosition(opened.window, &x, &y);
-        const bool on_desktop = x - frame.left >= usable.x && y - frame.top >= usable.y &&
-                                x + opened.windowed_w + frame.right <= usable.x + usable.w &&
-                                y + opened.windowed_h + frame.bottom <= usable.y + usable.h;
-        if (!on_desktop) {
-            place_window({usable.x, usable.y, usable.w, usable.h}, {opened.windowed_w, opened.windowed_h}, frame, x,
-                         y);
-            SDL_SetWindowPosition(opened.window, x, y);
-        }
-    }
+    if (usable_known && !options.fullscreen) keep_on_desktop(opened, usable);
     set_icon(opened.window);
     set_icccm_title(opened.window, options.title);
     watch_destruction(opened.window);
     SDL_ShowCursor(SDL_DISABLE);
+    // The game reads typed text. SDL starts without it on a Wayland desktop
+    // that offers an input method while no keyboard is there yet (one that
+    // comes later types keys and no text); asked for, it comes.
+    SDL_StartTextInput();
+    opened.text_sure = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
 
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(opened.window, &mode) == 0 && mode.refresh_rate > 0)

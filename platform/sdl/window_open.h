@@ -22,6 +22,8 @@ struct OpenedWindow {
     int windowed_h = 0;
     // The display's refresh interval, 0 when the display does not tell it.
     Micros refresh_interval = 0;
+    // The desktop's typed text comes with its keys for certain (X11).
+    bool text_sure = false;
 };
 
 // Starts SDL's video and opens the window (throws NoDisplay, with SDL shut

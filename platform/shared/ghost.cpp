@@ -1,24 +1,8 @@
 #include "platform/shared/ghost.h"
 
-#include <string>
-#include <string_view>
-
 #include "platform/surface.h"
-#include "platform/text_screen.h"
 
 namespace platform {
-
-int stage_titled(const TextScreen& screen) {
-    constexpr std::string_view TITLE = "Erikoiskoe ";
-    for (int row = 0; row < TEXT_ROWS; ++row) {
-        const std::string text = screen.row_text(row);
-        const std::size_t at = text.find(TITLE);
-        if (at == std::string::npos || at + TITLE.size() + 1 >= text.size()) continue;
-        const char digit = text[at + TITLE.size()];
-        if (digit >= '1' && digit <= '0' + GHOST_STAGES && text[at + TITLE.size() + 1] == '!') return digit - '0';
-    }
-    return 0;
-}
 
 bool StageFollower::observe(const Frame& frame, ShowReason reason) {
     if (frame.graphics == nullptr) {
@@ -29,10 +13,11 @@ bool StageFollower::observe(const Frame& frame, ShowReason reason) {
     if (reason != ShowReason::Delay) return false;
     bool first = false;
     if (frame.graphics->entries() != entry_) {
-        // The first pause after an entry into graphics mode: the text screen
-        // still holds the stage's title.
+        // The first pause after an entry into graphics mode: the drive of
+        // the stage the game said begins, or of none.
         entry_ = frame.graphics->entries();
-        stage_ = frame.text != nullptr ? stage_titled(*frame.text) : 0;
+        stage_ = coming_;
+        coming_ = 0;
         pauses_ = 0;
         first = stage_ != 0;
     }

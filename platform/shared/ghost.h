@@ -35,19 +35,17 @@ struct GhostPath {
 // A path for each stage, 1 to 5 at [0] to [4]; none for a stage not driven.
 using GhostPaths = std::array<std::optional<GhostPath>, GHOST_STAGES>;
 
-// The stage whose title ("Erikoiskoe 3!") the text screen shows, 1 to 5;
-// 0 when it shows none. Graphics mode finds the stage's title and countdown
-// on the text screen.
-int stage_titled(const TextScreen& screen);
-
-// Follows what a host is shown: which stage is driven, and how many of its
-// pauses have been shown.
+// Follows what a host is told and shown: which stage is driven, and how
+// many of its pauses have been shown.
 class StageFollower {
 public:
+    // The game's word that stage k begins (Host::stage_begins): the next
+    // entry into graphics mode is that stage's drive.
+    void stage_begins(int stage) { coming_ = stage >= 1 && stage <= GHOST_STAGES ? stage : 0; }
     // Returns true when this show is the first pause of a stage.
     bool observe(const Frame& frame, ShowReason reason);
     // The stage being driven, 1 to 5; 0 outside a stage (and in graphics
-    // mode that no stage title led to).
+    // mode that no stage's beginning led to).
     int stage() const { return stage_; }
     // The pauses of the stage shown so far, less one: the index of the
     // frame shown now.
@@ -55,6 +53,7 @@ public:
 
 private:
     unsigned entry_ = 0;
+    int coming_ = 0;
     int stage_ = 0;
     std::size_t pauses_ = 0;
 };
@@ -116,7 +115,9 @@ public:
         return on_;
     }
 
-    // Called with every show, whether the host puts it on the screen or not.
+    // Called with the game's every word that a stage begins, and with every
+    // show, whether the host puts it on the screen or not.
+    void stage_begins(int stage) { follower_.stage_begins(stage); }
     void observe(const Frame& frame, ShowReason reason);
     // Where the ghost stands in the frame last observed; none outside a
     // stage or without a path for it.

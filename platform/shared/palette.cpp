@@ -35,10 +35,8 @@ const Colours& palette_colours(Palette palette) {
 }
 
 std::optional<Palette> palette_named(std::string_view name) {
-    if (name == "standard") return Palette::Standard;
-    if (name == "deuteranopia") return Palette::Deuteranopia;
-    if (name == "protanopia") return Palette::Protanopia;
-    if (name == "tritanopia") return Palette::Tritanopia;
+    for (const PaletteName& entry : PALETTE_NAMES)
+        if (entry.name == name) return entry.palette;
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 // apart. Only what is shown changes: the surface keeps its indices, and
 // the game, its pixel tests and its recordings are the same in every set.
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -13,6 +14,18 @@
 namespace platform {
 
 enum class Palette { Standard, Deuteranopia, Protanopia, Tritanopia };
+
+// The sets' names, as the command line and the settings have them.
+struct PaletteName {
+    Palette palette;
+    std::string_view name;
+};
+constexpr std::array<PaletteName, 4> PALETTE_NAMES{{
+    {Palette::Standard, "standard"},
+    {Palette::Deuteranopia, "deuteranopia"},
+    {Palette::Protanopia, "protanopia"},
+    {Palette::Tritanopia, "tritanopia"},
+}};
 
 const Colours& palette_colours(Palette palette);
 // "standard", "deuteranopia", "protanopia" or "tritanopia".

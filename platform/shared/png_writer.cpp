@@ -1,6 +1,5 @@
 #include "platform/shared/png_writer.h"
 
-#include <dlfcn.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -9,8 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
-#include <type_traits>
 #include <vector>
+
+#include "platform/shared/library.h"
 
 namespace platform {
 
@@ -19,6 +19,7 @@ namespace {
 // libpng is loaded the first time a picture is written: a run that writes
 // none, most headless ones, starts without mapping it and zlib.
 struct Libpng {
+    static constexpr const char* file_name = "libpng16.so.16";
     decltype(&png_create_write_struct) create_write_struct;
     decltype(&png_create_info_struct) create_info_struct;
     decltype(&png_destroy_write_struct) destroy_write_struct;
@@ -31,36 +32,24 @@ struct Libpng {
     decltype(&png_write_info) write_info;
     decltype(&png_write_image) write_image;
     decltype(&png_write_end) write_end;
+
+    void find_all(LibraryFunctions& library) {
+        library.find(create_write_struct, "png_create_write_struct");
+        library.find(create_info_struct, "png_create_info_struct");
+        library.find(destroy_write_struct, "png_destroy_write_struct");
+        library.find(set_longjmp_fn, "png_set_longjmp_fn");
+        library.find(longjmp, "png_longjmp");
+        library.find(init_io, "png_init_io");
+        library.find(set_compression_level, "png_set_compression_level");
+        library.find(set_IHDR, "png_set_IHDR");
+        library.find(set_PLTE, "png_set_PLTE");
+        library.find(write_info, "png_write_info");
+        library.find(write_image, "png_write_image");
+        library.find(write_end, "png_write_end");
+    }
 };
 
-// The library's functions, or nullptr when it cannot be loaded. It stays
-// loaded to the end.
-const Libpng* libpng() {
-    static const Libpng* const loaded = []() -> const Libpng* {
-        void* library = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) return nullptr;
-        static Libpng api;
-        bool found = true;
-        auto find = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-            found = found && function != nullptr;
-        };
-        find(api.create_write_struct, "png_create_write_struct");
-        find(api.create_info_struct, "png_create_info_struct");
-        find(api.destroy_write_struct, "png_destroy_write_struct");
-        find(api.set_longjmp_fn, "png_set_longjmp_fn");
-        find(api.longjmp, "png_longjmp");
-        find(api.init_io, "png_init_io");
-        find(api.set_compression_level, "png_set_compression_level");
-        find(api.set_IHDR, "png_set_IHDR");
-        find(api.set_PLTE, "png_set_PLTE");
-        find(api.write_info, "png_write_info");
-        find(api.write_image, "png_write_image");
-        find(api.write_end, "png_write_end");
-        return found ? &api : nullptr;
-    }();
-    return loaded;
-}
+const Libpng* libpng() { return loaded_library<Libpng>(); }
 
 // libpng reports errors by longjmp; nothing is printed.
 void on_error(png_structp png, png_const_charp /*message*/) { libpng()->longjmp(png, 1); }

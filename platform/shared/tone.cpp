@@ -29,41 +29,37 @@ constexpr float TINY = 1e-6f;
 
 ToneSynth::ToneSynth(int sample_rate)
     : rate_(sample_rate),
-      ramp_step_(1.0f / (RAMP_SECONDS * static_cast<float>(sample_rate))),
+      level_(sample_rate, 0.0f),
       smooth_coeff_(static_cast<float>(1.0 - std::exp(-2.0 * std::numbers::pi * SMOOTH_HZ / sample_rate))) {}
 
 void ToneSynth::set(unsigned hz) {
     // Tones at or above half the sample rate cannot be played; they are
     // silence, as they would be out of hearing anyway.
     if (hz == 0 || 2.0 * hz >= rate_) {
-        target_ = 0.0f;
+        level_.set_target(0.0f);
         return;
     }
-    if (level_ == 0.0f) phase_ = 0.0;  // a new tone starts on its rising edge
+    if (level_.level() == 0.0f) phase_ = 0.0;  // a new tone starts on its rising edge
     step_ = static_cast<double>(hz) / rate_;
-    target_ = 1.0f;
+    level_.set_target(1.0f);
 }
 
 void ToneSynth::render(float* out, int n) {
     for (int i = 0; i < n; ++i) {
-        if (level_ < target_) {
-            level_ = level_ + ramp_step_ >= target_ ? target_ : level_ + ramp_step_;
-        } else if (level_ > target_) {
-            level_ = level_ - ramp_step_ <= target_ ? target_ : level_ - ramp_step_;
-        }
+        const float level = level_.next();
         float wave = 0.0f;
-        if (level_ > 0.0f) {
+        if (level > 0.0f) {
             double v = phase_ < 0.5 ? 1.0 : -1.0;
             v += blep(phase_, step_);
             double falling = phase_ + 0.5;
             if (falling >= 1.0) falling -= 1.0;
             v -= blep(falling, step_);
-            wave = static_cast<float>(v) * level_ * AMPLITUDE;
+            wave = static_cast<float>(v) * level * AMPLITUDE;
             phase_ += step_;
             if (phase_ >= 1.0) phase_ -= 1.0;
         }
         smooth_ += smooth_coeff_ * (wave - smooth_);
-        if (level_ == 0.0f && std::fabs(smooth_) < TINY) smooth_ = 0.0f;
+        if (level == 0.0f && std::fabs(smooth_) < TINY) smooth_ = 0.0f;
         out[i] = smooth_;
     }
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/shared/ramp.h"
+
 namespace platform {
 
 constexpr int MAX_VOLUME = 100;
@@ -27,13 +29,11 @@ class VolumeGain {
 public:
     VolumeGain(int sample_rate, int volume);
     // The volume from now on, 0 when muted.
-    void set(int volume) { target_ = static_cast<float>(volume) / MAX_VOLUME; }
+    void set(int volume) { gain_.set_target(static_cast<float>(volume) / MAX_VOLUME); }
     void apply(float* samples, int n);
 
 private:
-    float gain_;
-    float target_;
-    float step_;
+    Ramp gain_;
 };
 
 }  // namespace platform

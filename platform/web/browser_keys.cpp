@@ -63,6 +63,14 @@ KeyPress press_of(std::string_view key, std::string_view code, const BrowserModi
     return press;
 }
 
+// Keys that are only held with others: pressing one does not resume a pause.
+bool is_modifier(std::string_view key) {
+    for (std::string_view name : {"Control", "Shift", "Alt", "AltGraph", "Meta", "OS", "Fn", "CapsLock", "NumLock",
+                                  "ScrollLock", "Hyper", "Super"})
+        if (key == name) return true;
+    return false;
+}
+
 // One character, not a key's name ("a", "ä", "€"; not "Shift").
 bool is_character(std::string_view key) {
     char32_t c = 0;
@@ -78,6 +86,7 @@ BrowserKey read_browser_key(std::string_view key, std::string_view code, Browser
         return result;
     }
     const KeyPress press = press_of(key, code, mods);
+    result.modifier = is_modifier(key);
     result.action = translate_key(press);
     result.steering = steering_key(press);
     if (result.action.kind == KeyAction::Kind::None && !press.ctrl && !press.alt && is_character(key)) {

@@ -23,6 +23,7 @@ struct BrowserKey {
     std::string typed;   // else the code-page-437 bytes it types
     bool for_browser = false;  // a shortcut the browser keeps (Ctrl+W and the like)
     unsigned steering = 0;     // which steering key it is (platform/shared/steering.h), 0 for none
+    bool modifier = false;     // only held with others (Shift, Control, ...)
 };
 
 BrowserKey read_browser_key(std::string_view key, std::string_view code, BrowserModifiers mods);

@@ -1,4 +1,4 @@
-// The page's ghost controls (web_host.cpp calls these): the Ghost box that
+// The page's ghost controls (page_bridge.cpp calls these): the Ghost box that
 // shows and hides it, remembered in the browser's storage, and "Race a
 // recording…", which puts a recording from the player's disk in the
 // program's files for the program to race from the next stage on.

@@ -1,4 +1,4 @@
-// The page's gamepads and the steering keys' releases (web_host.cpp calls
+// The page's gamepads and the steering keys' releases (page_bridge.cpp calls
 // VorkyPads.start). The Gamepad API has no events for buttons, so while a
 // gamepad is connected its buttons are read once an animation frame; the
 // program turns each pad's shoulders, triggers and d-pad into the two

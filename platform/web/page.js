@@ -1,4 +1,4 @@
-// The page's half of the browser host (web_host.cpp calls these): the
+// The page's half of the browser host (page_bridge.cpp calls these): the
 // canvas, the page's events, Web Audio, the browser's storage and the few
 // controls beside the canvas. Runs inside the program's module, so the
 // program's exports (_vorky_*) and memory (HEAPU8) are at hand; settings.js

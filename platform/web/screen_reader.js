@@ -3,7 +3,7 @@
 // new screen whole; rows that grew, such as the countdown's steps or a
 // typed name, only by what they gained). During a stage nothing is said:
 // its title and countdown come before it, its result after it. The
-// program hands over the screen's words (web_host.cpp) whenever they
+// program hands over the screen's words (page_bridge.cpp) whenever they
 // change. Also the labels of the canvas and the page's controls, and a
 // visible focus.
 

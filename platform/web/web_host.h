@@ -3,7 +3,9 @@
 // mouse from the page's events, the speaker through Web Audio. The game's
 // loop blocks as on a PC; every wait unwinds to the browser (Emscripten's
 // ASYNCIFY) and comes back when it is due, so the page stays responsive.
-// The page's half is page.js; only one host exists at a time.
+// The host knows the page only as page.h's calls (page_bridge.cpp makes
+// them to the page's scripts and hands the page's events here); only one
+// host exists at a time.
 
 #include <algorithm>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/shared/button_intake.h"
 #include "platform/shared/ghost.h"
 #include "platform/shared/host_time.h"
 #include "platform/host.h"
@@ -25,19 +28,16 @@
 #include "platform/shared/steering.h"
 #include "platform/shared/volume.h"
 #include "platform/web/browser_keys.h"
+#include "platform/web/page.h"
 #include "platform/web/screen_keys.h"
 #include "platform/web/timed_tone.h"
 
 namespace platform::web {
 
-// The page's address as a command line: "?delay-unit=200&mute" gives
-// "--delay-unit=200" and "--mute".
-std::vector<std::string> page_arguments();
-
 class WebHost : public Host {
 public:
-    explicit WebHost(bool mute = false, TextLook text = TextLook::Vga, Palette palette = Palette::Standard,
-                     int volume = DEFAULT_VOLUME);
+    explicit WebHost(Page& page, bool mute = false, TextLook text = TextLook::Vga,
+                     Palette palette = Palette::Standard, int volume = DEFAULT_VOLUME);
     ~WebHost() override;
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
@@ -53,11 +53,10 @@ public:
     void sound(unsigned hz) override;
     void nosound() override { sound(0); }
     bool graphics_available() override { return true; }
+    void stage_begins(int stage) override { ghost_.stage_begins(stage); }
 
     // The page's title, as the window's title bar.
     void set_title(const std::string& title);
-    // Sound on or off from the page's control, at once.
-    void set_mute(bool mute) { set_muted(mute); }
     std::uint64_t mouse_reads() const { return mouse_reads_; }
     // The language of the screens ("fi", "en"), for the page's screen reader.
     void set_language(const std::string& code);
@@ -74,7 +73,7 @@ public:
     // A key-down for the game; false when it means nothing to the game.
     // While paused a key other than a modifier resumes and is not the
     // game's; one held down (`repeat`) does not.
-    bool take_key(const BrowserKey& key, bool modifier = false, bool repeat = false);
+    bool take_key(const BrowserKey& key, bool repeat = false);
     // The pointer over the canvas of the given size, and the buttons held.
     void pointer(int x, int y, int width, int height, int buttons);
     // The latest finger at (x, y) on the canvas, and the buttons the fingers
@@ -101,7 +100,7 @@ public:
     void page_closing();
     // The next n samples for the sound card.
     void render_audio(float* out, int n, int rate);
-    // The page's volume control and mute button, and the same keys as the
+    // The page's volume control and sound button, and the same keys as the
     // window's (Ctrl+F6, Ctrl+F7, Ctrl+F8); each says what it did over
     // the canvas and tells the page's controls.
     void set_volume(int volume);
@@ -136,6 +135,7 @@ private:
     // A steering key's down or up: true when it steers.
     bool steering_key(const BrowserKey& key, bool down);
 
+    Page& page_;
     Micros start_ = 0;
     std::unique_ptr<Picture> picture_;       // what the canvas shows
     std::unique_ptr<Picture> next_picture_;  // the next one, drawn beside it
@@ -166,10 +166,9 @@ private:
     HostTime time_{pacer_clock_, pacer_, 1000};
 
     MouseState mouse_{};
-    // The buttons the page says are held; a click that resumed a pause is
-    // not the game's until released.
-    HeldButtons buttons_;
-    ButtonUnion sources_;  // the mouse (and touch), the gamepads, the steering keys
+    // What the mouse, touch, the gamepads and the steering keys hold, and
+    // the buttons the game reads of them.
+    ButtonIntake buttons_;
     bool steer_keys_ = false;
     SteeringKeys steering_;
     unsigned hz_ = 0;             // the game's tone, silent while paused

@@ -25,11 +25,11 @@ std::string example(const char* name) {
     return text.str();
 }
 
+// A stage in graphics mode.
 struct Stage {
     platform::TextScreen text;
     platform::Surface surface;
     Stage() {
-        text.write("Erikoiskoe 1!");
         std::int16_t driver = platform::DETECT, mode = 0;
         surface.INITGRAPH(driver, mode, "");
     }
@@ -48,6 +48,7 @@ platform::GhostPaths long_paths() {
 void BM_GhostFrame(benchmark::State& state) {
     platform::FixedGhostSource source(long_paths());
     platform::Ghost ghost(&source);
+    ghost.stage_begins(1);
     auto stage = std::make_unique<Stage>();
     auto picture = std::make_unique<platform::Picture>();
     const platform::Frame frame{&stage->text, &stage->surface};

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The ghost in the window: a recording replayed with its own ghost, so that
-# at every frame the ghost stands where the car stands, in each colour set;
-# the screenshot shows the ghost's white outline round the car and nowhere
-# else. Ctrl+F9 hides it (the title bar says so) and the car drives on.
+# at every frame the ghost stands where the car stands, in each colour set
+# and with the screens in English; the screenshot shows the ghost's white
+# outline round the car and nowhere else. Ctrl+F9 hides it (the title bar
+# says so) and the car drives on.
 #
 #   bash sdl_ghost_test.sh PATH-TO-VORKY
 set -euo pipefail
@@ -45,16 +46,19 @@ wait_car() {
 
 start_xvfb
 export VORKY_TITLE='^Vorky — replay'
-for set in standard:0000AA deuteranopia:0000AA protanopia:0000AA tritanopia:5555FF; do
-    palette="${set%%:*}" colour="${set#*:}"
-    start_vorky "$vorky" --replay "$game" --ghost "$game" --palette "$palette" --scale 1 --mute --delay-unit 150
-    file="$(wait_car 40 "$colour" "$palette")"
+# PALETTE:CAR-COLOUR:LANGUAGE
+for set in standard:0000AA:fi deuteranopia:0000AA:fi protanopia:0000AA:fi tritanopia:5555FF:fi standard:0000AA:en; do
+    IFS=: read -r palette colour lang <<<"$set"
+    what="$palette, --lang $lang"
+    start_vorky "$vorky" --replay "$game" --ghost "$game" --palette "$palette" --lang "$lang" --scale 1 --mute \
+        --delay-unit 150
+    file="$(wait_car 40 "$colour" "$palette-$lang")"
     read -r n x y white near <<<"$(car_and_ghost "$file" "$colour")"
     # The dotted outline (and, at the end tone, the cross inside it).
-    [[ $white -ge 20 && $white -le 60 ]] || fail "$palette: $white white pixels, expected the ghost's 20 to 60"
-    [[ $near -eq $white ]] || fail "$palette: $((white - near)) of the ghost's pixels are away from the car at $x,$y"
+    [[ $white -ge 20 && $white -le 60 ]] || fail "$what: $white white pixels, expected the ghost's 20 to 60"
+    [[ $near -eq $white ]] || fail "$what: $((white - near)) of the ghost's pixels are away from the car at $x,$y"
 
-    if [[ "$palette" == standard ]]; then
+    if [[ "$set" == standard:0000AA:fi ]]; then
         xdotool key ctrl+F9
         wait_title 5 "Vorky — replay — ghost hidden"
         sleep 0.3
@@ -67,6 +71,6 @@ for set in standard:0000AA deuteranopia:0000AA protanopia:0000AA tritanopia:5555
     # Closed, unless the replay has come to its end (and quit) by itself.
     kill -TERM "$VORKY_PID" 2>/dev/null || true
     wait_exit 10
-    [[ "$RC" == 0 ]] || fail "$palette: exit code $RC after the window was closed"
+    [[ "$RC" == 0 ]] || fail "$what: exit code $RC after the window was closed"
 done
-echo "PASS: the ghost over the car in every colour set, and Ctrl+F9 hides it"
+echo "PASS: the ghost over the car in every colour set and in English, and Ctrl+F9 hides it"

@@ -134,6 +134,11 @@ window_position() {
     WIN_Y=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$info")
     WIN_W=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
     WIN_H=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
+    picture_position
+}
+
+# Where the picture sits in the window WIN_X, WIN_Y, WIN_W x WIN_H.
+picture_position() {
     local s=$((WIN_W / 640 < WIN_H / 480 ? WIN_W / 640 : WIN_H / 480))
     if [[ "${SCALING:-sharp}" == integer && $s -ge 1 ]]; then
         PIC_W=$((640 * s))

@@ -647,7 +647,8 @@ try {
 
   // The ghost: a recording that holds the left button through stage 1 is
   // raced by a player who holds it too, so at every frame the ghost's white
-  // outline stands round the car, in every colour set.
+  // outline stands round the car, in every colour set and with the screens
+  // in English.
   const racer = await browser.newPage();
   racer.on('pageerror', (e) => errors.push(e.message));
   await racer.setViewport({ width: 800, height: 600 });
@@ -671,12 +672,15 @@ try {
     for (const s of [car, ghost]) if (s.n) { s.x /= s.n; s.y /= s.n; }
     return { car, ghost };
   }, rgb);
-  for (const [palette, rgb] of [['standard', BLUE], ['deuteranopia', BLUE], ['protanopia', BLUE], ['tritanopia', [0x55, 0x55, 0xff]]]) {
-    await check(`?ghost&palette=${palette}: the ghost of a recording stands where its car stood at this frame`, async () => {
-      await racer.goto(url + '&ghost&palette=' + palette);
+  const races = [['standard', BLUE, 'fi'], ['deuteranopia', BLUE, 'fi'], ['protanopia', BLUE, 'fi'],
+    ['tritanopia', [0x55, 0x55, 0xff], 'fi'], ['standard', BLUE, 'en']];
+  for (const [palette, rgb, lang] of races) {
+    const first = palette === 'standard' && lang === 'fi';
+    await check(`?ghost&palette=${palette}&lang=${lang}: the ghost of a recording stands where its car stood at this frame`, async () => {
+      await racer.goto(url + '&ghost&palette=' + palette + '&lang=' + lang);
       await racer.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
       assert.equal(await racer.evaluate(() => document.getElementById('ghost').checked), true);
-      if (palette === 'standard') {
+      if (first) {
         await (await racer.$('#ghost-file')).uploadFile(notGhost);
         await racer.waitForFunction(() => /is no recording of a game/.test(document.getElementById('ghost-note').textContent), { timeout: 5000 });
       }
@@ -704,7 +708,7 @@ try {
       assert.ok(seen.ghost.n >= 20 && seen.ghost.n <= 60, `the ghost has ${seen.ghost.n} white pixels`);
       assert.ok(Math.hypot(seen.car.x - seen.ghost.x, seen.car.y - seen.ghost.y) < 1.5,
         `the ghost at ${seen.ghost.x},${seen.ghost.y}, the car at ${seen.car.x},${seen.car.y}`);
-      if (palette === 'standard') {
+      if (first) {
         // The Ghost box hides it, and the page remembers the choice.
         // (A click with the left button, which is held: as the page's box takes it.)
         await racer.evaluate(() => document.getElementById('ghost').click());

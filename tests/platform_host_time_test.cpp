@@ -1,13 +1,11 @@
 // What the real-time hosts share around the game: a wait on the game's
-// clock that a pause stretches and a new delay unit re-times, and the
-// buttons that resumed a pause, which do not steer until let go.
+// clock that a pause stretches and a new delay unit re-times.
 
 #include "platform/shared/host_time.h"
 
 #include <gtest/gtest.h>
 
 using platform::FramePacer;
-using platform::HeldButtons;
 using platform::HostTime;
 using platform::Micros;
 
@@ -70,21 +68,6 @@ TEST_F(HostTimeTest, ANewUnitRetimesTheWaitAndTheHostsPollCanEndIt) {
     const Micros before = real.t;
     time.wait_until(time.now() + 10'000'000, [](Micros) { return false; });
     EXPECT_LT(real.t - before, 20'000);
-}
-
-TEST(HeldButtons, ASwallowedButtonSteersOnlyOnceLetGoAndPressedAgain) {
-    HeldButtons buttons;
-    buttons.swallow(1);  // the click that resumed a pause
-    buttons.press(2);
-    EXPECT_EQ(buttons.game(), 2);
-    EXPECT_EQ(buttons.held(), 3);
-    buttons.set_held(2);  // the left let go
-    buttons.set_held(3);  // and pressed again
-    EXPECT_EQ(buttons.game(), 3);
-    buttons.release(1);
-    EXPECT_EQ(buttons.game(), 2);
-    buttons.clear();
-    EXPECT_EQ(buttons.held(), 0);
 }
 
 }  // namespace

@@ -66,23 +66,6 @@ bool WindowHost::key_resumes(const SDL_KeyboardEvent& event, const KeyAction& ac
     return true;
 }
 
-void WindowHost::buttons_pressed(std::int16_t bits, bool takes_pointer) {
-    if (bits == 0) return;
-    if (paused()) {
-        if (has_focus_) resume();
-        buttons_.swallow(bits);
-        return;
-    }
-    if (in_stage_ && pointer_released_ && takes_pointer) {
-        // The click that takes the pointer back does not steer.
-        pointer_released_ = false;
-        hold_pointer(true);
-        buttons_.swallow(bits);
-        return;
-    }
-    buttons_.press(bits);
-}
-
 void WindowHost::check_buttons() {
     if (!has_focus_) return;
     const Uint32 known = SDL_GetMouseState(nullptr, nullptr);

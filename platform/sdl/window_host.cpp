@@ -102,7 +102,6 @@ void WindowHost::pump() {
 void WindowHost::handle_window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            sources_.clear();
             buttons_.clear();
             has_focus_ = false;
             // Away from the window a stage cannot be driven.
@@ -167,7 +166,7 @@ void WindowHost::handle(const SDL_Event& event) {
                                : event.button.button == SDL_BUTTON_RIGHT  ? 2
                                : event.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                           : 0;
-            const std::int16_t mouse = sources_.of(ButtonSource::Mouse);
+            const std::int16_t mouse = buttons_.of(ButtonSource::Mouse);
             set_held(ButtonSource::Mouse,
                      static_cast<std::int16_t>(event.type == SDL_MOUSEBUTTONDOWN ? mouse | bit : mouse & ~bit));
             break;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/shared/button_intake.h"
 #include "platform/shared/ghost.h"
 #include "platform/shared/host_time.h"
 #include "platform/host.h"
@@ -117,16 +118,14 @@ private:
     // A key-down while paused: true when it resumes the game and so belongs
     // to no one.
     bool key_resumes(const SDL_KeyboardEvent& event, const KeyAction& action);
-    // Buttons newly pressed: they resume a pause or take the pointer back,
-    // and are then not the game's; otherwise they steer.
-    void buttons_pressed(std::int16_t bits, bool takes_pointer = true);
     // SDL misses a release that happens over another window and then takes
     // the next press for none; after the focus comes back, or while the
     // pointer is free, the buttons are read from the display server until
     // SDL agrees with it again.
     void check_buttons();
     // One source of the buttons now holds these (window_pads.cpp); the
-    // game's buttons follow their union.
+    // game's buttons follow their union, and a press that resumes a pause
+    // or takes the pointer back does not steer.
     void set_held(ButtonSource source, std::int16_t bits);
     // A steering key's down or up: true when it was one and so is not
     // the game's key.
@@ -201,11 +200,9 @@ private:
     // The mouse as the events left it, in window coordinates.
     int mouse_x_ = 0;
     int mouse_y_ = 0;
-    // The buttons pressed to resume or to take the pointer are not the
-    // game's until released and pressed again.
-    HeldButtons buttons_;
-    // What each of the mouse, the gamepads and the steering keys holds.
-    ButtonUnion sources_;
+    // What each of the mouse, the gamepads and the steering keys holds,
+    // and the buttons the game reads of them.
+    ButtonIntake buttons_;
     std::unique_ptr<WindowPads> pads_;
     bool steer_keys_ = false;
     SteeringKeys steering_;

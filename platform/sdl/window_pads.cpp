@@ -82,10 +82,18 @@ std::int16_t WindowPads::held() const {
 // ---------------------------------------------------------------- the host's side
 
 void WindowHost::set_held(ButtonSource source, std::int16_t bits) {
-    const ButtonChange change = sources_.set(source, bits);
-    buttons_.release(change.released);
-    // Only a click of the mouse takes back the pointer let go.
-    buttons_pressed(change.pressed, source == ButtonSource::Mouse);
+    switch (buttons_.hold(source, bits, {paused(), in_stage_ && pointer_released_})) {
+        case Press::Resumes:
+            // Away from the window nothing resumes.
+            if (has_focus_) resume();
+            break;
+        case Press::TakesPointer:
+            pointer_released_ = false;
+            hold_pointer(true);
+            break;
+        default:
+            break;
+    }
 }
 
 bool WindowHost::steering_key(const SDL_KeyboardEvent& event) {

@@ -2,11 +2,7 @@
 // What the real-time hosts, the window and the page, do alike around the
 // game: its clock, which the player pauses (the tone silent meanwhile) and
 // speeds up or slows down, with the waits on it that such a change ends and
-// takes up again on the changed clock; and the mouse buttons the game reads,
-// less those that resumed a pause or took the pointer back, which belong to
-// no one until they are let go.
-
-#include <cstdint>
+// takes up again on the changed clock.
 
 #include "platform/host.h"
 #include "platform/shared/game_clock.h"
@@ -43,38 +39,6 @@ private:
     FramePacer& pacer_;
     GameClock clock_;
     unsigned changes_ = 0;
-};
-
-// The mouse buttons held, bit 0 left, bit 1 right, bit 2 middle, and those
-// of them that are swallowed: a press that resumed a pause or took the
-// pointer back does not steer until it is released.
-class HeldButtons {
-public:
-    void press(std::int16_t bits) { held_ = static_cast<std::int16_t>(held_ | bits); }
-    void swallow(std::int16_t bits) {
-        press(bits);
-        swallowed_ = static_cast<std::int16_t>(swallowed_ | bits);
-    }
-    void release(std::int16_t bits) {
-        held_ = static_cast<std::int16_t>(held_ & ~bits);
-        swallowed_ = static_cast<std::int16_t>(swallowed_ & ~bits);
-    }
-    // All the buttons held now, as a host that is told the whole state at
-    // once (the page) knows them.
-    void set_held(std::int16_t held) {
-        release(static_cast<std::int16_t>(held_ & ~held));
-        press(held);
-    }
-    void clear() { held_ = swallowed_ = 0; }
-
-    // Every button held, swallowed or not.
-    std::int16_t held() const { return held_; }
-    // The buttons the game reads.
-    std::int16_t game() const { return static_cast<std::int16_t>(held_ & ~swallowed_); }
-
-private:
-    std::int16_t held_ = 0;
-    std::int16_t swallowed_ = 0;
 };
 
 }  // namespace platform

@@ -174,18 +174,11 @@ void WebHost::touch(int x, int y, int width, int height, int buttons) {
 }
 
 void WebHost::hold(ButtonSource source, std::int16_t bits) {
-    const ButtonChange change = sources_.set(source, bits);
-    buttons_.release(change.released);
-    buttons_.press(change.pressed);
-    // The click that resumes a pause does not steer.
-    if (change.pressed != 0 && time_.paused()) {
-        resume();
-        buttons_.swallow(change.pressed);
-    }
+    // The page holds the pointer itself: a press only ever resumes or steers.
+    if (buttons_.hold(source, bits, {time_.paused(), false}) == Press::Resumes) resume();
 }
 
 void WebHost::focus_lost() {
-    sources_.clear();
     buttons_.clear();
     if (graphics_) pause();
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/shared/button_intake.h"
 #include "platform/shared/ghost.h"
 #include "platform/shared/host_time.h"
 #include "platform/host.h"
@@ -165,10 +166,9 @@ private:
     HostTime time_{pacer_clock_, pacer_, 1000};
 
     MouseState mouse_{};
-    // The buttons the page says are held; a click that resumed a pause is
-    // not the game's until released.
-    HeldButtons buttons_;
-    ButtonUnion sources_;  // the mouse (and touch), the gamepads, the steering keys
+    // What the mouse, touch, the gamepads and the steering keys hold, and
+    // the buttons the game reads of them.
+    ButtonIntake buttons_;
     bool steer_keys_ = false;
     SteeringKeys steering_;
     unsigned hz_ = 0;             // the game's tone, silent while paused

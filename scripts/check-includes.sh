@@ -13,7 +13,7 @@ root="$(realpath "${1:-$(dirname "${BASH_SOURCE[0]}")/..}")"
 # folder               may include, besides itself         (* is anything; sdl, emscripten: system headers)
 rules='
 app                    autopilot game scores grafiikka platform platform/shared platform/headless platform/sdl platform/web platform/record
-autopilot              game platform platform/shared
+autopilot              game platform
 game                   scores grafiikka platform
 scores                 grafiikka platform
 grafiikka              platform

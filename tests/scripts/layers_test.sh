@@ -17,7 +17,7 @@ put() { mkdir -p "$tree/$(dirname "$1")"; printf '%s\n' "${@:2}" >"$tree/$1"; }
 # Allowed: each of these follows an arrow.
 put app/app.cpp '#include "platform/sdl/sdl_host.h"' '#include "platform/web/web_host.h"' '#include "game/vorky.h"'
 put game/peli.cpp '#include "game/vorky.h"' '#include "platform/surface.h"' '#include <vector>'
-put autopilot/driver.cpp '#include "game/rules.h"' '#include "platform/shared/picture.h"'
+put autopilot/driver.cpp '#include "game/rules.h"' '#include "platform/surface.h"'
 put platform/record/recorder.cpp '#include "platform/headless/script.h"' '#include "platform/host.h"'
 put platform/web/web_host.cpp '#include <emscripten.h>' '#include "platform/shared/pacer.h"'
 put platform/sdl/window_host.h '#include <SDL.h>' '#include "platform/shared/key_queue.h"'
@@ -31,7 +31,8 @@ put platform/headless/headless_host.cpp '#include "platform/sdl/window_host.h"'
 put autopilot/autopilot.cpp '#include "platform/headless/script.h"'
 put scores/lista.cpp '#include <SDL.h>'
 put platform/surface.cpp '#include <emscripten/html5.h>'
-# What the hosts share is not the game's to see, nor the machine's.
+# What the hosts share is not the game's to see, nor its player's, nor the machine's.
+put autopilot/car_sight.cpp '#include "platform/shared/picture.h"'
 put game/menu.cpp '#include "platform/shared/pacer.h"'
 put scores/lista_file.cpp '#include "platform/shared/quote.h"'
 put platform/console.cpp '#include "platform/shared/game_clock.h"'
@@ -45,6 +46,7 @@ code=$?
 set -e
 [[ $code -ne 0 ]] || fail "a tree with forbidden includes passes"
 expected="autopilot/autopilot.cpp:1: autopilot/ may not include platform/headless/script.h (platform/headless)
+autopilot/car_sight.cpp:1: autopilot/ may not include platform/shared/picture.h (platform/shared)
 game/menu.cpp:1: game/ may not include platform/shared/pacer.h (platform/shared)
 game/stages.cpp:1: game/ may not include platform/sdl/sdl_host.h (platform/sdl)
 grafiikka/grafiikka.cpp:1: grafiikka/ may not include game/vorky.h (game)

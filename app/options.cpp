@@ -105,7 +105,7 @@ constexpr Choice<platform::Language, platform::LANGUAGES> LANG{
 constexpr std::array OPTIONS{
     OptionSpec{"--dir", "DIR", "keep Lista.lst and write screenshots in DIR (made if missing)", false,
                set_name<&Options::dir>},
-    OptionSpec{"--scale", "N", "window scale, a whole number 1-16 (default: the largest that fits)", false,
+    OptionSpec{"--scale", "N", "window scale, a whole number 1-16 (default: the largest 4:3 size that fits)", false,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    if (!parse_whole(v, o.scale) || o.scale < 1 || o.scale > 16)
                        return bad_value(v, "--scale", "a whole number 1-16");

@@ -19,6 +19,7 @@
 #include "app/play.h"
 #include "app/web_runs.h"
 #include "platform/exit.h"
+#include "platform/files.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/page_files.h"
 #include "platform/web/runs_page.h"
@@ -36,11 +37,9 @@ using platform::web::GHOST_FILE;
 // The recording the page put in place, as the ghost from the next stage on;
 // why it cannot be raced, or the empty line.
 std::string race_chosen(app::RecordingGhost& ghost) {
-    std::ifstream file(GHOST_FILE, std::ios::binary);
-    if (!file.is_open()) return "it cannot be read";
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ghost.load(text.str());
+    const auto file = platform::files::read_whole(GHOST_FILE, platform::files::Kind::Recording);
+    if (!file.bytes) return file.missing ? "it cannot be read" : file.problem;
+    return ghost.load(*file.bytes);
 }
 
 // The page's ghost: once the player has chosen a recording, that one; until

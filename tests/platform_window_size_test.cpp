@@ -1,6 +1,6 @@
-// The window's size and place before it opens: a scale that does not fit
-// the desktop becomes the largest that does, and the framed window lies
-// wholly on the usable area.
+// The window's size and place before it opens: at first the largest 4:3
+// that fits the desktop, a scale that does not fit becomes the largest that
+// does, and the framed window lies wholly on the usable area.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,26 @@ TEST(WindowSize, AScaleThatDoesNotFitBecomesTheLargestThatDoes) {
     for (const Case& c : cases) {
         EXPECT_EQ(fitting_scale(c.requested, c.usable_w, c.usable_h), c.scale)
             << c.requested << " on " << c.usable_w << "x" << c.usable_h;
+    }
+}
+
+TEST(WindowSize, FirstIsTheLargestFourToThreeThatFitsWithAFrame) {
+    struct Case {
+        int usable_w, usable_h, w, h;
+    };
+    const Case cases[] = {
+        {1366, 768, 960, 720},    {1920, 1080, 1376, 1032}, {1920, 1050, 1336, 1002}, {1600, 1200, 1536, 1152},
+        {1366, 740, 920, 690},    {1280, 1024, 1264, 948},  {1024, 768, 960, 720},    {3840, 2160, 2816, 2112},
+        // Tall and narrow: the width is the limit.
+        {1080, 1920, 1064, 798},  {1080, 1919, 1064, 798},
+        // Never below 640x480.
+        {800, 600, 736, 552},     {700, 500, 640, 480},     {640, 480, 640, 480},     {100, 100, 640, 480},
+    };
+    for (const Case& c : cases) {
+        const Size got = first_window_size(c.usable_w, c.usable_h);
+        EXPECT_EQ(got.w, c.w) << c.usable_w << "x" << c.usable_h;
+        EXPECT_EQ(got.h, c.h) << c.usable_w << "x" << c.usable_h;
+        EXPECT_EQ(got.w * 3, got.h * 4) << c.usable_w << "x" << c.usable_h;
     }
 }
 

@@ -25,7 +25,7 @@ struct WindowChoices {
 };
 
 struct Options {
-    int scale = 0;  // whole-number scale; 0 picks the largest that fits the desktop
+    int scale = 0;  // whole-number scale; 0 for the largest 4:3 size that fits the desktop
     // The picture takes the largest 4:3 area of the window, or only whole
     // multiples of its size.
     Scaling scaling = Scaling::Sharp;

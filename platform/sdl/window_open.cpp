@@ -113,10 +113,33 @@ void set_icon(SDL_Window* window) {
     }
 }
 
+// The size asked for (a scale, or one that fits when it does not), else the
+// largest 4:3 that fits the desktop; with only whole scales shown, the
+// largest whole scale that fits it. With no desktop to fit, the picture's
+// own size.
+Size window_size(const Options& options, const SDL_Rect& usable, bool usable_known, std::ostream& err) {
+    if (options.scale <= 0 && !usable_known) return {PICTURE_WIDTH, PICTURE_HEIGHT};
+    if (options.scale <= 0 && options.scaling == Scaling::Sharp) return first_window_size(usable.w, usable.h);
+    int scale = options.scale;
+    if (scale <= 0) {
+        scale = default_scale(usable.w, usable.h);
+    } else if (usable_known) {
+        scale = fitting_scale(options.scale, usable.w, usable.h);
+        if (scale != options.scale) {
+            err << "vorky: --scale " << options.scale << " does not fit the desktop (" << usable.w << "x" << usable.h
+                << "); the window takes scale " << scale << '\n';
+        }
+    }
+    return {PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale};
+}
+
 // Wholly on the desktop, its frame included. Where the window already lies
 // so it stays: a move waits for the window manager to make it, up to a
 // tenth of a second before the first picture.
 void keep_on_desktop(const OpenedWindow& opened, const SDL_Rect& usable) {
+    // The frame the window manager gave the window and the place it put it
+    // come as events.
+    SDL_PumpEvents();
     Borders frame;
     if (SDL_GetWindowBordersSize(opened.window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) return;
     int x = 0, y = 0;
@@ -137,21 +160,12 @@ OpenedWindow open_sdl_window(const Options& options, std::ostream& err) {
 
     // A driver that shows nothing (the tests' offscreen one) has no desktop to fit.
     const bool desktop = !shows_nothing(SDL_GetCurrentVideoDriver());
-    SDL_Rect usable{0, 0, PICTURE_WIDTH * 2, PICTURE_HEIGHT * 2};
+    SDL_Rect usable{};
     const bool usable_known = desktop && SDL_GetDisplayUsableBounds(0, &usable) == 0;
-    int scale = options.scale;
-    if (scale <= 0) {
-        scale = default_scale(usable.w, usable.h);
-    } else if (usable_known) {
-        scale = fitting_scale(options.scale, usable.w, usable.h);
-        if (scale != options.scale) {
-            err << "vorky: --scale " << options.scale << " does not fit the desktop (" << usable.w << "x" << usable.h
-                << "); the window takes scale " << scale << '\n';
-        }
-    }
     OpenedWindow opened;
-    opened.windowed_w = PICTURE_WIDTH * scale;
-    opened.windowed_h = PICTURE_HEIGHT * scale;
+    const Size size = window_size(options, usable, usable_known, err);
+    opened.windowed_w = size.w;
+    opened.windowed_h = size.h;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     opened.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      opened.windowed_w, opened.windowed_h, flags);

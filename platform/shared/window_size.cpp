@@ -9,6 +9,13 @@ int fitting_scale(int requested, int usable_w, int usable_h) {
     return std::max(1, std::min(requested, fits));
 }
 
+Size first_window_size(int usable_w, int usable_h) {
+    // In steps of 4x3, so that the size is 4:3 to the pixel.
+    const int steps = std::min((usable_w - FRAME_ALLOWANCE_W) / 4, (usable_h - FRAME_ALLOWANCE_H) / 3);
+    const int least = PICTURE_WIDTH / 4;
+    return {4 * std::max(steps, least), 3 * std::max(steps, least)};
+}
+
 void place_window(const Rect& usable, Size window, const Borders& frame, int& x, int& y) {
     const int outer_w = window.w + frame.left + frame.right;
     const int outer_h = window.h + frame.top + frame.bottom;

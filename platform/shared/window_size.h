@@ -1,7 +1,8 @@
 #pragma once
 // The window's size and place on the desktop, worked out before SDL is
-// asked for anything: a scale that does not fit becomes the largest that
-// does, and the window with its frame lies wholly on the usable area.
+// asked for anything: the largest that fits, a scale that does not fit
+// becomes the largest that does, and the window with its frame lies wholly
+// on the usable area.
 
 #include "platform/shared/picture.h"
 
@@ -14,6 +15,11 @@ constexpr int FRAME_ALLOWANCE_H = 48;
 // The scale asked for, or the largest at which the window and a frame fit
 // the usable area when that is smaller; never below 1.
 int fitting_scale(int requested, int usable_w, int usable_h);
+
+// The window's first size, when no scale is asked for: the largest 4:3
+// size at which the window and a frame fit the usable area, exactly 4:3 and
+// never below 640x480 (960x720 on a 1366x768 desktop).
+Size first_window_size(int usable_w, int usable_h);
 
 struct Borders {
     int top = 0, left = 0, bottom = 0, right = 0;

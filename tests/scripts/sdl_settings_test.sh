@@ -22,7 +22,7 @@ quit() {
     [[ "$RC" == 0 ]] || fail "exit code $RC after L, expected 0"
 }
 
-# By default the window would take scale 2 on this 1600x1200 screen.
+# By default the window would be 1536x1152 on this 1600x1200 screen.
 start_vorky "$vorky"
 [[ "$WIN_W" == 640 && "$WIN_H" == 480 ]] || fail "scale = 1 gave a window of ${WIN_W}x$WIN_H"
 grep -qx "vorky: $conf:3: unknown setting 'loudness'" "$WORK/stderr.txt" || fail "the unknown key was not told"
@@ -48,10 +48,10 @@ window_position
 quit
 grep -qx 'fullscreen = no' "$conf" || fail "leaving full screen was not written back: $(cat "$conf")"
 
-# --no-config: the default scale, nothing told, nothing written.
+# --no-config: the first size, nothing told, nothing written.
 before="$(cat "$conf")"
 start_vorky "$vorky" --no-config --mute --delay-unit 100
-[[ "$WIN_W" == 1280 && "$WIN_H" == 960 ]] || fail "--no-config still read the file: ${WIN_W}x$WIN_H"
+[[ "$WIN_W" == 1536 && "$WIN_H" == 1152 ]] || fail "--no-config still read the file: ${WIN_W}x$WIN_H"
 [[ ! -s "$WORK/stderr.txt" ]] || fail "--no-config told something: $(cat "$WORK/stderr.txt")"
 xdotool key alt+Return
 sleep 0.7

@@ -114,7 +114,8 @@ type_keys() {
 
 start_sway
 start_wayland_vorky SDL_VIDEODRIVER=wayland --delay-unit 100
-[[ "${WIN_W}x$WIN_H" == 640x480 ]] || fail "the window is ${WIN_W}x$WIN_H, expected 640x480"
+# The first size, the largest 4:3 that fits the screen with a frame.
+[[ "${WIN_W}x$WIN_H" == 960x720 ]] || fail "the window is ${WIN_W}x$WIN_H, expected 960x720"
 title="$(wait_row 10 0 8 28 title)"
 expect_row "$title" 9 3 13          # "   (U)usi peli"
 expect_row "$title" 11 3 15         # "   (L)opeta peli"

@@ -13,8 +13,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/sdl_xvfb.bash"
 
 start_xvfb
 start_vorky "$vorky"
-# The default scale: the largest that leaves room on this 1600x1200 screen.
-[[ "${WIN_W}x$WIN_H" == 1280x960 ]] || fail "the window is ${WIN_W}x$WIN_H, expected 1280x960 (scale 2)"
+# The first size: the largest 4:3 that fits this 1600x1200 screen with a frame.
+[[ "${WIN_W}x$WIN_H" == 1536x1152 ]] || fail "the window is ${WIN_W}x$WIN_H, expected 1536x1152"
 
 # The title menu.
 title="$(wait_row 10 0 8 28 title)"

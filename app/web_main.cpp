@@ -85,7 +85,7 @@ int main() {
         problem = error->message;
     }
     if (auto* options = std::get_if<app::Options>(&parsed); options != nullptr && options->ghost_file && problem.empty())
-        problem = "the page's ghost takes no file: \"Race a recording\" below the canvas chooses one";
+        problem = "the page's ghost takes no file: \"Race a recording\" among the page's controls chooses one";
     platform::web::restore_file(scores::LIST_FILE);
     platform::web::restore_folder(scores::runs_folder().string());
     const app::Options options = problem.empty() ? std::get<app::Options>(parsed) : app::Options{};
@@ -103,7 +103,7 @@ int main() {
     PageGhost ghost;
     host.set_ghost(&ghost, options.ghost, [&ghost] { return ghost.choose(); });
     if (options.ghost && !ghost.any_kept())
-        std::cerr << "vorky: no kept run to race yet: \"Race a recording\" below the canvas chooses one\n";
+        std::cerr << "vorky: no kept run to race yet: \"Race a recording\" among the page's controls chooses one\n";
     std::ofstream recording;
     if (record) {
         recording.open(RECORDING_FILE, std::ios::binary | std::ios::trunc);

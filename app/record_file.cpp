@@ -52,6 +52,17 @@ bool RecordFile::open(const std::string& path) {
     return true;
 }
 
+void RecordFile::restart() {
+    pending_.clear();
+    if (fd_ < 0 || !regular_) return;
+    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) {
+        error_ = errno;
+        return;
+    }
+    written_ = 0;
+    error_ = 0;
+}
+
 bool RecordFile::finish() {
     if (fd_ >= 0) write_lines(true);
     return error_ == 0;

@@ -26,6 +26,11 @@ public:
     // the game go on as if the file took everything.
     void write(std::string_view text) override;
     void flush() override { write_lines(false); }
+    // A recording that starts again from its first line (a replay that
+    // jumps plays its game again) empties the file first: only a regular
+    // file can be emptied.
+    bool restartable() const { return regular_; }
+    void restart();
     // Writes what is left; false when some of the recording was lost.
     bool finish();
     // The error that stopped the recording, 0 when none did.

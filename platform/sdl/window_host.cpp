@@ -54,6 +54,11 @@ WindowHost::~WindowHost() {
     pads_.reset();
     sound_.reset();
     screen_.reset();
+    // A window another client destroyed is left as it is, and SDL with it:
+    // taking it down, SDL would ask the X server for the gone window's state,
+    // read an answer that never came (what its stack held) as "mapped", and
+    // wait for ever for the window to be unmapped. The process ends next.
+    if (window_gone_) return;
     SDL_DestroyWindow(window_);
     SDL_Quit();
 }
@@ -132,7 +137,10 @@ void WindowHost::handle(const SDL_Event& event) {
             break;
         case SDL_SYSWMEVENT:
             // Destroyed by another client, the window is closed all the same.
-            if (window_destroyed(event)) keys_.push({KeyEvent::Kind::Close, 0});
+            if (window_destroyed(event)) {
+                window_gone_ = true;
+                keys_.push({KeyEvent::Kind::Close, 0});
+            }
             break;
         case SDL_KEYDOWN:
             if (!steering_key(event.key)) handle_key(event.key);

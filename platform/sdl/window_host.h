@@ -149,6 +149,8 @@ private:
     std::ostream& err_;
     std::chrono::steady_clock::time_point start_;
     SDL_Window* window_ = nullptr;
+    // Destroyed by another client: there is no X window left to take down.
+    bool window_gone_ = false;
     std::unique_ptr<WindowScreen> screen_;
     HostPacerClock<WindowHost> pacer_clock_{*this};
     FramePacer pacer_{pacer_clock_, [this](const Frame& frame, bool cursor_on) { present(frame, cursor_on); }};

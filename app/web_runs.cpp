@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "platform/web/page_files.h"
 #include "platform/web/runs_page.h"
 #include "scores/kept_runs.h"
 

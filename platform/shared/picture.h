@@ -53,7 +53,10 @@ public:
 private:
     int width_ = PICTURE_WIDTH;
     int height_ = PICTURE_HEIGHT;
-    std::array<std::uint32_t, PICTURE_MAX_WIDTH * PICTURE_MAX_HEIGHT> pixels_{};
+    // Zero in a Picture made as a value (std::make_unique<Picture>()); made
+    // for overwriting (std::make_unique_for_overwrite), untouched, so that
+    // the memory of what is never drawn is never taken.
+    std::array<std::uint32_t, PICTURE_MAX_WIDTH * PICTURE_MAX_HEIGHT> pixels_;
 };
 
 // How text is drawn: as a VGA showed it, or in square 8x16 cells.

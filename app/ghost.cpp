@@ -1,8 +1,8 @@
 #include "app/ghost.h"
 
+#include "app/play.h"
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
-#include "platform/exit.h"
 #include "platform/pc.h"
 #include "platform/record/ghost_recorder.h"
 #include "platform/shared/quote.h"
@@ -18,14 +18,11 @@ platform::GhostPaths ghost_paths(platform::headless::Script recording) {
         // No list save is handed to it: nothing of the player's is touched.
         game::Vorky vorky(pc, unit);
         try {
-            vorky.title_menu();
+            // However the recording's game ends (with its keys, most often),
+            // what it drove until then holds.
+            static_cast<void>(play_to_end(vorky));
         } catch (const platform::record::GhostRecorder::Done&) {
             // The first game is over: its stages are all taken.
-        } catch (const platform::GraphicsNotInitialized&) {
-        } catch (const platform::QuitRequest&) {
-        } catch (const platform::ProgramExit&) {
-        } catch (const platform::InputExhausted&) {
-            // A recording ends with its keys; what it drove until then holds.
         }
     }
     return host.take_paths();

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "app/share_link.h"
+#include "platform/files.h"
 #include "platform/shared/quote.h"
 #include "scores/kept_runs.h"
 
@@ -13,7 +13,7 @@ namespace app {
 namespace {
 
 // An input file is text written by hand or recorded: far below this size.
-constexpr std::size_t INPUT_MAX_BYTES = 64u << 20;
+constexpr std::size_t INPUT_MAX_BYTES = platform::files::rule(platform::files::Kind::Recording).max_bytes;
 
 std::optional<platform::headless::Script> parse_recording(const std::string& name, const std::string& text,
                                                           std::ostream& err) {
@@ -47,31 +47,24 @@ std::optional<platform::headless::Script> whole_lines(const std::string& name, c
 
 std::optional<std::string> read_input(const std::string& name, std::ostream& err) {
     const std::string shown = platform::quoted(name, FILE_NAME_CHARS);
-    std::ifstream file;
-    std::istream* in = &std::cin;
     if (name != "-") {
-        std::error_code error;
-        if (std::filesystem::is_directory(name, error)) {
-            err << "vorky: cannot read input file " << shown << ": it is a directory\n";
-            return std::nullopt;
-        }
-        file.open(name, std::ios::binary);
-        if (!file) {
-            err << "vorky: cannot read input file " << shown << "\n";
-            return std::nullopt;
-        }
-        in = &file;
+        auto file = platform::files::read_whole(name, platform::files::Kind::Recording);
+        if (file.bytes) return std::move(file.bytes);
+        err << "vorky: cannot read input file " << shown << (file.missing ? "" : ": " + file.problem) << '\n';
+        return std::nullopt;
     }
+    // Standard input may be a pipe: read as far as the cap, and no further.
     std::string text;
     char buffer[65536];
-    while (in->read(buffer, sizeof buffer) || in->gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in->gcount()));
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
         if (text.size() > INPUT_MAX_BYTES) {
-            err << "vorky: input file " << shown << " is larger than " << (INPUT_MAX_BYTES >> 20) << " MiB\n";
+            err << "vorky: cannot read input file " << shown << ": it is larger than "
+                << platform::files::size_text(INPUT_MAX_BYTES) << '\n';
             return std::nullopt;
         }
     }
-    if (in->bad()) {
+    if (std::cin.bad()) {
         err << "vorky: cannot read input file " << shown << "\n";
         return std::nullopt;
     }

@@ -131,26 +131,15 @@ int exhausted(const Played& played, std::ostream& err) {
     return platform::exit_code::INPUT_EXHAUSTED;
 }
 
-// The title menu to the game's end, the one place where every way out of
-// the game becomes an exit code.
+// The title menu to the game's end, and the exit code each way out of the
+// game comes to.
 int until_exit(game::Vorky& vorky, platform::Pc& pc, const Options& options, const Played& played,
                const std::function<void()>& save, std::ostream& err) {
-    try {
-        try {
-            return vorky.title_menu();
-        } catch (const platform::GraphicsNotInitialized&) {
-            pc.console.WRITELN(in(GRAPHICS_NOT_INITIALIZED, options.language));
-            return platform::exit_code::GRAPHICS_FAILED;
-        }
-    } catch (const platform::QuitRequest&) {
-        // The window was closed: the program ends as the quit key ends it.
-        save();
-        return platform::exit_code::QUIT;
-    } catch (const platform::ProgramExit& exit) {
-        return exit.code;
-    } catch (const platform::InputExhausted&) {
-        return exhausted(played, err);
-    }
+    const GameEnd end = play_to_end(vorky, [&] { pc.console.WRITELN(in(GRAPHICS_NOT_INITIALIZED, options.language)); });
+    // The window was closed: the program ends as the quit key ends it.
+    if (end.ending == Ending::Closed) save();
+    if (end.ending == Ending::OutOfKeys) return exhausted(played, err);
+    return end.code;
 }
 
 int play_game(platform::Host& host, const Options& options, std::ostream& err, Start start, const Played& played) {
@@ -205,6 +194,24 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err, S
 }
 
 }  // namespace
+
+GameEnd play_to_end(game::Vorky& vorky, const std::function<void()>& graphics_failed) {
+    try {
+        try {
+            return {Ending::Menu, vorky.title_menu()};
+        } catch (const platform::GraphicsNotInitialized&) {
+            // Saying so may meet another way out (a closed window), caught below.
+            if (graphics_failed) graphics_failed();
+            return {Ending::GraphicsFailed, platform::exit_code::GRAPHICS_FAILED};
+        }
+    } catch (const platform::QuitRequest&) {
+        return {Ending::Closed, platform::exit_code::QUIT};
+    } catch (const platform::ProgramExit& exit) {
+        return {Ending::Exited, exit.code};
+    } catch (const platform::InputExhausted&) {
+        return {Ending::OutOfKeys, platform::exit_code::INPUT_EXHAUSTED};
+    }
+}
 
 std::string recording_preamble(std::string_view made_by, std::int64_t delay_unit_us, int processor,
                                const std::vector<ListEntry>& list) {

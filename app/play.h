@@ -12,7 +12,32 @@
 #include "platform/host.h"
 #include "scores/kept_runs.h"
 
+namespace game {
+class Vorky;
+}
+
 namespace app {
+
+// How a game came to its end: the title menu's quit key, or one of the ways
+// out of platform/exit.h.
+enum class Ending {
+    Menu,            // the quit key: the menu's own exit code
+    Exited,          // ProgramExit (Ctrl-Break): its code
+    GraphicsFailed,  // a drawing came while graphics mode was off
+    Closed,          // QuitRequest: the window was closed
+    OutOfKeys,       // InputExhausted: the input's keys ran out
+};
+struct GameEnd {
+    Ending ending;
+    int code;  // its exit code (for keys that ran out, app::play_game may say another)
+};
+
+// The game's title menu to its end, the one place where the ways out of a
+// game are caught: every game the program plays comes through here. When a
+// drawing came while graphics mode was off, graphics_failed is called first
+// (to write what the graphics library said), and a way out it meets is
+// taken as any other.
+GameEnd play_to_end(game::Vorky& vorky, const std::function<void()>& graphics_failed = {});
 
 // What a game is played from, when it is not the player at the controls.
 struct Played {
@@ -33,11 +58,12 @@ struct Played {
 };
 
 // The game on the given host: start-up in its order, the title menu, and
-// the one place where every way out of the game becomes an exit code.
-// With --autopilot the driver holds the mouse in front of the host, and
-// with a record stream the recorder stands outermost and writes what the
-// game consumed, the driver's buttons included. Each run that enters the
-// list keeps its recording beside it.
+// the exit code each way out of the game comes to. With --autopilot the
+// driver holds the mouse in front of the host, and with a record stream the
+// recorder stands in front of the driver and writes what the game consumed,
+// the driver's buttons included. Outermost, next to the game, stands the run
+// tape, which takes each run that enters the list to keep its recording
+// beside it.
 int play_wrapped(platform::Host& host, const Options& options, std::ostream* record, std::ostream& err,
                  const Played& played = {});
 

@@ -1,21 +1,13 @@
 #include "app/settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "platform/files.h"
 #include "platform/shared/quote.h"
 
 namespace app {
 namespace {
 
-// A settings file is a few lines; anything far larger is not one.
-constexpr std::size_t SETTINGS_MAX_BYTES = 1 << 20;
 constexpr std::size_t FILE_NAME_CHARS = 255;
 
 std::string_view trimmed(std::string_view text) {
@@ -73,16 +65,6 @@ std::string_view key_of(std::string_view line) {
     return eq == std::string_view::npos ? std::string_view{} : trimmed(line.substr(0, eq));
 }
 
-bool write_all(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -107,31 +89,13 @@ void apply_settings(std::string_view text, const std::string& shown_name, Option
 
 bool read_settings(const std::filesystem::path& file, Options& options, std::ostream& err) {
     const std::string shown = platform::escaped(file.string(), FILE_NAME_CHARS);
-    std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found) return true;
-    if (status.type() != std::filesystem::file_type::regular) {
-        err << "vorky: cannot read the settings " << shown << ": " << (error ? error.message() : "not a file")
-            << "; going on without them\n";
+    const platform::files::Whole text = platform::files::read_whole(file, platform::files::Kind::Settings);
+    if (text.missing) return true;
+    if (!text.bytes) {
+        err << "vorky: cannot read the settings " << shown << ": " << text.problem << "; going on without them\n";
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::string text;
-    if (in) {
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        text = bytes.str();
-    }
-    if (!in || in.bad()) {
-        err << "vorky: cannot read the settings " << shown << ": " << std::strerror(errno)
-            << "; going on without them\n";
-        return false;
-    }
-    if (text.size() > SETTINGS_MAX_BYTES) {
-        err << "vorky: the settings " << shown << " are larger than 1 MiB; going on without them\n";
-        return false;
-    }
-    apply_settings(text, shown, options, err);
+    apply_settings(*text.bytes, shown, options, err);
     return true;
 }
 
@@ -175,45 +139,25 @@ std::string with_settings(std::string_view text, std::span<const std::pair<std::
 
 std::string write_settings(const std::filesystem::path& file,
                            std::span<const std::pair<std::string, std::string>> values) {
+    using platform::files::Kind;
+    const std::filesystem::path target = platform::files::link_target(file);
+    const std::string shown = platform::escaped(file.string(), FILE_NAME_CHARS);
+    const auto fail = [&](const std::string& why) { return "cannot save the settings in " + shown + ": " + why; };
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     std::error_code error;
-    std::filesystem::path target = file;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, error))) {
-        const auto real = std::filesystem::weakly_canonical(file, error);
-        if (!error) target = real;
-    }
-    const std::string shown = platform::escaped(target.string(), FILE_NAME_CHARS);
-    const auto fail = [&](const std::string& what, int why) {
-        return "cannot save the settings in " + shown + ": " + what + (why != 0 ? std::string(": ") + std::strerror(why) : "");
-    };
-    std::string text;
-    if (std::filesystem::exists(target, error)) {
-        std::ifstream in(target, std::ios::binary);
-        std::ostringstream bytes;
-        if (in) bytes << in.rdbuf();
-        // A file that cannot be read is not replaced: its lines would be lost.
-        if (!in || in.bad()) return fail("it cannot be read", errno);
-        text = bytes.str();
-    }
-    text = with_settings(text, values);
-    std::filesystem::create_directories(target.parent_path().empty() ? "." : target.parent_path(), error);
-    if (error) return fail("cannot make its folder", error.value());
-    std::filesystem::path temp = target;
-    temp.replace_filename("." + target.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot write " + temp.filename().string(), errno);
-    const bool written = write_all(fd, text) && ::fsync(fd) == 0;
-    const int write_error = errno;
-    ::close(fd);
-    if (!written) {
-        ::unlink(temp.c_str());
-        return fail("cannot write " + temp.filename().string(), write_error);
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int rename_error = errno;
-        ::unlink(temp.c_str());
-        return fail("cannot replace the file", rename_error);
-    }
-    return {};
+    std::filesystem::create_directories(folder, error);
+    if (error) return fail("cannot make its folder: " + error.message());
+    // Two programs writing back at once take turns, each changing its own
+    // keys in what the other left: the folder itself is the lock, so that
+    // nothing is left beside the file.
+    const platform::files::Lock lock(folder, {});
+    const platform::files::Whole old = platform::files::read_whole(target, Kind::Settings);
+    // A file that cannot be read is not replaced: its lines would be lost.
+    if (!old.bytes && !old.missing) return fail(old.problem + ", so it was left as it was");
+    const auto replaced = platform::files::replace(target, with_settings(old.bytes.value_or(""), values), Kind::Settings);
+    if (!replaced) return fail(replaced.problem);
+    if (!lock.problem().empty()) return "saved the settings in " + shown + " without their lock: " + lock.problem();
+    return replaced.problem;
 }
 
 }  // namespace app

@@ -43,9 +43,13 @@ std::variant<Options, UsageError> options_with_settings(std::span<const std::str
 std::string with_settings(std::string_view text, std::span<const std::pair<std::string, std::string>> values);
 
 // Sets the keys in the file (made, with its folder, when missing), replacing
-// it whole: a new file beside it, renamed over it, so that a failed write
-// leaves it as it was. A symbolic link is written through. Returns the one
-// line that says what went wrong, empty when it was written.
+// it whole (platform/files.h): a new file beside it, renamed over it, so
+// that a failed write leaves it as it was. A symbolic link is written
+// through. Under a lock on its folder the file is read again and only these
+// keys change, so that two programs writing back at once keep each other's
+// changes. What is no settings file (not a regular file, over the cap) is
+// left alone. Returns the one line that says what went wrong, empty when it
+// was written.
 std::string write_settings(const std::filesystem::path& file,
                            std::span<const std::pair<std::string, std::string>> values);
 

@@ -10,16 +10,18 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 #include <variant>
 
 #include "app/ghost.h"
 #include "app/options.h"
+#include "app/page_options.h"
 #include "app/play.h"
 #include "app/web_runs.h"
 #include "platform/exit.h"
+#include "platform/files.h"
 #include "platform/web/page_bridge.h"
+#include "platform/web/page_files.h"
 #include "platform/web/runs_page.h"
 #include "platform/web/storage.h"
 #include "platform/web/web_host.h"
@@ -30,17 +32,14 @@ namespace {
 
 // In the in-memory file system; the page downloads it under the same name.
 constexpr const char* RECORDING_FILE = "vorky-recording.txt";
-// Where the page puts the recording the player chose to race.
-constexpr const char* GHOST_FILE = "vorky-ghost.txt";
+using platform::web::GHOST_FILE;
 
 // The recording the page put in place, as the ghost from the next stage on;
 // why it cannot be raced, or the empty line.
 std::string race_chosen(app::RecordingGhost& ghost) {
-    std::ifstream file(GHOST_FILE, std::ios::binary);
-    if (!file.is_open()) return "it cannot be read";
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ghost.load(text.str());
+    const auto file = platform::files::read_whole(GHOST_FILE, platform::files::Kind::Recording);
+    if (!file.bytes) return file.missing ? "it cannot be read" : file.problem;
+    return ghost.load(*file.bytes);
 }
 
 // The page's ghost: once the player has chosen a recording, that one; until
@@ -67,26 +66,6 @@ private:
     bool chosen_ = false;
 };
 
-// Whether the page's address may carry this argument ("--mute",
-// "--delay-unit=200"): the options the table lets into the page.
-bool in_page(std::string_view arg) {
-    const std::string_view name = arg.substr(0, arg.find('='));
-    for (const app::OptionSpec& option : app::option_table())
-        if (option.in_page && option.name == name) return true;
-    return false;
-}
-
-// "delay-unit, mute, text, palette, autopilot": the names as the address has them.
-std::string page_option_names() {
-    std::string names;
-    for (const app::OptionSpec& option : app::option_table()) {
-        if (!option.in_page) continue;
-        if (!names.empty()) names += ", ";
-        names += option.name.substr(2);
-    }
-    return names;
-}
-
 }  // namespace
 
 int main() {
@@ -94,11 +73,11 @@ int main() {
     std::string problem;
     bool record = false;
     for (const std::string& arg : platform::web::page_arguments()) {
-        if (arg == "--record") {
+        if (arg == app::PAGE_RECORD) {
             record = true;  // the file is the page's own
             continue;
         }
-        if (!in_page(arg)) problem = "only " + page_option_names() + " and record work in the page's address";
+        if (!app::in_page(arg)) problem = "only " + app::page_options_said() + " work in the page's address";
         args.push_back(arg);
     }
     auto parsed = app::parse_options(args);

@@ -1,7 +1,6 @@
 #include "app/web_runs.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -11,6 +10,8 @@
 #include "app/verify.h"
 #include "platform/cp437.h"
 #include "platform/exit.h"
+#include "platform/files.h"
+#include "platform/web/page_files.h"
 #include "platform/web/runs_page.h"
 #include "scores/kept_runs.h"
 
@@ -39,11 +40,7 @@ void tell_page(const scores::Lista& list, const scores::KeptRuns& runs, const st
 }
 
 std::optional<std::string> shared_run() {
-    std::ifstream file(platform::web::SHARED_RUN_FILE, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return platform::files::read_whole(platform::web::SHARED_RUN_FILE, platform::files::Kind::Recording).bytes;
 }
 
 }  // namespace

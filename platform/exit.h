@@ -1,10 +1,11 @@
 #pragma once
 // How the program ends from deep inside a screen or a stage, and the exit
 // codes it ends with. The exceptions are thrown and caught once, in
-// app::play_game (app/play.cpp), the one place that turns every way out of
-// the game into an exit code; app/app.cpp and the page's program
-// (app/web_main.cpp) turn the command line's and the files' problems into
-// theirs. Nothing in the platform calls exit(); the one exception is the X
+// app::play_to_end (app/play.cpp), through which every game the program
+// plays comes: app::play_game turns each way out into an exit code (the
+// ghost's play of a recording, app/ghost.cpp, into the end of that play);
+// app/app.cpp and the page's program (app/web_main.cpp) turn the command
+// line's and the files' problems into theirs. Nothing in the platform calls exit(); the one exception is the X
 // display going away under the window, which ends the process from
 // platform::session_lost after the list is saved (platform/shared/session_signals.h).
 

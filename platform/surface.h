@@ -5,9 +5,9 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string_view>
-#include <vector>
+
+#include "platform/flood_fill.h"
 
 namespace platform {
 
@@ -47,6 +47,9 @@ constexpr bool on_surface(std::int64_t x, std::int64_t y) {
     return static_cast<std::uint64_t>(x) < static_cast<std::uint64_t>(SCREEN_WIDTH) &&
            static_cast<std::uint64_t>(y) < static_cast<std::uint64_t>(SCREEN_HEIGHT);
 }
+
+// Colour arguments are taken modulo 16, as the 16-colour hardware does.
+constexpr std::uint8_t colour_index(std::uint16_t c) { return static_cast<std::uint8_t>(c & 0x0F); }
 
 // What GETPIXEL reads off the surface: the background's index, as if the
 // surface went on in it. What that means is the caller's to decide.
@@ -123,6 +126,7 @@ private:
     // Coordinates are 64-bit here so that far-off shapes cannot overflow.
     void plot(std::int64_t x, std::int64_t y, std::uint8_t c);
     void plot_curve_pixel(std::int64_t x, std::int64_t y);
+    void write_circle(int x, int y, std::uint16_t r);
     void draw_line(int x1, int y1, int x2, int y2);
     void draw_ellipse(int x, int y, int start_angle, int end_angle, std::uint16_t xr, std::uint16_t yr);
     const std::array<std::uint8_t, 8>& fill_pattern_bits() const;
@@ -143,22 +147,7 @@ private:
     int cp_x_ = 0;
     int cp_y_ = 0;
 
-    // Flood fill work space, allocated once. A bit for each pixel the fill
-    // may not enter, a border pixel or one already painted, a row of the
-    // screen in FILL_WORDS words with pixel x at bit x % 64 of word x / 64;
-    // a word is read from the pixels the first time a fill looks at it,
-    // which looked_ notes row by row (all clear between fills). And the
-    // stack of spans still to look at: each is a run of row y already painted
-    // whose neighbours in row y + dy are still to be looked at.
-    static constexpr int FILL_WORDS = SCREEN_WIDTH / 64;
-    static_assert(SCREEN_WIDTH % 64 == 0, "a row of the fill's bits is whole words");
-    // Read only where looked_ says it was written: left as allocated.
-    std::unique_ptr<std::uint64_t[]> closed_;
-    std::vector<std::uint16_t> looked_;
-    struct Span {
-        std::int16_t x1, x2, y, dy;
-    };
-    std::vector<Span> spans_;
+    FloodFill flood_;  // the fill's work space
 };
 
 }  // namespace platform

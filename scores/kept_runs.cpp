@@ -1,26 +1,23 @@
 #include "scores/kept_runs.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string_view>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace scores {
 namespace {
 
 constexpr std::string_view PREFIX = "run_";
 constexpr std::string_view SUFFIX = ".txt";
-// A kept run is a few kilobytes; a file far larger is no run of ours.
-constexpr std::uintmax_t RUN_MAX_BYTES = 4u << 20;
 
 // The name as the list shows it: its leading spaces are the file's
 // right-alignment, not part of it.
@@ -58,14 +55,13 @@ std::string file_name(std::string_view name, std::int16_t points, std::string_vi
 
 // What a file's name says of its run.
 struct RunFile {
-    std::filesystem::path path;
+    std::string name;
     std::int16_t points = 0;
     std::string name_hex;
     bool used = false;
 };
 
-std::optional<RunFile> parse_file_name(const std::filesystem::path& path) {
-    const std::string file_name = path.filename().string();
+std::optional<RunFile> parse_file_name(const std::string& file_name) {
     std::string_view name = file_name;
     if (!name.starts_with(PREFIX) || !name.ends_with(SUFFIX)) return std::nullopt;
     name.remove_prefix(PREFIX.size());
@@ -73,34 +69,19 @@ std::optional<RunFile> parse_file_name(const std::filesystem::path& path) {
     const std::size_t a = name.find('_');
     const std::size_t b = a == std::string_view::npos ? a : name.find('_', a + 1);
     if (b == std::string_view::npos) return std::nullopt;
-    RunFile file{path, 0, std::string(name.substr(a + 1, b - a - 1))};
+    RunFile file{file_name, 0, std::string(name.substr(a + 1, b - a - 1))};
     const auto [end, error] = std::from_chars(name.data(), name.data() + a, file.points);
     if (error != std::errc{} || end != name.data() + a) return std::nullopt;
     return file;
 }
 
-std::vector<RunFile> run_files(const std::filesystem::path& folder) {
+// The runs in the folder: its regular files of a run's naming, in the order
+// of their names whatever the directory's. A link is no run of ours.
+std::vector<RunFile> run_files(const platform::files::Folder& folder) {
     std::vector<RunFile> files;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code type_error;
-        if (!it->is_regular_file(type_error)) continue;
-        if (auto file = parse_file_name(it->path())) files.push_back(std::move(*file));
-    }
-    // The same order whatever the directory's.
-    std::sort(files.begin(), files.end(), [](const RunFile& a, const RunFile& b) { return a.path < b.path; });
+    for (const std::string& name : folder.regular_files())
+        if (auto file = parse_file_name(name)) files.push_back(std::move(*file));
     return files;
-}
-
-std::optional<std::string> read_run(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > RUN_MAX_BYTES) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) return std::nullopt;
-    return text.str();
 }
 
 // The files of the entries' runs, matched by their names (as the header
@@ -124,41 +105,22 @@ std::array<const RunFile*, LIST_SIZE + 1> match(const Lista& list, std::vector<R
     return matched;
 }
 
-// ".run_....txt.PID.tmp", a temporary file of a save whose process is gone.
+// A temporary file of a run's save whose process is gone: ".run_....txt.PID.SERIAL.tmp",
+// or ".run_....txt.PID.tmp" as older versions named them.
 bool is_stale_temp(std::string_view name) {
+    if (const auto temp = platform::files::temp_name_of(name))
+        return temp->file.starts_with(PREFIX) && platform::files::maker_gone(temp->pid);
     if (!name.starts_with("." + std::string(PREFIX)) || !name.ends_with(".tmp")) return false;
     name.remove_suffix(4);
     const std::size_t dot = name.rfind('.');
     pid_t pid = 0;
     const auto [end, failed] = std::from_chars(name.data() + dot + 1, name.data() + name.size(), pid);
-    if (failed != std::errc{} || end != name.data() + name.size() || pid <= 0) return false;
-    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+    return failed == std::errc{} && end == name.data() + name.size() && platform::files::maker_gone(pid);
 }
 
-// Writes bytes into folder/name whole: a temporary file beside it, flushed,
-// then renamed over it.
-std::optional<std::string> write_whole(const std::filesystem::path& folder, const std::string& name,
-                                       const std::string& bytes) {
-    const std::filesystem::path temp = folder / ("." + name + "." + std::to_string(::getpid()) + ".tmp");
-    const std::filesystem::path target = folder / name;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd < 0) return "cannot create " + temp.string() + ": " + std::strerror(errno);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    const int write_error = errno;
-    const bool written = done == bytes.size() && ::fsync(fd) == 0;
-    const int sync_error = errno;
-    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), target.c_str()) != 0) {
-        const int e = done != bytes.size() ? write_error : !written ? sync_error : errno;
-        ::unlink(temp.c_str());
-        return "cannot write " + target.string() + ": " + std::strerror(e);
-    }
-    return std::nullopt;
+bool is_regular_file(const platform::files::Folder& folder, const std::string& name) {
+    struct stat st {};
+    return ::fstatat(folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -169,11 +131,14 @@ std::filesystem::path runs_folder(const std::filesystem::path& list_file) {
 
 KeptRuns load_kept_runs(const Lista& list, const std::filesystem::path& list_file) {
     KeptRuns runs;
-    std::vector<RunFile> files = run_files(runs_folder(list_file));
+    const platform::files::Folder folder(runs_folder(list_file), false);
+    std::vector<RunFile> files = run_files(folder);
     const auto matched = match(list, files);
-    for (int I = 1; I <= LIST_SIZE; ++I)
-        if (matched[I] != nullptr)
-            if (auto text = read_run(matched[I]->path)) runs.recording[I] = std::move(*text);
+    for (int I = 1; I <= LIST_SIZE; ++I) {
+        if (matched[I] == nullptr) continue;
+        auto text = platform::files::read_whole(folder, matched[I]->name, platform::files::Kind::KeptRun);
+        if (text.bytes) runs.recording[I] = std::move(*text.bytes);
+    }
     return runs;
 }
 
@@ -184,46 +149,45 @@ void keep_run(KeptRuns& runs, int I, std::string recording) {
 }
 
 SaveResult save_kept_runs(const Lista& list, const KeptRuns& runs, const std::filesystem::path& list_file) {
-    const std::filesystem::path folder = runs_folder(list_file);
+    const std::filesystem::path path = runs_folder(list_file);
     const int count = std::clamp<int>(list.LISTA, 0, LIST_SIZE);
     std::set<std::string> wanted;
     for (int I = 1; I <= count; ++I)
         if (!runs.recording[I].empty()) wanted.insert(file_name(list.NIMI[I], list.TULOS[I], runs.recording[I]));
-    std::error_code error;
-    if (wanted.empty() && !std::filesystem::exists(folder, error)) return SaveResult{true, {}};
     auto fail = [&](const std::string& what) {
         return SaveResult{false, "saved the list, but could not keep its runs: " + what};
     };
-    std::filesystem::create_directories(folder, error);
-    if (error) return fail("cannot make " + folder.string() + ": " + error.message());
+    if (!wanted.empty() && ::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+        return fail("cannot make " + path.string() + ": " + std::strerror(errno));
+    // The folder is never reached through a link, and everything below is
+    // done in it, held open.
+    const platform::files::Folder folder(path, false);
+    if (!folder.is_open()) {
+        if (wanted.empty() && folder.missing()) return SaveResult{true, {}};
+        return fail("cannot use " + path.string() + ": " + folder.problem());
+    }
     for (int I = 1; I <= count; ++I) {
         if (runs.recording[I].empty()) continue;
         const std::string name = file_name(list.NIMI[I], list.TULOS[I], runs.recording[I]);
         // The name holds the contents' hash: a file of that name is this run.
-        if (std::filesystem::exists(folder / name, error)) continue;
-        if (auto problem = write_whole(folder, name, runs.recording[I])) return fail(*problem);
+        if (is_regular_file(folder, name)) continue;
+        const auto replaced = platform::files::replace(folder, name, runs.recording[I], platform::files::Kind::KeptRun);
+        if (!replaced) return fail("cannot write " + (path / name).string() + ": " + replaced.problem);
     }
     // An entry whose run this program does not hold (one another program
     // saved into the list, or one that could not be read) keeps the file
     // that matches it.
     std::vector<RunFile> files = run_files(folder);
-    for (RunFile& file : files) file.used = wanted.contains(file.path.filename().string());
+    for (RunFile& file : files) file.used = wanted.contains(file.name);
     std::array<bool, LIST_SIZE + 1> held{};
     for (int I = 1; I <= count; ++I) held[I] = !runs.recording[I].empty();
     for (const RunFile* file : match(list, files, held))
-        if (file != nullptr) wanted.insert(file->path.filename().string());
-    // The runs of entries that are gone, and what a killed save left.
-    std::vector<std::filesystem::path> gone;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if ((parse_file_name(it->path()) && !wanted.contains(name)) || is_stale_temp(name)) gone.push_back(it->path());
-    }
-    for (const auto& path : gone) std::filesystem::remove(path, error);
-    const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd >= 0) {
-        ::fsync(dir_fd);
-        ::close(dir_fd);
-    }
+        if (file != nullptr) wanted.insert(file->name);
+    // The runs of entries that are gone, links in a run's name, and what a
+    // killed save left.
+    for (const std::string& name : folder.names())
+        if ((parse_file_name(name) && !wanted.contains(name)) || is_stale_temp(name)) folder.remove(name);
+    folder.flush();
     return SaveResult{true, {}};
 }
 

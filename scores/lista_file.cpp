@@ -1,16 +1,9 @@
 #include "scores/lista_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <string_view>
-#include <system_error>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/files.h"
 
 namespace scores {
 namespace {
@@ -119,35 +112,15 @@ bool read_entry(Reader& in, std::string& name, std::int16_t& points) {
     return true;
 }
 
+// The list's file, read through the program's one way to its files.
 class FileSource : public ByteSource {
 public:
-    explicit FileSource(int fd) : fd_(fd) {}
-    long read(char* buffer, std::size_t size) override {
-        for (;;) {
-            const ssize_t n = ::read(fd_, buffer, size);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) error = errno;
-            return static_cast<long>(n);
-        }
-    }
-    int error = 0;  // of the read that failed
+    explicit FileSource(platform::files::Reading& file) : file_(file) {}
+    long read(char* buffer, std::size_t size) override { return file_.read(buffer, size); }
 
 private:
-    int fd_;
+    platform::files::Reading& file_;
 };
-
-bool write_all(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -185,193 +158,24 @@ LoadResult load_list(Lista& list, const std::filesystem::path& file) {
                                     (list.LISTA == 0 ? "empty" : "with what was read") +
                                     ", and the file will be left as it is"};
     };
-    // Non-blocking, so that a FIFO in the file's place cannot hang the start;
-    // only a regular file is read at all.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        // No file (or a link to none): the first save creates it.
-        if (errno == ENOENT || errno == ENOTDIR) return {};
-        return unreadable(std::strerror(errno));
-    }
-    struct stat st {};
-    LoadResult result;
-    if (::fstat(fd, &st) != 0) {
-        result = unreadable(std::strerror(errno));
-    } else if (!S_ISREG(st.st_mode)) {
-        result = unreadable("it is not a regular file");
-    } else {
-        FileSource source(fd);
-        if (!read_list(list, source)) result = unreadable(std::strerror(source.error));
-    }
-    ::close(fd);
-    return result;
+    platform::files::Reading in(file, platform::files::Kind::List);
+    // No file (or a link to none): the first save creates it.
+    if (in.missing()) return {};
+    if (!in.is_open()) return unreadable(in.problem());
+    FileSource source(in);
+    if (!read_list(list, source)) return unreadable(in.problem());
+    return {};
 }
 
 SaveResult save_list(const Lista& list, const std::filesystem::path& file) {
     return save_list(list, file, SaveStepHook{});
 }
 
-std::filesystem::path save_target(const std::filesystem::path& file) {
-    std::filesystem::path target = file;
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code error;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) break;
-        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
-        if (error) break;
-        target = next.is_absolute() ? next : target.parent_path() / next;
-    }
-    return target;
-}
-
-namespace {
-
-constexpr std::string_view TEMP_SUFFIX = ".tmp";
-
-// A save's temporary file for file: ".NAME.PID.SERIAL.tmp" beside it.
-std::string temp_name(const std::filesystem::path& file, unsigned serial) {
-    return "." + file.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(serial) +
-           std::string(TEMP_SUFFIX);
-}
-
-// The process that made a temporary file of this name, or 0 when the name
-// is not one of a save's.
-pid_t temp_owner(std::string_view name, const std::string& file_name) {
-    const std::string prefix = "." + file_name + ".";
-    if (!name.starts_with(prefix) || !name.ends_with(TEMP_SUFFIX)) return 0;
-    name.remove_prefix(prefix.size());
-    name.remove_suffix(TEMP_SUFFIX.size());
-    const std::size_t dot = name.find('.');
-    if (dot == 0 || dot == std::string_view::npos || dot + 1 == name.size()) return 0;
-    const std::string_view digits = "0123456789";
-    if (name.find_first_not_of(digits) != dot || name.find_first_not_of(digits, dot + 1) != std::string_view::npos)
-        return 0;
-    pid_t pid = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + dot, pid);
-    return error == std::errc{} && end == name.data() + dot ? pid : 0;
-}
-
-// Removes the temporary files that saves of file killed on the way left in
-// dir: only files of that naming, and only those whose process is gone.
-void remove_stale_temps(const std::filesystem::path& dir, const std::filesystem::path& file) {
-    const std::string file_name = file.filename().string();
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        const pid_t pid = temp_owner(name, file_name);
-        if (pid <= 0 || pid == ::getpid()) continue;
-        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
-        std::error_code type_error;
-        if (!it->is_regular_file(type_error) || it->is_symlink(type_error)) continue;
-        ::unlink(it->path().c_str());
-    }
-}
-
-// Whether file is a regular file of exactly these bytes.
-bool holds(const std::filesystem::path& file, const std::string& bytes) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == bytes.size();
-    if (same) {
-        // One byte more than expected is asked for, so a file grown since the
-        // stat does not pass.
-        std::string read(bytes.size() + 1, '\0');
-        std::size_t got = 0;
-        for (;;) {
-            const ssize_t n = ::read(fd, read.data() + got, read.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-            if (got == read.size()) break;
-        }
-        same = got == bytes.size() && read.compare(0, got, bytes) == 0;
-    }
-    ::close(fd);
-    return same;
-}
-
-}  // namespace
-
 SaveResult save_list(const Lista& list, const std::filesystem::path& file, const SaveStepHook& after_step) {
-    const std::string bytes = format_list(list);
-    const std::filesystem::path target = save_target(file);
-    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-
-    int fd = -1;
-    std::filesystem::path temp;
-    auto fail = [&](const std::string& what, int error) {
-        if (fd >= 0) ::close(fd);
-        if (!temp.empty()) ::unlink(temp.c_str());
-        return SaveResult{false, "could not save " + file.string() + ": " + what + ": " + std::strerror(error)};
-    };
-    auto hook = [&](SaveStep step) { return after_step ? after_step(step) : 0; };
-
-    // A file we may not write stays as it is, as it would where creating it
-    // anew fails; the rename below would replace it all the same.
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM)) {
-        return SaveResult{false, "could not save " + file.string() + ": it is read-only (" + std::strerror(errno) +
-                                     "); the file was left as it was"};
-    }
-
-    remove_stale_temps(dir, target);
-
-    // A file that already holds these bytes (the list unchanged since it was
-    // loaded, as after most games) is kept as it is, without the flushes.
-    if (holds(target, bytes)) return SaveResult{true, {}};
-
-    // A new file beside the old one, so that the rename below stays within
-    // one file system. The name is unique to this process and attempt.
-    static unsigned serial = 0;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        const std::filesystem::path name = dir / temp_name(target, serial++);
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
-        if (fd >= 0) {
-            temp = name;
-        } else if (errno != EEXIST) {
-            return fail("cannot create a file in " + dir.string(), errno);
-        }
-    }
-    if (fd < 0) return fail("cannot create a file in " + dir.string(), EEXIST);
-
-    // The replacement keeps the old file's owner, group and permissions, so
-    // that root playing in a user's folder leaves the user a list they can
-    // still save. Taking another's owner is root's alone; elsewhere the new
-    // file stays ours, as creating the file anew would leave it.
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-            // Neither the owner nor the group is ours to give.
-        }
-        if (::fchmod(fd, old.st_mode & 07777) != 0) return fail("cannot set the permissions of " + temp.string(), errno);
-    }
-
-    if (const int e = hook(SaveStep::TempCreated)) return fail("cannot write " + temp.string(), e);
-    if (!write_all(fd, bytes)) return fail("cannot write " + temp.string(), errno);
-    if (const int e = hook(SaveStep::TempWritten)) return fail("cannot flush " + temp.string(), e);
-    if (::fsync(fd) != 0) return fail("cannot flush " + temp.string(), errno);
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) return fail("cannot close " + temp.string(), errno);
-    if (const int e = hook(SaveStep::TempSynced)) return fail("cannot replace the file", e);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return fail("cannot replace the file", errno);
-    temp.clear();
-
-    // The rename itself reaches the disk only with the directory. The list
-    // is in place whatever happens here; only its surviving a power cut is
-    // in doubt.
-    const auto unflushed = [&](int error) {
-        return SaveResult{true, file.string() + " was written, but the folder '" + dir.string() +
-                                    "' could not be flushed (" + std::strerror(error) +
-                                    "), so whether it survives a power cut is not known"};
-    };
-    if (const int e = hook(SaveStep::Renamed)) return unflushed(e);
-    const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd < 0) return unflushed(errno);
-    const int synced = ::fsync(dir_fd);
-    const int sync_error = errno;
-    ::close(dir_fd);
-    if (synced != 0) return unflushed(sync_error);
-    return SaveResult{true, {}};
+    const platform::files::Replaced replaced =
+        platform::files::replace(file, format_list(list), platform::files::Kind::List, after_step);
+    if (!replaced) return SaveResult{false, "could not save " + file.string() + ": " + replaced.problem};
+    return SaveResult{true, replaced.problem};
 }
 
 }  // namespace scores

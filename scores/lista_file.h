@@ -7,8 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
+
+#include "platform/files.h"
 
 namespace scores {
 
@@ -58,7 +59,8 @@ struct LoadResult {
 };
 
 // The list load. No file gives the empty list; so does one that cannot be
-// opened or is not a regular file, and that is unreadable.
+// opened, is not a regular file, or holds more than platform/files.h's cap
+// before its ten entries end, and that is unreadable.
 LoadResult load_list(Lista& list, const std::filesystem::path& file = LIST_FILE);
 
 // What became of a save.
@@ -72,22 +74,19 @@ struct SaveResult {
 
 // The list save. The new contents go to a temporary file next to the old one
 // (next to the target of a symbolic link), which then replaces it, so the old
-// file stays whole whatever fails on the way. A file we may not write is left
-// alone. Temporary files that earlier saves, killed on the way, left behind
-// are removed. A file that already holds exactly the list's bytes is kept as
-// it is. Not saved when the file could not be replaced; saved, with a
-// problem, when it was replaced but its directory could not be flushed.
+// file stays whole whatever fails on the way (platform/files.h). A file we
+// may not write is left alone. Temporary files that earlier saves, killed on
+// the way, left behind are removed. A file that already holds exactly the
+// list's bytes is kept as it is. Not saved when the file could not be
+// replaced; saved, with a problem, when it was replaced but its directory
+// could not be flushed.
 SaveResult save_list(const Lista& list, const std::filesystem::path& file = LIST_FILE);
 
-// The file a save replaces: the list's own path, or where its symbolic links
-// lead, so that a link stays a link.
-std::filesystem::path save_target(const std::filesystem::path& file);
-
-// The steps of a save, for tests that make one fail in the middle.
-enum class SaveStep { TempCreated, TempWritten, TempSynced, Renamed };
-// Called after each step; a non-zero errno value stops the save there, as a
+// The steps of a save, for tests that make one fail in the middle: called
+// after each step, a non-zero errno value stops the save there, as a
 // failure of the next step with that error would.
-using SaveStepHook = std::function<int(SaveStep)>;
+using SaveStep = platform::files::Step;
+using SaveStepHook = platform::files::StepHook;
 SaveResult save_list(const Lista& list, const std::filesystem::path& file, const SaveStepHook& after_step);
 
 }  // namespace scores

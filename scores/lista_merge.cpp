@@ -2,14 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <thread>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace scores {
 
@@ -68,41 +62,6 @@ bool same_entries(const Lista& a, const Lista& b) {
 
 namespace {
 
-// A save holds the lock for as long as writing and flushing a small file
-// take. One held far longer belongs to a program that is stopped; the save
-// then goes on without it rather than hang the quit.
-constexpr auto LOCK_PATIENCE = std::chrono::seconds(10);
-
-// The advisory lock beside the list; released when it goes out of scope.
-class ListLock {
-public:
-    explicit ListLock(const std::filesystem::path& target) {
-        const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-        const std::filesystem::path name = dir / ("." + target.filename().string() + ".lock");
-        // A folder we may not write has no lock file; the save fails there
-        // anyway, and says why.
-        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-        if (fd_ < 0) return;
-        const auto give_up = std::chrono::steady_clock::now() + LOCK_PATIENCE;
-        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > give_up) {
-                ::close(fd_);
-                fd_ = -1;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    ~ListLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    ListLock(const ListLock&) = delete;
-    ListLock& operator=(const ListLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
-
 MergedList as_written(const Lista& ours) {
     MergedList all;
     all.list = ours;
@@ -113,9 +72,10 @@ MergedList as_written(const Lista& ours) {
 }  // namespace
 
 MergedSave save_merging(const Lista& loaded, const Lista& ours, const std::filesystem::path& file,
-                        const AlsoSaved& also, const SaveStepHook& after_step) {
+                        const AlsoSaved& also, const SaveStepHook& after_step, std::chrono::milliseconds lock_patience) {
     MergedSave save;
-    const ListLock lock(save_target(file));
+    const std::filesystem::path target = platform::files::link_target(file);
+    const platform::files::Lock lock(target.parent_path(), "." + target.filename().string() + ".lock", lock_patience);
     Lista now;
     const LoadResult found = load_list(now, file);
     if (found.unreadable) {
@@ -138,6 +98,11 @@ MergedSave save_merging(const Lista& loaded, const Lista& ours, const std::files
     if (save.result && also) {
         const SaveResult more = also(save);
         if (save.result.problem.empty()) save.result.problem = more.problem;
+    }
+    // Saved without the lock: said first, as the likeliest to matter.
+    if (save.result && !lock.problem().empty()) {
+        const std::string also_said = save.result.problem.empty() ? "" : "; " + save.result.problem;
+        save.result.problem = "saved " + file.string() + " without its lock: " + lock.problem() + also_said;
     }
     return save;
 }

@@ -4,6 +4,7 @@
 // puts its own new entries into the list as it finds it on disk.
 
 #include <array>
+#include <chrono>
 #include <functional>
 
 #include "scores/lista_file.h"
@@ -56,13 +57,16 @@ using AlsoSaved = std::function<SaveResult(const MergedSave&)>;
 
 // The list save of a program that loaded (or last saved) `loaded` and now
 // holds `ours`. Under an advisory lock beside the file (".NAME.lock", taken
-// with flock, so that two programs saving at once take turns), the file is
+// with flock, so that two programs saving at once take turns; one held by
+// another program past lock_patience is said in the problem, and the save
+// goes on without it rather than hang the quit), the file is
 // read as it is now: when it holds what was loaded, or is gone (removed by
 // hand: another program's save always leaves one), `ours` is written as
 // save_list writes it; when another program has saved since, ours' new
 // entries go into what is there (merge_lists). A file that cannot be read
 // now is left alone.
 MergedSave save_merging(const Lista& loaded, const Lista& ours, const std::filesystem::path& file = LIST_FILE,
-                        const AlsoSaved& also = {}, const SaveStepHook& after_step = {});
+                        const AlsoSaved& also = {}, const SaveStepHook& after_step = {},
+                        std::chrono::milliseconds lock_patience = platform::files::LOCK_PATIENCE);
 
 }  // namespace scores

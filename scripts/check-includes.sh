@@ -2,7 +2,9 @@
 # Checks that every #include in the program's sources follows the arrows of
 # the layers (HACKING.md): a folder includes itself and the folders its line
 # below names, nothing else; only the folders that say so include SDL or
-# Emscripten. Prints each include that crosses a forbidden arrow and fails.
+# Emscripten. Prints each include that crosses a forbidden arrow and fails;
+# so does a product source that opens a file itself, outside the one unit
+# through which the program's files are read and replaced.
 #
 #   scripts/check-includes.sh [SOURCE-ROOT]      (default: this repository)
 set -euo pipefail
@@ -11,7 +13,7 @@ root="$(realpath "${1:-$(dirname "${BASH_SOURCE[0]}")/..}")"
 # folder               may include, besides itself         (* is anything; sdl, emscripten: system headers)
 rules='
 app                    autopilot game scores grafiikka platform platform/shared platform/headless platform/sdl platform/web platform/record
-autopilot              game platform platform/shared
+autopilot              game platform
 game                   scores grafiikka platform
 scores                 grafiikka platform
 grafiikka              platform
@@ -75,5 +77,28 @@ while IFS= read -r file; do
     done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file" || true)
 done < <(find app autopilot game scores grafiikka platform tools tests -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort)
 
-[[ $bad -eq 0 ]] && echo "every include follows the layers"
+# Every file of the program's own is opened through platform/files.h. The
+# files below open what is no file of ours, and may do it themselves.
+opens_allowed='
+platform/files.cpp             the one way to the files
+platform/file_replace.cpp      the one way to the files
+app/std_streams.cpp            /dev/null in the place of a closed stream
+app/record_file.cpp            the recording: a stream written as the game goes, maybe a pipe
+app/web_main.cpp               the recording in the page, a stream offered as a download
+platform/sdl/window_sound.cpp  /dev/null for what the sound library says
+platform/shared/png_writer.cpp screenshots and pictures: a new file each, never one of ours replaced
+platform/web/storage.cpp       the storage of the page
+'
+declare -A may_open
+while read -r file _; do
+    [[ -n "$file" ]] && may_open[$file]=1
+done <<<"$opens_allowed"
+while IFS=: read -r file line text; do
+    [[ -n "${may_open[$file]:-}" ]] && continue
+    echo "$file:$line: opens a file itself; the program's files are opened through platform/files.h"
+    bad=1
+done < <(find app autopilot game scores grafiikka platform -type f \( -name '*.cpp' -o -name '*.h' \) -print0 2>/dev/null |
+         xargs -0 grep -nE 'std::(i|o)?fstream|\bfopen\(|(^|[^A-Za-z0-9_])::open\(|\bopenat\(|\bcreat\(' /dev/null | sort || true)
+
+[[ $bad -eq 0 ]] && echo "every include follows the layers, and every file of ours is opened in one place"
 exit $bad

@@ -33,7 +33,8 @@ prepare() {
   mkdir -p "$work/$target/corpus" "$work/$target/seeds"
   case "$target" in
     lista)
-      sources=("$root/tests/fuzz/lista_fuzz.cpp" "$root/scores/lista_file.cpp" "$root/scores/lista_merge.cpp")
+      sources=("$root/tests/fuzz/lista_fuzz.cpp" "$root/scores/lista_file.cpp" "$root/scores/lista_merge.cpp"
+               "$root/platform/files.cpp" "$root/platform/file_replace.cpp")
       seed crlf '          Matti523\r\n    Pekka Pouta-12\r\n'
       seed lf '          Matti523\n          Liisa400\n\n'
       seed eof 'Matti\r\n+32767\r\n\x1a          Liisa400\r\n'

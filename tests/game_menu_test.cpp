@@ -154,6 +154,8 @@ TEST_P(CommandLine, RejectsBadUseWithOneLineAndTheUsage) {
         std::ofstream bad("bad.txt");
         bad << "keys l\n# fine\nmouse 1 2\n";
     }
+    std::ofstream("sparse.txt") << "keys l\n";
+    std::filesystem::resize_file("sparse.txt", (64u << 20) + 1);
     RunResult r = run_args(c.args);
     EXPECT_EQ(r.code, c.code);
     EXPECT_TRUE(r.err.starts_with(c.err_starts)) << r.err;
@@ -182,9 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{{"--headless", "--input", "missing.txt"}, 2,
                                     "vorky: cannot read input file 'missing.txt'\n"},
                     CommandLineCase{{"--headless", "--input", "."}, 2,
-                                    "vorky: cannot read input file '.': it is a directory\n"},
+                                    "vorky: cannot read input file '.': it is a directory, not a regular file\n"},
                     CommandLineCase{{"--headless", "--input", "/dev/zero"}, 2,
-                                    "vorky: input file '/dev/zero' is larger than 64 MiB\n"},
+                                    "vorky: cannot read input file '/dev/zero': it is a device, not a regular file\n"},
+                    CommandLineCase{{"--headless", "--input", "sparse.txt"}, 2,
+                                    "vorky: cannot read input file 'sparse.txt': it is larger than 64 MiB\n"},
                     CommandLineCase{{"--headless", "--input", "bad.txt"}, 2,
                                     "vorky: bad.txt:3: 'mouse' needs buttons, x and y (or 'none')\n"},
                     CommandLineCase{{"--headless", "--input", "no\x1b[2Jsuch"}, 2,

@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/settings.h"
@@ -97,7 +103,7 @@ TEST(Settings, AFileThatCannotBeReadIsToldOnceAndTheGameStartsWithout) {
     auto parsed = app::options_with_settings(args, file, err);
     ASSERT_TRUE(std::holds_alternative<Options>(parsed));
     EXPECT_TRUE(std::get<Options>(parsed).mute);
-    EXPECT_EQ(err.str(), "vorky: cannot read the settings " + file.string() + ": not a file; going on without them\n");
+    EXPECT_EQ(err.str(), "vorky: cannot read the settings " + file.string() + ": it is a directory, not a regular file; going on without them\n");
     // Nor is it written over.
     const std::pair<std::string, std::string> full{"fullscreen", "yes"};
     EXPECT_NE(app::write_settings(file, {&full, 1}), "");
@@ -147,6 +153,82 @@ TEST(Settings, ALinkedFileIsWrittenThroughAndStaysALink) {
     EXPECT_EQ(app::write_settings(link, {&scale, 1}), "");
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(read_file(folder.path() / "dotfiles" / "vorky.conf"), "# kept in git\nscale = 4\n");
+}
+
+// The exit code of check run in a child process, or 128 + the signal that
+// ended it: a write-back that would wait for ever is ended by the alarm.
+int in_child_within(unsigned seconds, const std::function<int()>& check) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(seconds);
+        _exit(check());
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// What is in the file's place and is no settings file of a few lines is not
+// read whole, nor written back: a FIFO (which would hold the quit until a
+// writer came), a link to a device that never ends, a file over the cap.
+TEST(Settings, TheWriteBackLeavesAloneWhatIsNoSettingsFile) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }},
+        {"a link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+        {"a sparse file over the cap",
+         [](const fs::path& file) {
+             write_file(file, "scale = 2\n");
+             fs::resize_file(file, (1u << 20) + 1);
+         }},
+    };
+    const std::pair<std::string, std::string> full{"fullscreen", "yes"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vorky_test::TempFolder folder("vorky-settings");
+        const fs::path file = folder.path() / "vorky.conf";
+        c.make(file);
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        EXPECT_EQ(in_child_within(3, [&] {
+                      const std::string problem = app::write_settings(file, {&full, 1});
+                      if (problem.empty() || problem.find('\n') != std::string::npos) return 1;
+                      return problem.find(file.string()) == std::string::npos ? 2 : 0;
+                  }),
+                  0);
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
+        EXPECT_EQ(after.st_blocks, before.st_blocks) << "written";
+    }
+}
+
+// Two windows closed together each write back what they changed: every
+// change is kept, whoever writes last.
+TEST(Settings, WriteBacksAtOnceKeepEachOthersChanges) {
+    vorky_test::TempFolder folder("vorky-settings");
+    const fs::path file = folder.path() / "vorky.conf";
+    write_file(file, "# mine\n");
+    constexpr int WRITERS = 8;
+    std::atomic<int> ready = 0;
+    std::vector<std::thread> writers;
+    for (int i = 0; i < WRITERS; ++i) {
+        writers.emplace_back([&, i] {
+            ++ready;
+            while (ready < WRITERS) std::this_thread::yield();
+            for (int round = 0; round < 4; ++round) {
+                const std::pair<std::string, std::string> value{"key" + std::to_string(i), std::to_string(round)};
+                EXPECT_EQ(app::write_settings(file, {&value, 1}), "");
+            }
+        });
+    }
+    for (std::thread& writer : writers) writer.join();
+    const std::string text = read_file(file);
+    EXPECT_EQ(text.rfind("# mine\n", 0), 0u) << text;
+    for (int i = 0; i < WRITERS; ++i)
+        EXPECT_NE(text.find("key" + std::to_string(i) + " = 3\n"), std::string::npos) << "key" << i << " lost:\n" << text;
 }
 
 TEST(Settings, TheFileIsInTheConfigFolderOfTheDesktop) {

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "scores/kept_runs.h"
+#include "scores/list_keeper.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -93,6 +96,32 @@ TEST(KeptRunsFolder, ASaveRemovesTheRunsOfEntriesThatAreGoneAndKeepsTheOthers) {
     std::filesystem::remove_all("Lista.runs");
     ASSERT_TRUE(scores::save_kept_runs(make_list({{"Liisa", 48}}), KeptRuns{}));
     EXPECT_FALSE(std::filesystem::exists("Lista.runs"));
+}
+
+// A run's file that is a link (to a file only root may read, say) is never
+// read as the run, and no save copies what it points to into the folder.
+TEST(KeptRunsFolder, ARunThatIsALinkIsNeitherReadNorCopied) {
+    vorky_test::TempFolder folder("vorky-kept-runs-link");
+    { std::ofstream("secret", std::ios::binary) << "root's secret\n"; }
+    ASSERT_EQ(::chmod("secret", 0600), 0);
+    std::filesystem::create_directory("Lista.runs");
+    std::filesystem::create_symlink(std::filesystem::absolute("secret"),
+                                    "Lista.runs/run_25_41616161_0123456789abcdef.txt");
+    const Lista list = make_list({{"           Aaaa", 25}});
+    EXPECT_EQ(scores::load_kept_runs(list).recording[1], "");
+
+    // A game that saves, with a new entry above the linked one.
+    scores::ListKeeper keeper("Lista.lst", true, false, list);
+    Lista now = make_list({{"Bbbb", 30}, {"           Aaaa", 25}});
+    scores::keep_run(keeper.runs(), 1, "run of Bbbb");
+    ASSERT_FALSE(keeper.save(now).failed);
+    for (const auto& entry : std::filesystem::directory_iterator("Lista.runs")) {
+        if (entry.is_symlink()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(text.find("secret"), std::string::npos) << entry.path() << " is a copy of the link's target";
+    }
+    EXPECT_EQ(scores::load_kept_runs(now).recording[1], "run of Bbbb");
 }
 
 TEST(KeptRunsFolder, ThePlacementMovesTheRunsAsTheEntriesMove) {

@@ -2,6 +2,11 @@
 // the earlier one placed.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -135,6 +140,40 @@ TEST_F(MergingSave, AFileThatCannotBeReadNowIsLeftAlone) {
     EXPECT_FALSE(saved.result);
     EXPECT_NE(saved.result.problem.find("cannot be read now"), std::string::npos) << saved.result.problem;
     EXPECT_TRUE(fs::is_directory(file));
+}
+
+// A link in the lock's place (one to nothing, where a file would be made)
+// makes no file through it: the save takes a lock file of its own.
+TEST_F(MergingSave, ALockThatIsALinkMakesNothingWhereItPoints) {
+    const fs::path elsewhere = dir.string() + "-elsewhere";
+    fs::create_directory(elsewhere);
+    fs::create_symlink(fs::path("..") / elsewhere.filename() / "created", dir / ".Lista.lst.lock");
+    const scores::MergedSave saved = scores::save_merging(Lista{}, make_list({{"Aaaa", 40}}), file);
+    EXPECT_TRUE(saved.result) << saved.result.problem;
+    EXPECT_FALSE(fs::exists(elsewhere / "created")) << "the save made a file through the lock's link";
+    EXPECT_EQ(bytes(), line("Aaaa", 40));
+    fs::remove_all(elsewhere);
+}
+
+// A lock another program holds far longer than a save takes (a program
+// stopped in the middle of its save) is waited for, then the save goes on
+// without it and says so in one line.
+TEST_F(MergingSave, ALockHeldTooLongIsSaidInOneLine) {
+    const int held = ::open((dir / ".Lista.lst.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const scores::MergedSave saved =
+        scores::save_merging(Lista{}, make_list({{"Aaaa", 40}}), file, {}, {}, std::chrono::milliseconds(50));
+    ::close(held);
+    EXPECT_TRUE(saved.result);
+    EXPECT_EQ(bytes(), line("Aaaa", 40));
+    EXPECT_NE(saved.result.problem.find("another program has held the lock"), std::string::npos) << saved.result.problem;
+    EXPECT_NE(saved.result.problem.find(".Lista.lst.lock"), std::string::npos) << saved.result.problem;
+    EXPECT_EQ(saved.result.problem.find('\n'), std::string::npos) << saved.result.problem;
+
+    // Let go, it is taken as always, and nothing is said.
+    const scores::MergedSave again = scores::save_merging(saved.written.list, make_list({{"Bbbb", 50}, {"Aaaa", 40}}), file);
+    EXPECT_EQ(again.result.problem, "");
 }
 
 }  // namespace

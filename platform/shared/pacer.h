@@ -80,8 +80,6 @@ public:
     void wait_for_key(const Poll& poll);
 
     std::size_t presents() const { return presents_; }
-    // The frame last put on the screen (empty before the first).
-    const Frame& shown_frame() const { return shown_frame_; }
 
 private:
     Micros next_present_at() const { return last_present_ + present_interval_; }

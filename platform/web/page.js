@@ -1,14 +1,11 @@
 // The page's half of the browser host (page_bridge.cpp calls these): the
-// canvas, the page's events, Web Audio, the browser's storage and the few
-// controls beside the canvas. Runs inside the program's module, so the
-// program's exports (_vorky_*) and memory (HEAPU8) are at hand; settings.js
-// (the settings the page remembers) and touch.js (fingers and on-screen
-// keys) come before it.
+// canvas and the picture on it, the waits that yield to the browser, the
+// keys and the pointer, full screen and screenshots, and the program's end.
+// Runs inside the program's module, so the program's exports (_vorky_*) and
+// memory (HEAPU8) are at hand; names.js, settings.js, touch.js, audio.js and
+// storage.js come before it.
 
 var VorkyPage = {
-  STORAGE_PREFIX: 'vorky:',
-  LIST_FILE: 'Lista.lst',
-  LIST_MAX_BYTES: 65536,
   canvas: null,
   context: null,
   sized: false,  // the program knows the canvas's size
@@ -20,12 +17,8 @@ var VorkyPage = {
   pointer: null,  // the last pointer event's id, and the buttons it held
   buttons: 0,
   ended: false,
-  skipSave: false,
-  audio: null,
   shots: 0,
   lastError: '',  // the program's last line on stderr
-  // The address options the program knows; "start again" leaves out others.
-  OPTIONS: ['delay-unit', 'mute', 'text', 'palette', 'lang', 'steer-keys', 'autopilot', 'ghost', 'record'],
 
   el: function (id) { return document.getElementById(id); },
 
@@ -48,38 +41,22 @@ var VorkyPage = {
     if (window.ResizeObserver) new ResizeObserver(function () { P.layout(); }).observe(P.el('stage'));
     document.addEventListener('fullscreenchange', P.layout);
     window.addEventListener('pagehide', P.onPageHide);
-    window.addEventListener('storage', function (e) { if (e.key === P.STORAGE_PREFIX + P.LIST_FILE) P.takeStoredList(); });
 
     P.el('shot').addEventListener('click', function (e) { e.target.blur(); P.screenshot(); });
     P.el('full').addEventListener('click', function (e) { e.target.blur(); P.toggleFullscreen(); });
-    P.el('download').addEventListener('click', function (e) { e.preventDefault(); P.downloadList(); });
-    P.el('upload').addEventListener('click', function (e) { e.preventDefault(); P.el('upload-file').click(); });
-    P.el('upload-file').addEventListener('change', P.onUpload);
     P.el('again').addEventListener('click', function () { location.href = P.addressWithout(); });
-    // Sound may start in any of these, and some phones let it only there.
-    ['touchend', 'pointerup', 'click'].forEach(function (type) { window.addEventListener(type, P.startAudio, true); });
-    P.el('mute').addEventListener('click', function (e) { e.target.blur(); VorkySettings.set('mute', !VorkySettings.get('mute')); });
-    VorkySettings.on('mute', function (mute) { P.showMute(mute); _vorky_set_mute(mute ? 1 : 0); });
-    P.showMute(VorkySettings.get('mute') || /(^|[?&])mute(&|=|$)/.test(location.search));
-    ['palette', 'text', 'delay-unit', 'lang'].forEach(function (name) {
-      var control = P.el('setting-' + name);
-      VorkySettings.bind(control, name);
-      control.addEventListener('change', function () { P.el('settings-note').hidden = false; });
-    });
     if (!P.el('stage').requestFullscreen) P.el('full').hidden = true;
     if (/iPhone|iPad|iPod/.test(navigator.userAgent) || (navigator.maxTouchPoints > 1 && /Mac/.test(navigator.platform)))
       document.body.classList.add('ios');
+    VorkyAudio.start();
+    VorkyStorage.start();
+    VorkySettings.startBox();
+    VorkyVolume.start();
     VorkyTouch.start();
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(function () {});
     P.el('loading').hidden = true;
     P.layout();
     P.measureRefresh();
-  },
-
-  showMute: function (mute) {
-    var P = VorkyPage;
-    P.el('mute').textContent = mute ? 'Sound off' : 'Sound on';
-    P.el('mute').setAttribute('aria-pressed', mute ? 'true' : 'false');
   },
 
   // What the game waits for from the keyboard (0 nothing, 1 the keys
@@ -108,7 +85,7 @@ var VorkyPage = {
     var P = VorkyPage;
     var parts = location.search.replace(/^\?/, '').split('&').filter(function (p) { return p !== ''; });
     if (window.vorkyExitCode === 2) {
-      var known = parts.filter(function (p) { return P.OPTIONS.indexOf(p.split('=')[0]) >= 0; });
+      var known = parts.filter(function (p) { return VorkyNames.OPTIONS.indexOf(p.split('=')[0]) >= 0; });
       if (known.length === parts.length)
         known = known.filter(function (p) { return P.lastError.indexOf(p.split('=')[0]) < 0; });
       if (known.length === parts.length) known = [];
@@ -212,9 +189,8 @@ var VorkyPage = {
 
   onKeyDown: function (e) {
     var P = VorkyPage;
-    P.startAudio();
     if (P.ended || e.isComposing) return;
-    P.takeStoredList();
+    VorkyStorage.takeStoredList();
     if (e.target && e.target.tagName === 'INPUT') return;
     stringToUTF8(e.key || '', _vorky_key_buffer(), 64);
     stringToUTF8(e.code || '', _vorky_code_buffer(), 64);
@@ -241,7 +217,6 @@ var VorkyPage = {
 
   onPointerDown: function (e) {
     var P = VorkyPage;
-    P.startAudio();
     if (e.pointerType === 'touch') return;
     P.onPointer(e);
     e.preventDefault();
@@ -263,7 +238,7 @@ var VorkyPage = {
   onPageHide: function () {
     var P = VorkyPage;
     if (P.ended) return;
-    P.takeStoredList();
+    VorkyStorage.takeStoredList();
     _vorky_page_closing();
     if (P.wakeFn) P.wakeFn();
   },
@@ -279,35 +254,6 @@ var VorkyPage = {
     P.el('error').textContent = code !== 0 ? P.lastError : '';
     P.el('ended').hidden = false;
     VorkyTouch.show();
-  },
-
-  // Browsers start sound only after a key, a click or a touch, and some
-  // phones only inside one: each tries again until the sound runs.
-  startAudio: function () {
-    var P = VorkyPage;
-    if (P.audio) {
-      if (P.audio.state !== 'running' && P.audio.resume) P.audio.resume().catch(function () {});
-      return;
-    }
-    // Safari's ring/silent switch mutes Web Audio unless the page plays as media.
-    if (navigator.audioSession) try { navigator.audioSession.type = 'playback'; } catch (e) {}
-    var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    var audio = new Context();
-    var node = audio.createScriptProcessor(1024, 0, 1);
-    node.onaudioprocess = function (e) {
-      var out = e.outputBuffer.getChannelData(0);
-      var n = out.length;
-      var buffer = _vorky_audio_buffer(n);
-      _vorky_render_audio(buffer, n, audio.sampleRate);
-      out.set(HEAPF32.subarray(buffer >> 2, (buffer >> 2) + n));
-    };
-    node.connect(audio.destination);
-    P.audio = audio;
-    P.audioNode = node;
-    var note = function () { P.el('sound-note').hidden = audio.state === 'running'; };
-    audio.onstatechange = note;
-    if (audio.resume) audio.resume().then(note, note);
   },
 
   // The picture alone; on a touch screen the whole page, with its keys.
@@ -333,49 +279,6 @@ var VorkyPage = {
     P.canvas.toBlob(function (blob) { if (blob) P.save(blob, 'vorky-' + String(n).padStart(4, '0') + '.png'); }, 'image/png');
   },
 
-  // The stored files, a byte a character.
-  stored: function (name) {
-    try { return localStorage.getItem(VorkyPage.STORAGE_PREFIX + name); } catch (e) { return null; }
-  },
-  storedSize: function (name) {
-    var s = VorkyPage.stored(name);
-    return s === null ? -1 : s.length;
-  },
-  readStored: function (name, out) {
-    var s = VorkyPage.stored(name);
-    if (name === VorkyPage.LIST_FILE) VorkyPage.listSeen = s;
-    for (var i = 0; i < s.length; ++i) HEAPU8[out + i] = s.charCodeAt(i) & 255;
-  },
-  // Another tab may have stored the list since this one read it: the
-  // program's copy takes the stored bytes, so that its save, which reads
-  // the file again, places this game's entries into that list. Read again
-  // at each key (the quit key among them) and when the tab closes; the
-  // storage event brings another tab's save at once.
-  listSeen: null,
-  takeStoredList: function () {
-    var P = VorkyPage;
-    if (P.ended || P.skipSave) return;
-    var s = P.stored(P.LIST_FILE);
-    if (s === null || s === P.listSeen) return;
-    P.listSeen = s;
-    var bytes = new Uint8Array(s.length);
-    for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i) & 255;
-    try { FS.writeFile(P.LIST_FILE, bytes); } catch (e) {}
-    // The other tab's kept runs with it, so that its entries keep them.
-    if (typeof VorkyRuns !== 'undefined') VorkyRuns.restoreFolder('Lista.runs');
-  },
-  storeBytes: function (name, bytes) {
-    var s = '';
-    for (var i = 0; i < bytes.length; i += 8192) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-    try { localStorage.setItem(VorkyPage.STORAGE_PREFIX + name, s); } catch (e) { return 0; }
-    if (name === VorkyPage.LIST_FILE) VorkyPage.listSeen = s;
-    return 1;
-  },
-  writeStored: function (name, bytes, size) {
-    if (VorkyPage.skipSave) return 1;
-    return VorkyPage.storeBytes(name, HEAPU8.subarray(bytes, bytes + size));
-  },
-
   // The recording as far as it goes, as a download.
   offerRecording: function (file) {
     var P = VorkyPage;
@@ -389,42 +292,15 @@ var VorkyPage = {
 
   say: function (text) { VorkyPage.el('status').textContent = text; },
 
-  // The browser would not store the file (storage disabled or full): the
-  // player is told on the page, and gets the bytes as a download at once,
-  // and again from the link.
-  unstored: null,
-  notStored: function (name, bytes, size) {
-    var P = VorkyPage;
-    var copy = new Uint8Array(HEAPU8.subarray(bytes, bytes + size));
-    if (name === P.LIST_FILE) P.unstored = copy;
-    P.say('The browser would not store ' + name + ' (its storage is disabled or full): it is saved as a download ' +
-          'instead; keep it, and load it here next time.');
-    P.save(new Blob([copy], { type: 'application/octet-stream' }), name);
-  },
-
-  downloadList: function () {
-    var P = VorkyPage;
-    if (P.unstored) { P.save(new Blob([P.unstored], { type: 'application/octet-stream' }), P.LIST_FILE); return; }
-    // The list as it stands now, as the program last told it.
-    var s = typeof VorkyRuns !== 'undefined' && VorkyRuns.listNow !== null ? VorkyRuns.listNow : P.stored(P.LIST_FILE);
-    if (s === null) { P.say('No list yet: it is saved when the program ends.'); return; }
-    var bytes = new Uint8Array(s.length);
-    for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i) & 255;
-    P.save(new Blob([bytes], { type: 'application/octet-stream' }), P.LIST_FILE);
-  },
-
-  // A list from the player's disk replaces the stored one, and the program
-  // starts again with it; the game in progress is not saved over it.
-  onUpload: function (e) {
-    var P = VorkyPage;
+  // The file the player chose in a file field, of at most maxBytes: its
+  // bytes to use(bytes, file), or the line why not to say(text); tooLarge
+  // follows its name ("is not a list file: ...").
+  readChosen: function (e, maxBytes, tooLarge, say, use) {
     var file = e.target.files && e.target.files[0];
     e.target.value = '';
     if (!file) return;
-    if (file.size > P.LIST_MAX_BYTES) { P.say(file.name + ' is not a list file: it is larger than 64 KiB.'); return; }
-    file.arrayBuffer().then(function (buffer) {
-      if (!P.storeBytes(P.LIST_FILE, new Uint8Array(buffer))) { P.say('The browser would not store the list.'); return; }
-      P.skipSave = true;
-      location.reload();
-    }, function () { P.say('Could not read ' + file.name + '.'); });
+    if (file.size > maxBytes) { say(file.name + ' ' + tooLarge); return; }
+    file.arrayBuffer().then(function (buffer) { use(new Uint8Array(buffer), file); },
+                            function () { say('Could not read ' + file.name + '.'); });
   },
 };

@@ -29,10 +29,7 @@ EM_JS(void, vorky_page_title, (const char* title), { document.title = UTF8ToStri
 EM_JS(void, vorky_page_screen_words, (const char* words), { VorkyReader.screen(UTF8ToString(words)); });
 EM_JS(void, vorky_page_language, (const char* code), { VorkyReader.setLanguage(UTF8ToString(code)); });
 EM_JS(void, vorky_page_recording, (const char* file), { VorkyPage.offerRecording(UTF8ToString(file)); });
-// The page's sound controls, where the page has them (volume.js).
-EM_JS(void, vorky_page_volume, (int volume, int muted), {
-    if (typeof VorkyVolume !== 'undefined') VorkyVolume.show(volume, muted !== 0);
-});
+EM_JS(void, vorky_page_volume, (int volume, int muted), { VorkyVolume.show(volume, muted !== 0); });
 EM_JS(void, vorky_page_ghost, (int on), { VorkyGhost.start(on !== 0); });
 EM_JS(void, vorky_page_ghost_shown, (int on), { VorkyGhost.shown(on !== 0); });
 EM_JS(char*, vorky_page_query, (), {

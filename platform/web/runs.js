@@ -2,9 +2,9 @@
 // best beside the picture with a button that plays each one's run, the run
 // just driven offered as a link (#run=..., the recording deflated by the
 // browser's CompressionStream and written in base64url), a run that came
-// in the address or was dropped onto the page, and the runs' files kept in
-// the browser's storage beside the list. Runs inside the program's module,
-// as page.js does.
+// in the address or was dropped onto the page. (storage.js keeps the runs'
+// files in the browser's storage beside the list.) Runs inside the
+// program's module, as page.js does.
 
 var VorkyRuns = {
   MARK: '#run=',
@@ -20,16 +20,11 @@ var VorkyRuns = {
 
   // Bytes to and from base64url without padding.
   toBase64url: function (bytes) {
-    var s = '';
-    for (var i = 0; i < bytes.length; i += 8192) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-    return btoa(s).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    return btoa(VorkyStorage.textOf(bytes)).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
   },
   fromBase64url: function (text) {
     if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) throw new Error('not base64url');
-    var s = atob(text.replace(/-/g, '+').replace(/_/g, '/') + '==='.slice((text.length + 3) % 4));
-    var bytes = new Uint8Array(s.length);
-    for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i);
-    return bytes;
+    return VorkyStorage.bytesOf(atob(text.replace(/-/g, '+').replace(/_/g, '/') + '==='.slice((text.length + 3) % 4)));
   },
   piped: function (bytes, stream) {
     return new Response(new Blob([bytes]).stream().pipeThrough(stream)).arrayBuffer().then(function (b) {
@@ -65,9 +60,7 @@ var VorkyRuns = {
 
   // The list and its runs from the program: begin, an entry each, end.
   begin: function (list, size) {
-    var s = '';
-    for (var i = 0; i < size; ++i) s += String.fromCharCode(HEAPU8[list + i]);
-    VorkyRuns.building = { list: s, entries: [] };
+    VorkyRuns.building = { list: VorkyStorage.textOf(HEAPU8.subarray(list, list + size)), entries: [] };
   },
   entry: function (name, points, run, verdict) {
     VorkyRuns.building.entries.push({ name: name, points: points, run: run, verdict: verdict });
@@ -154,43 +147,6 @@ var VorkyRuns = {
     }, true);
   },
 
-  // The folder's files in the browser's storage, under the list's prefix.
-  storedNames: function (folder) {
-    var names = [], prefix = VorkyPage.STORAGE_PREFIX + folder + '/';
-    try {
-      for (var i = 0; i < localStorage.length; ++i) {
-        var key = localStorage.key(i);
-        if (key.indexOf(prefix) === 0) names.push(key.slice(VorkyPage.STORAGE_PREFIX.length));
-      }
-    } catch (e) {}
-    return names;
-  },
-  restoreFolder: function (folder) {
-    var names = VorkyRuns.storedNames(folder);
-    if (names.length === 0) return;
-    try { FS.mkdir(folder); } catch (e) {}
-    names.forEach(function (name) {
-      var s = VorkyPage.stored(name);
-      var bytes = new Uint8Array(s.length);
-      for (var i = 0; i < s.length; ++i) bytes[i] = s.charCodeAt(i) & 255;
-      FS.writeFile(name, bytes);
-    });
-  },
-  persistFolder: function (folder) {
-    if (VorkyPage.skipSave) return;
-    var present = {};
-    try {
-      FS.readdir(folder).forEach(function (file) {
-        if (file === '.' || file === '..' || file.charAt(0) === '.') return;
-        present[folder + '/' + file] = true;
-        VorkyPage.storeBytes(folder + '/' + file, FS.readFile(folder + '/' + file));
-      });
-    } catch (e) {}
-    VorkyRuns.storedNames(folder).forEach(function (name) {
-      if (!present[name]) try { localStorage.removeItem(VorkyPage.STORAGE_PREFIX + name); } catch (e) {}
-    });
-  },
-
   // A recording dropped onto the page plays as a link would.
   onDrop: function (e) {
     var R = VorkyRuns;
@@ -211,11 +167,11 @@ Module.preRun = [].concat(Module.preRun || []);
 Module.preRun.push(function () {
   var hash = location.hash;
   if (hash.indexOf(VorkyRuns.MARK) !== 0) return;
-  addRunDependency('vorky-shared-run');
+  addRunDependency(VorkyNames.SHARED_RUN_FILE);
   VorkyRuns.decode(hash.slice(VorkyRuns.MARK.length)).then(function (bytes) {
-    FS.writeFile('vorky-shared-run.txt', bytes);
+    FS.writeFile(VorkyNames.SHARED_RUN_FILE, bytes);
   }, function () {
     window.vorkyBadLink = true;
     VorkyPage.say('The link\u2019s run cannot be played: it is damaged or cut short.');
-  }).then(function () { removeRunDependency('vorky-shared-run'); });
+  }).then(function () { removeRunDependency(VorkyNames.SHARED_RUN_FILE); });
 });

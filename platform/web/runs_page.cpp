@@ -12,8 +12,8 @@ EM_JS(void, vorky_runs_entry, (const char* name, int points, const char* run, co
 });
 EM_JS(void, vorky_runs_end, (const char* run), { VorkyRuns.end(UTF8ToString(run)); });
 EM_JS(void, vorky_runs_replaying, (), { VorkyRuns.replaying(); });
-EM_JS(void, vorky_runs_restore, (const char* folder), { VorkyRuns.restoreFolder(UTF8ToString(folder)); });
-EM_JS(void, vorky_runs_persist, (const char* folder), { VorkyRuns.persistFolder(UTF8ToString(folder)); });
+EM_JS(void, vorky_runs_restore, (const char* folder), { VorkyStorage.restoreFolder(UTF8ToString(folder)); });
+EM_JS(void, vorky_runs_persist, (const char* folder), { VorkyStorage.persistFolder(UTF8ToString(folder)); });
 
 namespace platform::web {
 

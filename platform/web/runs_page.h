@@ -30,10 +30,6 @@ void tell_page_list(const std::string& list_bytes, const std::vector<PageEntry>&
 void restore_folder(const std::string& folder);
 void persist_folder(const std::string& folder);
 
-// The file that holds the run the page was opened to play, written by the
-// page before the program starts; none when it was opened for a game.
-constexpr const char* SHARED_RUN_FILE = "vorky-shared-run.txt";
-
 // The page is playing a run: its end offers the player a game of their own.
 void page_is_replaying();
 

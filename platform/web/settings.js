@@ -10,7 +10,9 @@
 //
 // An option setting is also one of the program's address options: the
 // stored value goes to the program as `?NAME=VALUE` (`?NAME` for true)
-// unless the address names it itself, so the address always wins.
+// unless the address names it itself, so the address always wins. Each
+// control of the page's Settings box, `setting-NAME`, shows and sets its
+// setting, from the next start.
 
 var VorkySettings = {
   PREFIX: 'vorky:setting:',
@@ -60,6 +62,17 @@ var VorkySettings = {
     VorkySettings.on(name, show);
   },
 
+  // The Settings box: each control bound to its setting, and the note that
+  // a change counts from the next start.
+  startBox: function () {
+    Object.keys(VorkySettings.known).forEach(function (name) {
+      var control = document.getElementById('setting-' + name);
+      if (!control) return;
+      VorkySettings.bind(control, name);
+      control.addEventListener('change', function () { document.getElementById('settings-note').hidden = false; });
+    });
+  },
+
   // The address's options, then the stored option settings it does not name.
   query: function (search) {
     var parts = search.replace(/^\?/, '').split('&').filter(function (p) { return p !== ''; });
@@ -81,3 +94,6 @@ VorkySettings.define('text', 'vga', { option: true, values: ['vga', 'square'] })
 VorkySettings.define('delay-unit', 1000, { option: true, values: [250, 500, 750, 1000, 1250, 1500, 2000] });
 VorkySettings.define('mute', false, { option: true });
 VorkySettings.define('lang', 'fi', { option: true, values: ['fi', 'en'] });
+VorkySettings.define('steer-keys', false, { option: true });
+// The Ghost box (ghost.js), which shows and hides the ghost at once.
+VorkySettings.define('ghost', false);

@@ -8,12 +8,13 @@
 #include <iostream>
 #include <vector>
 
-EM_JS(int, vorky_storage_size, (const char* name), { return VorkyPage.storedSize(UTF8ToString(name)); });
-EM_JS(void, vorky_storage_read, (const char* name, char* out), { VorkyPage.readStored(UTF8ToString(name), out); });
+// The page's half is storage.js.
+EM_JS(int, vorky_storage_size, (const char* name), { return VorkyStorage.size(UTF8ToString(name)); });
+EM_JS(void, vorky_storage_read, (const char* name, char* out), { VorkyStorage.read(UTF8ToString(name), out); });
 EM_JS(int, vorky_storage_write, (const char* name, const char* bytes, int size),
-      { return VorkyPage.writeStored(UTF8ToString(name), bytes, size); });
+      { return VorkyStorage.write(UTF8ToString(name), bytes, size); });
 EM_JS(void, vorky_storage_refused, (const char* name, const char* bytes, int size),
-      { VorkyPage.notStored(UTF8ToString(name), bytes, size); });
+      { VorkyStorage.refused(UTF8ToString(name), bytes, size); });
 
 namespace platform::web {
 

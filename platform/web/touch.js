@@ -47,7 +47,6 @@ var VorkyTouch = {
   onTouch: function (e) {
     var T = VorkyTouch, P = VorkyPage;
     e.preventDefault();
-    if (e.type === 'touchstart' || e.type === 'touchend') P.startAudio();
     T.turnOn();
     var r = P.canvas.getBoundingClientRect();
     var last = null;
@@ -101,11 +100,10 @@ var VorkyTouch = {
   },
 
   onKeyPress: function (e) {
-    var T = VorkyTouch, P = VorkyPage;
+    var T = VorkyTouch;
     var key = e.target.dataset && e.target.dataset.key;
     if (!key) return;
     e.preventDefault();
-    P.startAudio();
     T.type(key.toLowerCase());
   },
 

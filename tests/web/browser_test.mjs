@@ -198,10 +198,10 @@ try {
     await type('1');
     // The countdown's first tone, 262 Hz, through the page's Web Audio.
     const tone = await page.evaluate(async () => {
-      const audio = VorkyPage.audio;
+      const audio = VorkyAudio.context;
       const analyser = audio.createAnalyser();
       analyser.fftSize = 8192;
-      VorkyPage.audioNode.connect(analyser);
+      VorkyAudio.node.connect(analyser);
       const wave = new Float32Array(analyser.fftSize);
       // The first window of the analyser that is all tone.
       for (let tries = 0; tries < 60; ++tries) {
@@ -490,8 +490,13 @@ try {
     await pad.close();
   });
 
-  await check('?steer-keys: the Right arrow held in a stage steers as the right button and does not reach the game\'s keys', async () => {
-    await page.goto(url.replace('?', '?steer-keys&record&'));
+  await check('the Steering keys setting (?steer-keys from the next start): the Right arrow held in a stage steers as the right button and does not reach the game\'s keys', async () => {
+    await page.goto(url.replace('?', '?record&'));
+    await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    await page.evaluate(() => { document.getElementById('settings').open = true; });
+    await page.click('#setting-steer-keys');
+    assert.equal(await page.evaluate(() => document.getElementById('settings-note').hidden), false);
+    await page.reload();
     await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
     await settle();
     await type('u1');
@@ -512,6 +517,7 @@ try {
     const after = text.slice(text.indexOf('# screen after the stage:'));
     assert.match(after, /\nkeys \\e\n/, after);
     assert.doesNotMatch(after, /\\0/, after);
+    await page.evaluate(() => VorkySettings.set('steer-keys', false));
   });
 
   // A screen of twice the density: the canvas has its pixels.
@@ -715,7 +721,7 @@ try {
         await racer.keyboard.press('x');
         await new Promise((r) => setTimeout(r, 300));
         assert.equal((await carAndGhost(rgb)).ghost.n, 0, 'the hidden ghost still shows');
-        assert.equal(await racer.evaluate(() => localStorage.getItem('vorky:ghost')), '0');
+        assert.equal(await racer.evaluate(() => VorkySettings.get('ghost')), false);
         // Ctrl+F9 shows it again and ticks the box.
         await racer.keyboard.down('Control');
         await racer.keyboard.press('F9');

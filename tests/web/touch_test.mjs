@@ -163,7 +163,7 @@ try {
   let pagePoints = null;
   await check('the tapped U and 3, then a stage steered by fingers on the schedule; the sound runs after the first tap', async () => {
     await upright.tapKey('U');
-    await page.waitForFunction(() => VorkyPage.audio && VorkyPage.audio.state === 'running', { timeout: 3000 });
+    await page.waitForFunction(() => VorkyAudio.context && VorkyAudio.context.state === 'running', { timeout: 3000 });
     await upright.tapKey('3');
     await page.waitForFunction(() => document.getElementById('keys').hidden, { timeout: 3000 });
     // The state for frame k is put in place once read k-1 is done.
@@ -254,7 +254,7 @@ try {
   });
 
   await check('a bad address option: the program\'s own line, and Start again without it', async () => {
-    await turned.page.goto(url + '?mute&speed=2');
+    await turned.page.goto(url + '?mute&volume=50&speed=2');
     await turned.page.waitForFunction(() => window.vorkyExitCode !== undefined, { timeout: 10000 });
     const said = await turned.page.evaluate(() => [window.vorkyExitCode, document.getElementById('error').textContent]);
     assert.equal(said[0], 2);
@@ -262,7 +262,7 @@ try {
     const navigation = turned.page.waitForNavigation();
     await turned.page.click('#again');
     await navigation;
-    assert.equal(await turned.page.evaluate(() => location.search), '?mute');
+    assert.equal(await turned.page.evaluate(() => location.search), '?mute&volume=50');
     await turned.page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
   });
   await turned.page.close();

@@ -1,0 +1,188 @@
+// The one way to the program's own files: what is read (only a regular
+// file, never waited on, never past its kind's cap, never through a link
+// where the program keeps the file itself), what a replacement does to what
+// it finds in the file's place, and the lock.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "platform/files.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::files::Kind;
+
+void write_file(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+std::string read_file(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What is in a file's place, and what reading it as each kind gives.
+struct ReadCase {
+    const char* what;
+    std::function<void(const fs::path& file)> make;
+    Kind kind;
+    const char* bytes;    // read whole, or nullptr
+    const char* problem;  // words of the one line, when not read
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
+
+const ReadCase read_cases[] = {
+    {"RegularFile", [](const fs::path& f) { write_file(f, "keys l\n"); }, Kind::Recording, "keys l\n", nullptr},
+    {"Nothing", [](const fs::path&) {}, Kind::Recording, nullptr, ""},
+    {"Fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, Kind::Settings, nullptr,
+     "it is a FIFO, not a regular file"},
+    {"LinkToADevice", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, Kind::Settings, nullptr,
+     "it is a device, not a regular file"},
+    {"Directory", [](const fs::path& f) { fs::create_directory(f); }, Kind::List, nullptr,
+     "it is a directory, not a regular file"},
+    {"LinkWhereLinksAreFollowed",
+     [](const fs::path& f) {
+         write_file(f.string() + ".real", "scale = 2\n");
+         fs::create_symlink(f.filename().string() + ".real", f);
+     },
+     Kind::Settings, "scale = 2\n", nullptr},
+    {"LinkWhereTheProgramKeepsTheFile",
+     [](const fs::path& f) {
+         write_file(f.string() + ".real", "a run\n");
+         fs::create_symlink(f.filename().string() + ".real", f);
+     },
+     Kind::KeptRun, nullptr, "it is a symbolic link, which is not followed here"},
+    {"SparseFileOverTheCap",
+     [](const fs::path& f) {
+         write_file(f, "scale = 2\n");
+         fs::resize_file(f, (1u << 30));
+     },
+     Kind::Settings, nullptr, "it is larger than 1 MiB"},
+};
+
+class ReadWhole : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadWhole, ReadsOnlyARegularFileUnderItsCap) {
+    const ReadCase& c = GetParam();
+    vorky_test::TempFolder folder("vorky-files");
+    const fs::path file = folder.path() / "file";
+    c.make(file);
+    // The whole path, and the name in its folder held open.
+    const platform::files::Folder held(folder.path(), false);
+    for (const platform::files::Whole& whole :
+         {platform::files::read_whole(file, c.kind), platform::files::read_whole(held, "file", c.kind)}) {
+        if (c.bytes != nullptr) {
+            ASSERT_TRUE(whole.bytes) << whole.problem;
+            EXPECT_EQ(*whole.bytes, c.bytes);
+            continue;
+        }
+        EXPECT_FALSE(whole.bytes);
+        EXPECT_EQ(whole.missing, std::string(c.problem).empty());
+        if (!whole.missing) {
+            EXPECT_EQ(whole.problem, c.problem);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadWhole, ::testing::ValuesIn(read_cases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A file that grows past the cap once open (or says nothing of its size)
+// is not read beyond it: the reader is told the file is too large.
+TEST(Reading, StopsAtTheCap) {
+    vorky_test::TempFolder folder("vorky-files");
+    const fs::path file = folder.path() / "Lista.lst";
+    write_file(file, std::string((1u << 20) + 10, 'x'));
+    platform::files::Reading in(file, Kind::List);
+    ASSERT_TRUE(in.is_open()) << in.problem();
+    std::string buffer(65536, '\0');
+    std::size_t total = 0;
+    long n;
+    while ((n = in.read(buffer.data(), buffer.size())) > 0) total += static_cast<std::size_t>(n);
+    EXPECT_EQ(n, -1);
+    EXPECT_EQ(total, std::size_t{1} << 20);
+    EXPECT_EQ(in.problem(), "it is larger than 1 MiB");
+}
+
+// A replacement where the program keeps the file itself replaces a link in
+// its place, and leaves what the link pointed to alone.
+TEST(Replace, InTheFolderALinkIsReplacedNotWrittenThrough) {
+    vorky_test::TempFolder folder("vorky-files");
+    write_file(folder.path() / "target", "not ours");
+    fs::create_symlink(folder.path() / "target", folder.path() / "run.txt");
+    const platform::files::Folder held(folder.path(), false);
+    ASSERT_TRUE(platform::files::replace(held, "run.txt", "a run\n", Kind::KeptRun));
+    EXPECT_FALSE(fs::is_symlink(folder.path() / "run.txt"));
+    EXPECT_EQ(read_file(folder.path() / "run.txt"), "a run\n");
+    EXPECT_EQ(read_file(folder.path() / "target"), "not ours");
+    EXPECT_EQ(held.names(), (std::vector<std::string>{"run.txt", "target"})) << "a temporary file was left";
+}
+
+// A folder the program keeps itself is not reached through a link either.
+TEST(Folder, ALinkInTheFoldersPlaceIsNotFollowedWhereTheProgramKeepsIt) {
+    vorky_test::TempFolder folder("vorky-files");
+    fs::create_directory(folder.path() / "real");
+    fs::create_symlink("real", folder.path() / "Lista.runs");
+    const platform::files::Folder kept(folder.path() / "Lista.runs", false);
+    EXPECT_FALSE(kept.is_open());
+    EXPECT_FALSE(kept.missing());
+    EXPECT_EQ(kept.problem(), "it is a symbolic link, which is not followed here");
+    EXPECT_TRUE(platform::files::Folder(folder.path() / "Lista.runs", true).is_open());
+}
+
+// What is in the lock's place: a link (even to nothing) is replaced by a
+// lock file of its own, nothing made where it pointed; what is no file is
+// refused in one line; another program's lock is waited for, then said.
+TEST(Lock, TakesOnlyARegularFileInTheFolder) {
+    vorky_test::TempFolder folder("vorky-files");
+    const fs::path lock = folder.path() / ".Lista.lst.lock";
+    fs::create_symlink("../nowhere/made", lock);
+    {
+        const platform::files::Lock taken(folder.path(), ".Lista.lst.lock");
+        EXPECT_TRUE(taken.held());
+        EXPECT_EQ(taken.problem(), "");
+    }
+    EXPECT_FALSE(fs::is_symlink(lock));
+    EXPECT_TRUE(fs::is_regular_file(lock));
+    EXPECT_FALSE(fs::exists(folder.path().parent_path() / "nowhere"));
+
+    fs::remove(lock);
+    ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0);
+    {
+        const platform::files::Lock taken(folder.path(), ".Lista.lst.lock");
+        EXPECT_FALSE(taken.held());
+        EXPECT_EQ(taken.problem(), "the lock '" + lock.string() + "' is not a regular file, so it was not taken");
+    }
+
+    fs::remove(lock);
+    const int other = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    {
+        const platform::files::Lock taken(folder.path(), ".Lista.lst.lock", std::chrono::milliseconds(20));
+        EXPECT_FALSE(taken.held());
+        EXPECT_EQ(taken.problem(), "another program has held the lock '" + lock.string() + "' for over 0.02 s");
+    }
+    ::close(other);
+    EXPECT_TRUE(platform::files::Lock(folder.path(), ".Lista.lst.lock").held());
+}
+
+TEST(TempName, IsTheNameAReplacementGivesItsTemporaryFile) {
+    EXPECT_EQ(platform::files::temp_name_of(".Lista.lst.123.4.tmp")->file, "Lista.lst");
+    EXPECT_EQ(platform::files::temp_name_of(".Lista.lst.123.4.tmp")->pid, 123);
+    for (const char* other : {".Lista.lst.123.tmp", "Lista.lst.123.4.tmp", ".Lista.lst.x123.4.tmp", ".123.4.tmp",
+                              ".Lista.lst.0.4.tmp", ".Lista.lst.123.4.tmp~"})
+        EXPECT_FALSE(platform::files::temp_name_of(other)) << other;
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// Writes the page's names.js: the names the page's scripts share with the
+// program, from the program's own tables, so that each is written once: the
+// options the page's address may carry and the files both use.
+//
+//   vorky_page_names OUT.js
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "app/page_options.h"
+#include "platform/web/page_files.h"
+#include "scores/kept_runs.h"
+#include "scores/lista_file.h"
+
+namespace {
+
+// A JavaScript string of plain text.
+std::string js_string(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\\' || c == '\'') out += '\\';
+        out += c;
+    }
+    return out + "'";
+}
+
+std::string names_js() {
+    std::string options;
+    for (std::string_view name : app::page_option_names()) options += (options.empty() ? "" : ", ") + js_string(name);
+    return "// Written by the build (tools/page_names) from the program's own tables: the\n"
+           "// options the page's address may carry, and the files the page and the\n"
+           "// program share. Not to be edited.\n"
+           "var VorkyNames = {\n"
+           "  OPTIONS: [" + options + "],\n"
+           "  LIST_FILE: " + js_string(scores::LIST_FILE) + ",\n"
+           "  RUNS_FOLDER: " + js_string(scores::runs_folder().string()) + ",\n"
+           "  GHOST_FILE: " + js_string(platform::web::GHOST_FILE) + ",\n"
+           "  SHARED_RUN_FILE: " + js_string(platform::web::SHARED_RUN_FILE) + ",\n"
+           "};\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vorky_page_names OUT.js\n");
+        return 2;
+    }
+    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
+    out << names_js();
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "vorky_page_names: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

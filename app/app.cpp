@@ -90,13 +90,9 @@ void remember_window(const platform::sdl::WindowChoices& at_start, const platfor
 }
 #endif
 
-int run_window(const Options& options, std::optional<platform::headless::Script> recording,
-               platform::GhostSource* ghost, std::ostream* record, std::ostream& err) {
 #ifdef VORKY_HAVE_SDL
-    if (options.replay) {
-        recording = load_script(*options.replay, err, true);
-        if (!recording) return USAGE;
-    }
+platform::sdl::Options window_options(const Options& options, const std::optional<platform::headless::Script>& recording,
+                                      platform::GhostSource* ghost) {
     platform::sdl::Options window;
     window.scale = options.scale;
     window.scaling = options.scaling;
@@ -111,8 +107,6 @@ int run_window(const Options& options, std::optional<platform::headless::Script>
     if (options.dir) window.screenshot_folder = *options.dir;
     window.session_lost = &platform::session_lost;
     window.steer_keys = options.steer_keys;
-    platform::sdl::WindowChoices choices;
-    window.choices = &choices;
     window.ghost = ghost;
     window.ghost_on = options.ghost;
     if (recording) {
@@ -120,16 +114,36 @@ int run_window(const Options& options, std::optional<platform::headless::Script>
         window.grab_in_graphics = false;
     }
     if (options.autopilot) window.title = "Vorky \u2014 autopilot";
+    return window;
+}
+#endif
+
+int run_window(const Options& options, std::optional<platform::headless::Script> recording,
+               platform::GhostSource* ghost, RecordFile* record, std::ostream& err) {
+#ifdef VORKY_HAVE_SDL
+    if (options.replay) {
+        recording = load_script(*options.replay, err, true);
+        if (!recording) return USAGE;
+    }
+    platform::sdl::Options window = window_options(options, recording, ghost);
+    platform::sdl::WindowChoices choices;
+    window.choices = &choices;
+    // A replay's viewer pauses it, changes its speed and jumps in it.
+    platform::ReplayControls controls;
+    if (recording) window.replay = &controls;
     std::unique_ptr<platform::Host> host = load_window(window, err);
     if (!host) return USAGE;
     const platform::sdl::WindowChoices at_start = choices;
+    std::ostream* stream = record != nullptr ? &record->stream() : nullptr;
     int code = 0;
     if (!recording) {
-        code = play_wrapped(*host, options, record, err);
+        code = play_wrapped(*host, options, stream, err);
     } else {
         Played played;
         played.window_replay = true;
-        code = play_replay(*host, std::move(*recording), options, record, err, played);
+        played.controls = &controls;
+        if (record != nullptr && record->restartable()) played.restart_record = [record] { record->restart(); };
+        code = play_replay(*host, std::move(*recording), options, stream, err, played);
     }
     host.reset();  // tells the choices
     remember_window(at_start, choices, options, err);
@@ -263,7 +277,8 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
     std::ostream* recording = options.record ? &record.stream() : nullptr;
     int code = options.timedemo   ? run_timedemo(options, recording, err)
                : options.headless ? run_headless(options, std::move(watched), ghost.get(), recording, out, err)
-                                  : run_window(options, std::move(watched), ghost.get(), recording, err);
+                                  : run_window(options, std::move(watched), ghost.get(),
+                                               options.record ? &record : nullptr, err);
     if (options.record && !record.finish())
         err << "vorky: the recording " << platform::quoted(*options.record, FILE_NAME_CHARS)
             << " could not be written in full: " << std::strerror(record.error())

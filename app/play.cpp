@@ -17,6 +17,7 @@
 #include "platform/record/recorder.h"
 #include "platform/record/replay_host.h"
 #include "platform/record/run_tape.h"
+#include "platform/record/virtual_host.h"
 #include "platform/shared/quote.h"
 #include "platform/shared/session_signals.h"
 #include "scores/kept_runs.h"
@@ -142,6 +143,35 @@ int until_exit(game::Vorky& vorky, platform::Pc& pc, const Options& options, con
     return end.code;
 }
 
+// The save of the list when the display goes away under the window, in
+// place while the game runs, however it leaves (a replay's jump leaves it
+// by an exception of its own).
+class SaveWhenLost {
+public:
+    explicit SaveWhenLost(std::function<int()> last_words) { platform::on_session_lost(std::move(last_words)); }
+    ~SaveWhenLost() { platform::on_session_lost({}); }
+    SaveWhenLost(const SaveWhenLost&) = delete;
+    SaveWhenLost& operator=(const SaveWhenLost&) = delete;
+};
+
+// How many stages a recording's games begin, all told: the recording played
+// through at full speed in front of nothing.
+int stages_begun(const platform::headless::Script& recording, const Options& options) {
+    class Counter : public platform::HostWrapper {
+    public:
+        using HostWrapper::HostWrapper;
+        void stage_begins(int) override { ++begun; }
+        int begun = 0;
+    };
+    platform::record::VirtualHost nothing;
+    Counter counter(nothing);
+    Options replaying = options;
+    replaying.replay_saves = false;
+    std::ostream nowhere(nullptr);
+    play_replay(counter, recording, replaying, nullptr, nowhere);
+    return counter.begun;
+}
+
 int play_game(platform::Host& host, const Options& options, std::ostream& err, Start start, const Played& played) {
     platform::record::RunTape tape(host);  // the run behind each entry of the list
     platform::Pc pc(tape, options.delay_unit_us);  // the surface's state, then the console
@@ -177,14 +207,15 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err, S
     };
     // (Only a game that saves says so: a run verified inside the page's
     // game leaves the game's own last words in place.)
+    std::optional<SaveWhenLost> save_when_lost;
     if (keeper.saves())
-        platform::on_session_lost([&] {
+        save_when_lost.emplace([&] {
             save();
             tell_save_problem();
             return saved.failed ? platform::exit_code::LIST_NOT_SAVED : platform::exit_code::QUIT;
         });
     int code = until_exit(vorky, pc, options, played, save, err);
-    if (keeper.saves()) platform::on_session_lost({});
+    save_when_lost.reset();
     tell_save_problem();
     // A launcher or a script learns that the player's list was not kept.
     if (code == platform::exit_code::QUIT && saved.failed) code = platform::exit_code::LIST_NOT_SAVED;
@@ -251,8 +282,19 @@ int play_replay(platform::Host& host, platform::headless::Script recording, cons
     const platform::headless::Script rest = without_streams(recording);
     played.script = &rest;
     played.replay = true;
-    platform::record::ReplayHost replay(host, std::move(recording));
-    return play_wrapped(replay, options, record, err, played);
+    const int stages = played.controls != nullptr ? stages_begun(recording, options) : 0;
+    platform::record::ReplayHost replay(host, std::move(recording), played.controls, stages);
+    replay.allow_jumps(record == nullptr || played.restart_record != nullptr);
+    for (;;) {
+        try {
+            return play_wrapped(replay, options, record, err, played);
+        } catch (const platform::record::ReplayHost::Jump&) {
+            // The game from the start again, and the recording being
+            // written with it.
+            if (played.restart_record) played.restart_record();
+            replay.restart();
+        }
+    }
 }
 
 platform::headless::Script without_streams(const platform::headless::Script& script) {

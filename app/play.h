@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "platform/headless/script.h"
 #include "platform/host.h"
+#include "platform/shared/replay_controls.h"
 #include "scores/kept_runs.h"
 
 namespace game {
@@ -55,6 +56,11 @@ struct Played {
     // Told of the list and its runs as they stand: once at start, then after
     // every run (with that run's recording, placed or not).
     std::function<void(const scores::Lista& list, const scores::KeptRuns& runs, const std::string& run)> list_changed;
+    // A replay's viewer's controls (none: it plays at its pace), and what a
+    // jump does to the recording being written (--record) before the game
+    // starts again: without it there are no jumps while one is written.
+    platform::ReplayControls* controls = nullptr;
+    std::function<void()> restart_record;
 };
 
 // The game on the given host: start-up in its order, the title menu, and
@@ -69,7 +75,9 @@ int play_wrapped(platform::Host& host, const Options& options, std::ostream* rec
 
 // A recording replayed in front of host: the game reads the recording's
 // streams, and starts from the list it carries (played.script is set here;
-// the replay is told to play_wrapped as one).
+// the replay is told to play_wrapped as one). With the viewer's controls, a
+// jump plays the game again from the start, unseen up to the stage jumped
+// to (platform/record/replay_host.h).
 int play_replay(platform::Host& host, platform::headless::Script recording, const Options& options,
                 std::ostream* record, std::ostream& err, Played played = {});
 

@@ -52,6 +52,19 @@ bool RecordFile::open(const std::string& path) {
     return true;
 }
 
+void RecordFile::restart() { sink_.restart(); }
+
+void RecordFile::Sink::restart() {
+    pending_.clear();
+    if (fd < 0 || !regular) return;
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+        error = errno;
+        return;
+    }
+    written = 0;
+    error = 0;
+}
+
 bool RecordFile::finish() {
     if (sink_.fd >= 0) sink_.write_lines(true);
     return sink_.error == 0;

@@ -22,6 +22,11 @@ public:
     bool open(const std::string& path);
     // What the recorder writes to.
     std::ostream& stream() { return stream_; }
+    // A recording that starts again from its first line (a replay that
+    // jumps plays its game again) empties the file first: only a regular
+    // file can be emptied.
+    bool restartable() const { return sink_.regular; }
+    void restart();
     // Writes what is left; false when some of the recording was lost.
     bool finish();
     // The error that stopped the recording, 0 when none did.
@@ -36,6 +41,7 @@ private:
         long long written = 0;  // bytes in the file, all of them whole lines
 
         bool write_lines(bool all);
+        void restart();
 
     protected:
         int_type overflow(int_type c) override;

@@ -23,7 +23,8 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
       steer_keys_(options.steer_keys),
       choices_(options.choices),
       screenshot_folder_(options.screenshot_folder),
-      ghost_(options.ghost, options.ghost_on) {
+      ghost_(options.ghost, options.ghost_on),
+      replay_(options.replay) {
     trace_first_frame_ = std::getenv("VORKY_TRACE_FIRST_FRAME") != nullptr;
     opened_ = open_sdl_window(options, err_);
     window_ = opened_.window;
@@ -45,10 +46,12 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     // a tenth of a second, finding pads reads the system's list of devices,
     // and the first tone and the first read of the buttons are far off.
     sound_wanted_ = !options.mute;
+    if (replay_ != nullptr) replay_->told = [this](const std::string& note, bool paused) { replay_told(note, paused); };
     tell_choices();
 }
 
 WindowHost::~WindowHost() {
+    if (replay_ != nullptr) replay_->told = nullptr;
     tell_choices();
     pads_.reset();
     sound_.reset();
@@ -152,7 +155,7 @@ void WindowHost::handle(const SDL_Event& event) {
             if (window_destroyed(event)) keys_.push({KeyEvent::Kind::Close, 0});
             break;
         case SDL_KEYDOWN:
-            if (!steering_key(event.key)) handle_key(event.key);
+            if (!replay_key(event.key) && !steering_key(event.key)) handle_key(event.key);
             break;
         case SDL_KEYUP:
             steering_key(event.key);
@@ -250,7 +253,8 @@ void WindowHost::wait_until(Micros when) {
     time_.wait_until(when, [this](Micros time_left) {
         pump();
         carry_out_requests(time_left);
-        return !keys_.close_waiting();
+        // A replay's control is carried out at once, by the replay.
+        return !keys_.close_waiting() && (replay_ == nullptr || !replay_->pending());
     });
 }
 

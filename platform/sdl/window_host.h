@@ -70,6 +70,8 @@ public:
     std::vector<std::string> messages() const { return messages_.lines(clock()); }
     // The game is paused (the Pause key, or the focus lost during a stage).
     bool paused() const { return pause_ != PauseReason::None; }
+    // A replay's viewer paused it (Space).
+    bool replay_paused() const { return replay_paused_; }
     // The window holds the pointer (during a stage, until Ctrl+F10).
     bool pointer_held() const { return grabbed_; }
     // The ghost as the picture shows it.
@@ -143,6 +145,11 @@ private:
     void toggle_mute();
     // Ctrl+F9: the ghost shown or hidden, told in the title bar.
     void toggle_ghost();
+    // A replay's key: true when it is one of its controls, which goes to
+    // the replay and not to the window's own keys.
+    bool replay_key(const SDL_KeyboardEvent& event);
+    // What the replay said of a control, over the picture and in the title.
+    void replay_told(const std::string& note, bool paused);
     // The lasting part of the title: "paused", or how to free the pointer.
     void update_title_state();
     void present(const Frame& frame, bool cursor_on);
@@ -221,6 +228,8 @@ private:
     int screenshot_next_ = 1;
     std::filesystem::path screenshot_folder_;
     Ghost ghost_;
+    ReplayControls* replay_ = nullptr;
+    bool replay_paused_ = false;
 };
 
 }  // namespace platform::sdl

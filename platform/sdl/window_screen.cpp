@@ -27,9 +27,9 @@ WindowScreen::WindowScreen(SDL_Window* window, TextLook text, const Colours& col
       text_(text),
       colours_(colours),
       scaling_(scaling),
-      picture_(std::make_unique_for_overwrite<Picture>()),
-      next_picture_(std::make_unique_for_overwrite<Picture>()),
-      shown_(std::make_unique_for_overwrite<Picture>()),
+      picture_(picture_to_draw()),
+      next_picture_(picture_to_draw()),
+      shown_(picture_to_draw()),
       overlay_(next_picture_.get()) {
     // Nothing shown yet: the first picture is new all over.
     picture_->resize(0, 0);

@@ -133,7 +133,7 @@ PictureChanges Overlay::compose(const Picture& game, const PictureChanges& chang
     }
     for (int i = 0; i < changes.count; ++i) bands.mark(changes.parts[static_cast<std::size_t>(i)]);
     if (scratch_ == nullptr) {
-        own_scratch_ = std::make_unique_for_overwrite<Picture>();
+        own_scratch_ = picture_to_draw();
         scratch_ = own_scratch_.get();
     }
     Picture& scratch = *scratch_;

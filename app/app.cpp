@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -239,6 +240,49 @@ bool open_record(const Options& options, RecordFile& record, std::ostream& err) 
     return true;
 }
 
+// --share-link FILE: the link's fragment on out, for a recording a link
+// can carry; one line on err and exit code 2 for what is none.
+int print_link(const std::string& file, std::ostream& out, std::ostream& err) {
+    auto text = read_input(file, err);
+    if (!text) return USAGE;
+    const std::string shown = "vorky: cannot make a link of " + platform::quoted(file, FILE_NAME_CHARS) + ": ";
+    if (text->size() > LINK_RUN_MAX_BYTES) {
+        err << shown << "it is larger than " << platform::files::size_text(LINK_RUN_MAX_BYTES)
+            << ", the most a link carries\n";
+        return USAGE;
+    }
+    try {
+        static_cast<void>(platform::headless::parse_script(*text));
+    } catch (const platform::headless::ScriptError& e) {
+        err << shown << "it is no recording (line " << e.line << ": " << e.what() << ")\n";
+        return USAGE;
+    }
+    const std::string fragment = share_fragment(*text);
+    if (fragment.empty()) {
+        err << "vorky: cannot make the link: zlib (libz.so.1) cannot be loaded\n";
+        return platform::exit_code::SOFTWARE;
+    }
+    out << fragment << '\n';
+    return 0;
+}
+
+// What the program writes on standard output (the help, a link, the
+// verdicts, a transcript) is its result: when it could not be written, that
+// is one line and exit code 74, whatever the program came to otherwise.
+int with_output_written(std::ostream& out, std::ostream& err, int code) {
+    errno = 0;
+    try {
+        out.flush();
+    } catch (const std::ios_base::failure&) {
+    }
+    const int error = errno;
+    // A lost transcript has said so already.
+    if (out.good() || code == platform::exit_code::TRANSCRIPT_LOST) return code;
+    err << "vorky: cannot write to standard output" << (error != 0 ? std::string(": ") + std::strerror(error) : "")
+        << '\n';
+    return platform::exit_code::TRANSCRIPT_LOST;
+}
+
 int run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     auto parsed = options_with_settings(args, settings_file(), err);
     if (auto* error = std::get_if<UsageError>(&parsed)) {
@@ -256,17 +300,7 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
             << VORKY_VERSION << " is the version of this program around it.\n";
         return 0;
     }
-    if (options.share_link) {
-        auto text = read_input(*options.share_link, err);
-        if (!text) return USAGE;
-        const std::string fragment = share_fragment(*text);
-        if (fragment.empty()) {
-            err << "vorky: cannot make the link: zlib (libz.so.1) cannot be loaded\n";
-            return platform::exit_code::SOFTWARE;
-        }
-        out << fragment << '\n';
-        return 0;
-    }
+    if (options.share_link) return print_link(*options.share_link, out, err);
     if (options.verify) return run_verify(options, out, err);
     // --watch N: entry N's kept run, played as --replay plays a file.
     std::optional<platform::headless::Script> watched;
@@ -292,15 +326,18 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
 }  // namespace
 
 int run_program(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    int code = platform::exit_code::SOFTWARE;
     // What no one foresaw ends the program in one line, not in a core dump.
     try {
-        return run(args, out, err);
+        code = run(args, out, err);
     } catch (const std::exception& e) {
         err << "vorky: internal error: " << e.what() << '\n';
+        return code;
     } catch (...) {
         err << "vorky: internal error\n";
+        return code;
     }
-    return platform::exit_code::SOFTWARE;
+    return with_output_written(out, err, code);
 }
 
 }  // namespace app

@@ -139,6 +139,13 @@ int until_exit(game::Vorky& vorky, platform::Pc& pc, const Options& options, con
     // The window was closed: the program ends as the quit key ends it.
     if (end.ending == Ending::Closed) save();
     if (end.ending == Ending::OutOfKeys) return exhausted(played, err);
+    if (end.ending == Ending::TooLong) {
+        if (played.too_long) {
+            played.too_long(end.why);
+        } else {
+            err << "vorky: too long to replay: " << end.why << ", the most a run from elsewhere is replayed\n";
+        }
+    }
     return end.code;
 }
 
@@ -242,6 +249,8 @@ GameEnd play_to_end(game::Vorky& vorky, const std::function<void()>& graphics_fa
         return {Ending::Exited, exit.code};
     } catch (const platform::InputExhausted&) {
         return {Ending::OutOfKeys, platform::exit_code::INPUT_EXHAUSTED};
+    } catch (const platform::ReplayTooLong& stop) {
+        return {Ending::TooLong, platform::exit_code::RECORDING_CUT, stop.why};
     }
 }
 

@@ -27,10 +27,12 @@ enum class Ending {
     GraphicsFailed,  // a drawing came while graphics mode was off
     Closed,          // QuitRequest: the window was closed
     OutOfKeys,       // InputExhausted: the input's keys ran out
+    TooLong,         // ReplayTooLong: a run from elsewhere went past its bound
 };
 struct GameEnd {
     Ending ending;
     int code;  // its exit code (for keys that ran out, app::play_game may say another)
+    std::string why = {};  // what a run that went too long went past
 };
 
 // The game's title menu to its end, the one place where the ways out of a
@@ -56,6 +58,9 @@ struct Played {
     // Told of the list and its runs as they stand: once at start, then after
     // every run (with that run's recording, placed or not).
     std::function<void(const scores::Lista& list, const scores::KeptRuns& runs, const std::string& run)> list_changed;
+    // Told why, when a run from elsewhere went past its bound (else that is
+    // one line on err).
+    std::function<void(const std::string& why)> too_long;
     // A replay's viewer's controls (none: it plays at its pace), and what a
     // jump does to the recording being written (--record) before the game
     // starts again: without it there are no jumps while one is written.

@@ -24,8 +24,7 @@ std::string verdict(const std::string& run, std::int16_t points, const std::stri
     const std::string key = run + '\n' + std::to_string(points) + '\n' + name;
     auto found = known.find(key);
     if (found == known.end()) {
-        const std::string differs = verify_run(run, points, name);
-        found = known.emplace(key, differs.empty() ? "verified" : "differs: " + differs).first;
+        found = known.emplace(key, verify_run(run, points, name)).first;
     }
     return found->second;
 }
@@ -63,6 +62,8 @@ int play_in_page(platform::web::WebHost& host, const Options& options, platform:
         platform::error_out() << "vorky: the link's run:" << e.line << ": " << e.what() << '\n';
         return platform::exit_code::USAGE;
     }
+    // A link (or a dropped file) comes from anyone: its run is replayed so far.
+    script.bound = platform::headless::RUN_FROM_ELSEWHERE;
     host.set_title("Vorky \u2014 replay");
     Played played;
     played.window_replay = true;

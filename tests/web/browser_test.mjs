@@ -280,7 +280,7 @@ try {
     assert.deepEqual(await storedList(), LIST_BYTES);
   });
 
-  await check('F12 and the page's link download a screenshot and Lista.lst', async () => {
+  await check('F12 and the page\'s link download a screenshot and Lista.lst', async () => {
     const downloads = path.join(profile, 'downloads');
     fs.mkdirSync(downloads);
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });

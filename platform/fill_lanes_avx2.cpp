@@ -13,14 +13,18 @@ struct Avx2Lanes {
     [[gnu::always_inline]] static inline __m256i load(const std::uint8_t* p) {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     }
-    [[gnu::always_inline]] static inline std::uint64_t equal(const std::uint8_t* px, std::uint8_t c) {
-        const __m256i b = _mm256_set1_epi8(static_cast<char>(c));
+    struct Colour {
+        explicit Colour(std::uint8_t c) : v(_mm256_set1_epi8(static_cast<char>(c))) {}
+        __m256i v;
+    };
+    [[gnu::always_inline]] static inline std::uint64_t equal(const std::uint8_t* px, const Colour& c) {
+        const __m256i b = c.v;
         const auto lo = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(load(px), b)));
         const auto hi = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(load(px + 32), b)));
         return lo | std::uint64_t{hi} << 32;
     }
-    [[gnu::always_inline]] static inline bool any_equal(const std::uint8_t* px, std::uint8_t c) {
-        const __m256i b = _mm256_set1_epi8(static_cast<char>(c));
+    [[gnu::always_inline]] static inline bool any_equal(const std::uint8_t* px, const Colour& c) {
+        const __m256i b = c.v;
         const __m256i e = _mm256_or_si256(_mm256_cmpeq_epi8(load(px), b), _mm256_cmpeq_epi8(load(px + 32), b));
         return !_mm256_testz_si256(e, e);
     }

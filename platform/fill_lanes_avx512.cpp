@@ -11,10 +11,14 @@ namespace platform::fill_walk {
 namespace {
 
 struct Avx512Lanes {
-    [[gnu::always_inline]] static inline std::uint64_t equal(const std::uint8_t* px, std::uint8_t c) {
-        return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(px), _mm512_set1_epi8(static_cast<char>(c)));
+    struct Colour {
+        explicit Colour(std::uint8_t c) : v(_mm512_set1_epi8(static_cast<char>(c))) {}
+        __m512i v;
+    };
+    [[gnu::always_inline]] static inline std::uint64_t equal(const std::uint8_t* px, const Colour& c) {
+        return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(px), c.v);
     }
-    [[gnu::always_inline]] static inline bool any_equal(const std::uint8_t* px, std::uint8_t c) {
+    [[gnu::always_inline]] static inline bool any_equal(const std::uint8_t* px, const Colour& c) {
         return equal(px, c) != 0;
     }
 

@@ -57,7 +57,7 @@ struct Job {
 template <class Lanes, bool MARKS>
 class Walk {
 public:
-    explicit Walk(const Job& job) : job_(job) {}
+    explicit Walk(const Job& job) : job_(job), border_(job.border) {}
 
     // Paints the region of (x, y), an open pixel.
     [[gnu::always_inline]] inline void run(int x, int y) const {
@@ -104,7 +104,7 @@ private:
     // The pixels of word w the fill may not enter: the border, and what
     // it has painted where that still looks like the region.
     [[gnu::always_inline]] inline std::uint64_t stops(const Row& r, int w) const {
-        std::uint64_t m = Lanes::equal(r.px + 64 * w, job_.border);
+        std::uint64_t m = Lanes::equal(r.px + 64 * w, border_);
         if (MARKS && !r.fresh) m |= r.marks[w];
         return m;
     }
@@ -168,7 +168,7 @@ private:
             // Whole words while nothing stops the run.
             for (;;) {
                 if (++w == WORDS) return W;
-                if (Lanes::any_equal(r.px + 64 * w, job_.border) || (MARKS && !r.fresh && r.marks[w] != 0)) break;
+                if (Lanes::any_equal(r.px + 64 * w, border_) || (MARKS && !r.fresh && r.marks[w] != 0)) break;
                 paint.full(r.px + 64 * w);
                 if (MARKS) r.marks[w] = ALL;
             }
@@ -232,6 +232,7 @@ private:
     }
 
     const Job& job_;
+    const typename Lanes::Colour border_;
 };
 
 // The walk with the lanes of one file: marks says whether it marks what it

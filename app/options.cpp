@@ -145,6 +145,7 @@ constexpr std::array OPTIONS{
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    // "no" (as the window writes it back when the ghost was
                    // hidden) turns it off, "yes" on without a file.
+                   o.ghost_file_setting.clear();
                    if (v == "no") {
                        o.ghost = false;
                        o.ghost_file.reset();
@@ -261,10 +262,10 @@ std::string help_text() {
            "  speed up; Esc leaves the result and the list; Alt+Enter full screen; F12 a\n"
            "  screenshot; Pause stops the game until the next key; Ctrl+F10 frees the\n"
            "  pointer; Ctrl+F11/F12 a slower/faster game; Ctrl+F6 sound off/on, Ctrl+F7/F8\n"
-           "  quieter/louder. Ctrl+Pause is Ctrl-Break, as is SIGINT: the game ends without\n"
-           "  writing the list, at once on a text screen and in a countdown, at a stage's\n"
-           "  end during a drive; closing the window, SIGTERM and SIGHUP end it at once,\n"
-           "  the list written.\n"
+           "  quieter/louder. Ctrl+Pause or SIGINT is Ctrl-Break (the list is not written);\n"
+           "  closing the window, SIGTERM, SIGHUP end the game with the list written. In a\n"
+           "  replay: Space or Pause pauses and goes on, Right a frame, Up/Down faster or\n"
+           "  slower, Page Down the next stage, Page Up this stage's start, Home the start.\n"
            "\n"
            "Files: Lista.lst, the ten best, and screenshots in the current directory or DIR\n"
            "  (the menu's: $XDG_DATA_HOME/vorky); settings (*): ~/.config/vorky/vorky.conf\n"

@@ -56,6 +56,8 @@ KeyPress press_of(std::string_view key, std::string_view code, const BrowserModi
     } else if (code.size() == 4 && code.starts_with("Key")) {
         press.key = PcKey::Letter;
         press.letter = lower(code[3]);
+    } else if (key == " " || code == "Space") {
+        press.key = PcKey::Space;
     } else if (code.size() == 6 && code.starts_with("Digit")) {
         press.key = PcKey::Digit;
         press.letter = code[5];

@@ -1,6 +1,7 @@
 #include "app/ghost.h"
 
 #include "app/play.h"
+#include "game/rules.h"
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
 #include "platform/pc.h"
@@ -10,22 +11,29 @@
 
 namespace app {
 
-platform::GhostPaths ghost_paths(platform::headless::Script recording) {
+FirstGame first_game(platform::headless::Script recording, int practice) {
+    const int processor = recording.processor.value_or(0);
     platform::record::GhostRecorder host(std::move(recording));
+    FirstGame game;
     {
         platform::Pc pc(host, 1000);
         grafiikka::Grafiikka unit(pc);
         // No list save is handed to it: nothing of the player's is touched.
         game::Vorky vorky(pc, unit);
+        vorky.stage_driven = [&](int stage, std::int16_t points) {
+            if (stage >= 1 && stage <= platform::GHOST_STAGES) game.points[static_cast<std::size_t>(stage - 1)] = points;
+        };
+        if (practice != 0) vorky.PROSESSORI = game::class_pause(processor);
         try {
             // However the recording's game ends (with its keys, most often),
             // what it drove until then holds.
-            static_cast<void>(play_to_end(vorky));
+            static_cast<void>(play_to_end(vorky, {}, practice));
         } catch (const platform::record::GhostRecorder::Done&) {
             // The first game is over: its stages are all taken.
         }
     }
-    return host.take_paths();
+    game.paths = host.take_paths();
+    return game;
 }
 
 bool any_path(const platform::GhostPaths& paths) {

@@ -7,7 +7,7 @@
 namespace app {
 
 AroundStages::AroundStages(const Options& options, bool replay, game::Vorky& vorky, platform::record::RunTape& tape,
-                           platform::Host& host, scores::ListKeeper& keeper, std::ostream& err)
+                           platform::Host& host, scores::ListKeeper& keeper, platform::TextOut& err)
     : options_(options), vorky_(vorky), tape_(tape), host_(host), keeper_(keeper), err_(err),
       practice_(keeper.file()) {
     // A replay shows the game as it was played, with nothing of today's

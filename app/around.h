@@ -5,13 +5,13 @@
 // of the stage kept beside the list.
 
 #include <optional>
-#include <ostream>
 
 #include "app/options.h"
 #include "app/practice.h"
 #include "app/splits.h"
 #include "game/vorky.h"
 #include "platform/host.h"
+#include "platform/text_out.h"
 #include "platform/record/run_tape.h"
 #include "scores/list_keeper.h"
 
@@ -22,7 +22,7 @@ public:
     // Sets the game's hooks. `replay`: the game is a replay (of a game or a
     // practice), which shows no splits and keeps no best.
     AroundStages(const Options& options, bool replay, game::Vorky& vorky, platform::record::RunTape& tape,
-                 platform::Host& host, scores::ListKeeper& keeper, std::ostream& err);
+                 platform::Host& host, scores::ListKeeper& keeper, platform::TextOut& err);
 
     // A run entered the list: its runs' bests are taken anew.
     void runs_changed() { kept_.reset(); }
@@ -36,7 +36,7 @@ private:
     platform::record::RunTape& tape_;
     platform::Host& host_;
     scores::ListKeeper& keeper_;
-    std::ostream& err_;
+    platform::TextOut& err_;
     PracticeBests practice_;
     std::optional<Bests> kept_;
 };

@@ -21,18 +21,20 @@ namespace app {
 
 // What a recording's first game drove in each stage: the car's path and
 // the points. The game is played from an empty list, which a first game's
-// stages do not depend on. With `practice`, the recording is a practice of
-// that stage (its processor class from its "processor" line, else from its
-// keys), and its first drive of the stage is taken.
+// stages do not depend on, and no further than the bound of a run from
+// elsewhere (platform/headless/script.h): when it goes on past it, too_long
+// says why. With `practice`, the recording is a practice of that stage (its
+// processor class from its "processor" line, else from its keys), and its
+// first drive of the stage is taken.
 struct FirstGame {
     platform::GhostPaths paths;
     std::array<std::optional<std::int16_t>, platform::GHOST_STAGES> points{};
+    std::string too_long;
 };
 FirstGame first_game(platform::headless::Script recording, int practice = 0);
-inline platform::GhostPaths ghost_paths(platform::headless::Script recording, int practice = 0) {
-    return first_game(std::move(recording), practice).paths;
-}
-
+// The paths alone; what too_long points to is told why the play stopped
+// at its bound.
+platform::GhostPaths ghost_paths(platform::headless::Script recording, std::string* too_long = nullptr);
 
 // Whether any stage has a path.
 bool any_path(const platform::GhostPaths& paths);

@@ -143,6 +143,7 @@ constexpr std::array OPTIONS{
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    // "no" (as the window writes it back when the ghost was
                    // hidden) turns it off, "yes" on without a file.
+                   o.ghost_file_setting.clear();
                    if (v == "no") {
                        o.ghost = false;
                        o.ghost_file.reset();

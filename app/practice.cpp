@@ -70,7 +70,7 @@ std::string PracticeBests::offer(int stage, std::int16_t points, const std::stri
 std::optional<platform::GhostPath> PracticeGhost::path(int stage) {
     PracticeBests bests(list_file_);
     if (const auto& best = bests.recording(stage)) {
-        auto paths = ghost_paths(*best, stage);
+        auto paths = first_game(*best, stage).paths;
         auto& path = paths[static_cast<std::size_t>(stage - 1)];
         if (path && !path->points.empty()) return std::move(path);
     }

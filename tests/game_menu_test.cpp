@@ -156,6 +156,8 @@ TEST_P(CommandLine, RejectsBadUseWithOneLineAndTheUsage) {
     }
     std::ofstream("sparse.txt") << "keys l\n";
     std::filesystem::resize_file("sparse.txt", (64u << 20) + 1);
+    std::ofstream("big.txt") << "keys l\n";
+    std::filesystem::resize_file("big.txt", (4u << 20) + 1);
     RunResult r = run_args(c.args);
     EXPECT_EQ(r.code, c.code);
     EXPECT_TRUE(r.err.starts_with(c.err_starts)) << r.err;
@@ -194,6 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{{"--headless", "--input", "no\x1b[2Jsuch"}, 2,
                                     "vorky: cannot read input file 'no\\x1b[2Jsuch'\n"},
                     CommandLineCase{{"--timedemo", "bad.txt"}, 2, "vorky: bad.txt:3: "},
+                    CommandLineCase{{"--share-link", "bad.txt"}, 2,
+                                    "vorky: cannot make a link of 'bad.txt': it is no recording (line 3: "},
+                    CommandLineCase{{"--share-link", "big.txt"}, 2,
+                                    "vorky: cannot make a link of 'big.txt': it is larger than 4 MiB, the most a link carries\n"},
                     CommandLineCase{{"--replay", "bad.txt"}, 2, "vorky: bad.txt:3: "},
                     CommandLineCase{{"--replay", "bad.txt", "--headless", "--input", "bad.txt"}, 2,
                                     "vorky: --replay plays in the window;"},

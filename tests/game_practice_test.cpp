@@ -119,7 +119,7 @@ TEST_F(Practice, LeavesTheListAndItsRunsAsTheyWereAndKeepsItsBest) {
     EXPECT_EQ(bests.points(3), 579);
     EXPECT_EQ(bests.points(2), std::nullopt);
     // And it is raced as the ghost: a path for stage 3 alone.
-    const auto paths = app::ghost_paths(*bests.recording(3), 3);
+    const auto paths = app::first_game(*bests.recording(3), 3).paths;
     EXPECT_FALSE(paths[0] || paths[1] || paths[3] || paths[4]);
     ASSERT_TRUE(paths[2]);
     EXPECT_EQ(paths[2]->points.size(), 580u);  // a point a frame, and the end tone's
@@ -184,7 +184,8 @@ class GameSplits : public Practice {};
 
 TEST_F(GameSplits, EachResultTellsTheHostItsSplitsAndAReplayNone) {
     play_the_list();
-    std::ostringstream out, err;
+    std::ostringstream out;
+    platform::StringOut err;
     app::Options options;
     options.language = platform::Language::English;
     platform::headless::HeadlessHost host(platform::headless::parse_script(TOINEN), out);

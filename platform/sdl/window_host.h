@@ -27,6 +27,7 @@
 #include "platform/shared/picture.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/window_open.h"
 #include "platform/sdl/window_pads.h"
 #include "platform/sdl/window_screen.h"
 #include "platform/sdl/window_sound.h"
@@ -158,6 +159,8 @@ private:
     std::ostream& err_;
     std::chrono::steady_clock::time_point start_;
     SDL_Window* window_ = nullptr;
+    // Destroyed by another client: there is no X window left to take down.
+    bool window_gone_ = false;
     std::unique_ptr<WindowScreen> screen_;
     HostPacerClock<WindowHost> pacer_clock_{*this};
     FramePacer pacer_{pacer_clock_, [this](const Frame& frame, bool cursor_on) { present(frame, cursor_on); }};
@@ -165,6 +168,11 @@ private:
     // Sound is on but the card is not opened yet.
     bool sound_wanted_ = false;
     void open_sound();
+    void open_pads();
+    // The window as it was opened, finished after the first picture.
+    OpenedWindow opened_;
+    bool finished_ = false;
+    void finish_window();
     bool trace_first_frame_ = false;
 
     KeyQueue keys_;

@@ -8,7 +8,8 @@ namespace platform {
 namespace {
 
 std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight) {
-    if (weight >= 256) return a;
+    // Most of a picture is areas of one colour, where there is nothing to blend.
+    if (a == b || weight >= 256) return a;
     if (weight <= 0) return b;
     const std::uint64_t wa = static_cast<std::uint64_t>(weight);
     const std::uint64_t wb = 256 - wa;
@@ -118,6 +119,10 @@ Rect SharpScaler::scale(const Picture& picture, const Rect& part, std::uint32_t*
             continue;
         }
         const std::uint32_t* b = blended_row(picture, next, t.first, x0, x1);
+        if (std::memcmp(a + x0, b + x0, bytes) == 0) {
+            std::memcpy(line + x0, a + x0, bytes);
+            continue;
+        }
         for (int x = x0; x <= x1; ++x) line[x] = blend(a[x], b[x], t.weight);
     }
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};

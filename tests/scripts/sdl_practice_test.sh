@@ -31,7 +31,8 @@ wait_graphics 20 stage >/dev/null
 sleep 6
 xdotool mouseup 1
 result="$(wait_row 30 0 0 +12 result)"   # "Pisteesi: N"
-expect_row "$result" 2 0 31   # "Hyvä! Pääsit jatkoon! Paina ESC."
+# "Hyvä! Pääsit jatkoon! Paina ESC.", the cursor after it when it blinks on.
+columns_match $(row_extent "$result" 2 | cut -d' ' -f2,3) 0 +31 || fail "stage 1 was not passed"
 [[ $(splits_pixels "$result") -gt 100 ]] || fail "no splits in the result's corner"
 xdotool key Escape
 question="$(wait_row 10 2 0 19 question)"   # "Ajetaanko uudestaan?"

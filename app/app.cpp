@@ -21,6 +21,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/shared/quote.h"
 #include "platform/shared/session_signals.h"
+#include "platform/stream_out.h"
 #include "scores/kept_runs.h"
 #ifdef VORKY_HAVE_SDL
 #include "app/window_loader.h"
@@ -32,7 +33,7 @@ namespace {
 using platform::exit_code::USAGE;
 
 int run_headless(const Options& options, std::optional<platform::headless::Script> script, platform::GhostSource* ghost,
-                 std::ostream* record, std::ostream& out, std::ostream& err) {
+                 platform::TextOut* record, std::ostream& out, std::ostream& err) {
     if (!script) script = load_script(*options.input, err);
     if (!script) return USAGE;
     const platform::headless::Script rest = without_streams(*script);
@@ -41,7 +42,8 @@ int run_headless(const Options& options, std::optional<platform::headless::Scrip
     Played played;
     played.script = &rest;
     played.replay = options.watch != 0;
-    int code = play_wrapped(host, options, record, err, played);
+    platform::StreamOut messages(err);
+    int code = play_wrapped(host, options, record, messages, played);
     host.finish(code);
     if (host.transcript_lost()) {
         err << "vorky: cannot write the transcript";
@@ -53,7 +55,7 @@ int run_headless(const Options& options, std::optional<platform::headless::Scrip
 }
 
 // The headless host at full speed with no transcript, timed.
-int run_timedemo(const Options& options, std::ostream* record, std::ostream& err) {
+int run_timedemo(const Options& options, platform::TextOut* record, std::ostream& err) {
     auto script = load_script(*options.timedemo, err, true);
     if (!script) return USAGE;
     const platform::headless::Script rest = without_streams(*script);
@@ -62,8 +64,9 @@ int run_timedemo(const Options& options, std::ostream* record, std::ostream& err
     Played played;
     played.script = &rest;
     played.replay = true;
+    platform::StreamOut messages(err);
     const auto start = std::chrono::steady_clock::now();
-    int code = play_wrapped(host, options, record, err, played);
+    int code = play_wrapped(host, options, record, messages, played);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     char line[128];
     std::snprintf(line, sizeof line, "%llu frames, %.1f ms, %.0f frames/s\n",
@@ -135,16 +138,16 @@ int run_window(const Options& options, std::optional<platform::headless::Script>
     std::unique_ptr<platform::Host> host = load_window(window, err);
     if (!host) return USAGE;
     const platform::sdl::WindowChoices at_start = choices;
-    std::ostream* stream = record != nullptr ? &record->stream() : nullptr;
     int code = 0;
+    platform::StreamOut messages(err);
     if (!recording) {
-        code = play_wrapped(*host, options, stream, err);
+        code = play_wrapped(*host, options, record, messages);
     } else {
         Played played;
         played.window_replay = true;
         played.controls = &controls;
         if (record != nullptr && record->restartable()) played.restart_record = [record] { record->restart(); };
-        code = play_replay(*host, std::move(*recording), options, stream, err, played);
+        code = play_replay(*host, std::move(*recording), options, record, messages, played);
     }
     host.reset();  // tells the choices
     remember_window(at_start, choices, options, err);
@@ -308,7 +311,7 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
     std::unique_ptr<KeptRuns> kept;
     std::unique_ptr<platform::GhostSource> ghost;
     if (!load_ghost(options, kept, ghost, err)) return USAGE;
-    std::ostream* recording = options.record ? &record.stream() : nullptr;
+    platform::TextOut* recording = options.record ? &record : nullptr;
     int code = options.timedemo   ? run_timedemo(options, recording, err)
                : options.headless ? run_headless(options, std::move(watched), ghost.get(), recording, out, err)
                                   : run_window(options, std::move(watched), ghost.get(),

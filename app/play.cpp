@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "autopilot/autopilot_host.h"
@@ -70,7 +69,7 @@ struct Start {
     bool saves_list = true;
 };
 
-Start prepare_start(const Options& options, const Played& played, std::ostream& err) {
+Start prepare_start(const Options& options, const Played& played, platform::TextOut& err) {
     Start start;
     // A replay leaves the player's list as it was, unless told otherwise.
     start.saves_list = (!options.replay && !options.timedemo && !played.replay) || options.replay_saves;
@@ -118,7 +117,7 @@ std::string kept_run_text(const Options& options, const game::Vorky& vorky, cons
 
 // The exit code when the keys run out, told in one line unless the
 // recording ends there on purpose.
-int exhausted(const Played& played, std::ostream& err) {
+int exhausted(const Played& played, platform::TextOut& err) {
     if (played.script != nullptr && played.script->ends) {
         // The recording stops here on purpose (a kept run, after the
         // name): the replay ends as a closed replay does.
@@ -135,7 +134,7 @@ int exhausted(const Played& played, std::ostream& err) {
 // The title menu to the game's end, and the exit code each way out of the
 // game comes to.
 int until_exit(game::Vorky& vorky, platform::Pc& pc, const Options& options, const Played& played,
-               const std::function<void()>& save, std::ostream& err) {
+               const std::function<void()>& save, platform::TextOut& err) {
     const GameEnd end = play_to_end(vorky, [&] { pc.console.WRITELN(in(GRAPHICS_NOT_INITIALIZED, options.language)); });
     // The window was closed: the program ends as the quit key ends it.
     if (end.ending == Ending::Closed) save();
@@ -174,12 +173,12 @@ int stages_begun(const platform::headless::Script& recording, const Options& opt
     Counter counter(nothing);
     Options replaying = options;
     replaying.replay_saves = false;
-    std::ostream nowhere(nullptr);
+    platform::NullOut nowhere;
     play_replay(counter, recording, replaying, nullptr, nowhere);
     return counter.begun;
 }
 
-int play_game(platform::Host& host, const Options& options, std::ostream& err, Start start, const Played& played) {
+int play_game(platform::Host& host, const Options& options, platform::TextOut& err, Start start, const Played& played) {
     platform::record::RunTape tape(host);  // the run behind each entry of the list
     platform::Pc pc(tape, options.delay_unit_us);  // the surface's state, then the console
     grafiikka::Grafiikka unit(pc);                   // the turtle unit's start-up
@@ -210,7 +209,9 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err, S
     // The display gone under the window is a closed window too; the host
     // cannot return to the game then, so the save is done from here.
     const auto tell_save_problem = [&] {
-        if (!saved.problem.empty()) err << "vorky: " << platform::escaped(saved.problem, PROBLEM_MAX) << std::endl;
+        if (saved.problem.empty()) return;
+        err << "vorky: " << platform::escaped(saved.problem, PROBLEM_MAX) << '\n';
+        err.flush();  // the process may end at once, from the lost display
     };
     // (Only a game that saves says so: a run verified inside the page's
     // game leaves the game's own last words in place.)
@@ -255,7 +256,7 @@ GameEnd play_to_end(game::Vorky& vorky, const std::function<void()>& graphics_fa
 
 std::string recording_preamble(std::string_view made_by, std::int64_t delay_unit_us, int processor,
                                const std::vector<ListEntry>& list) {
-    std::ostringstream text;
+    platform::StringOut text;
     {
         platform::headless::ScriptWriter writer(text);
         writer.line("format " + std::to_string(platform::headless::NEWEST_FORMAT));
@@ -271,7 +272,7 @@ std::string recording_preamble(std::string_view made_by, std::int64_t delay_unit
     return text.str();
 }
 
-int play_wrapped(platform::Host& host, const Options& options, std::ostream* record, std::ostream& err,
+int play_wrapped(platform::Host& host, const Options& options, platform::TextOut* record, platform::TextOut& err,
                  const Played& played) {
     Start start = prepare_start(options, played, err);
     // An input file's mouse lines are for games played by hand: with the
@@ -287,7 +288,7 @@ int play_wrapped(platform::Host& host, const Options& options, std::ostream* rec
 }
 
 int play_replay(platform::Host& host, platform::headless::Script recording, const Options& options,
-                std::ostream* record, std::ostream& err, Played played) {
+                platform::TextOut* record, platform::TextOut& err, Played played) {
     const platform::headless::Script rest = without_streams(recording);
     played.script = &rest;
     played.replay = true;

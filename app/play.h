@@ -4,13 +4,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <string>
 
 #include "app/options.h"
 #include "platform/headless/script.h"
 #include "platform/host.h"
 #include "platform/shared/replay_controls.h"
+#include "platform/text_out.h"
 #include "scores/kept_runs.h"
 
 namespace game {
@@ -75,7 +75,7 @@ struct Played {
 // the driver's buttons included. Outermost, next to the game, stands the run
 // tape, which takes each run that enters the list to keep its recording
 // beside it.
-int play_wrapped(platform::Host& host, const Options& options, std::ostream* record, std::ostream& err,
+int play_wrapped(platform::Host& host, const Options& options, platform::TextOut* record, platform::TextOut& err,
                  const Played& played = {});
 
 // A recording replayed in front of host: the game reads the recording's
@@ -84,7 +84,7 @@ int play_wrapped(platform::Host& host, const Options& options, std::ostream* rec
 // jump plays the game again from the start, unseen up to the stage jumped
 // to (platform/record/replay_host.h).
 int play_replay(platform::Host& host, platform::headless::Script recording, const Options& options,
-                std::ostream* record, std::ostream& err, Played played = {});
+                platform::TextOut* record, platform::TextOut& err, Played played = {});
 
 // What the game needs of a script besides its streams: its list, its end.
 platform::headless::Script without_streams(const platform::headless::Script& script);

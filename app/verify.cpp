@@ -49,7 +49,7 @@ Outcome replay(const std::string& recording) {
         outcome.problem = "the run does not carry the list it began from";
         return outcome;
     }
-    std::ostream nowhere(nullptr);
+    platform::NullOut nowhere;
     platform::record::VirtualHost nothing;
     Options replaying;
     replaying.headless = true;

@@ -1,16 +1,15 @@
 #include "app/web_runs.h"
 
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "app/play.h"
 #include "app/verify.h"
 #include "platform/cp437.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "platform/text_out.h"
 #include "platform/web/page_files.h"
 #include "platform/web/runs_page.h"
 #include "scores/kept_runs.h"
@@ -44,12 +43,12 @@ std::optional<std::string> shared_run() {
 
 }  // namespace
 
-int play_in_page(platform::web::WebHost& host, const Options& options, std::ostream* record) {
+int play_in_page(platform::web::WebHost& host, const Options& options, platform::TextOut* record) {
     auto run = shared_run();
     if (!run) {
         Played played;
         played.list_changed = tell_page;
-        return play_wrapped(host, options, record, std::cerr, played);
+        return play_wrapped(host, options, record, platform::error_out(), played);
     }
     platform::web::page_is_replaying();
     // The player's own list stays beside the run, as it is.
@@ -60,7 +59,7 @@ int play_in_page(platform::web::WebHost& host, const Options& options, std::ostr
     try {
         script = platform::headless::parse_script(*run);
     } catch (const platform::headless::ScriptError& e) {
-        std::cerr << "vorky: the link's run:" << e.line << ": " << e.what() << '\n';
+        platform::error_out() << "vorky: the link's run:" << e.line << ": " << e.what() << '\n';
         return platform::exit_code::USAGE;
     }
     // A link (or a dropped file) comes from anyone: its run is replayed so far.
@@ -68,7 +67,7 @@ int play_in_page(platform::web::WebHost& host, const Options& options, std::ostr
     host.set_title("Vorky \u2014 replay");
     Played played;
     played.window_replay = true;
-    return play_replay(host, std::move(script), options, record, std::cerr, played);
+    return play_replay(host, std::move(script), options, record, platform::error_out(), played);
 }
 
 }  // namespace app

@@ -255,7 +255,8 @@ TEST_F(KeptRuns, ARecordingCarriesItsListAndPlaysFromIt) {
 TEST_F(KeptRuns, ARecordingCutShortInTheWindowEndsInItsOwnLineAndCode) {
     auto script = platform::headless::parse_script("format 2\nlist 0\nkeys u1\nmouse 1 0 0 x5\n");
     platform::headless::Script rest = script;
-    std::ostringstream transcript, err;
+    std::ostringstream transcript;
+    platform::StringOut err;
     platform::headless::HeadlessHost host(std::move(script), transcript, {});
     app::Played played;
     played.script = &rest;

@@ -138,10 +138,10 @@ Outcome replayed(platform::Host& window, platform::ReplayControls* controls, con
     app::Options options;
     options.dir = dir.string();
     options.replay_saves = true;
-    std::ostringstream record, err;
+    platform::StringOut record, err;
     app::Played played;
     played.controls = controls;
-    played.restart_record = [&record] { record.str(""); };
+    played.restart_record = [&record] { record.take(); };
     played.placed = [&](int position, std::int16_t total, const std::string& name) {
         outcome.placed.push_back(std::to_string(position) + " " + std::to_string(total) + " " + name);
     };

@@ -19,6 +19,7 @@
 #include "app/page_options.h"
 #include "app/play.h"
 #include "app/web_runs.h"
+#include "game/texts.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/text_out.h"
@@ -68,6 +69,16 @@ private:
     bool chosen_ = false;
 };
 
+// The host as the options have it: the screens' language (the page's keys
+// say what they do in every language, from the menus' rows), the title,
+// the steering keys.
+void set_up(platform::web::WebHost& host, const app::Options& options) {
+    host.set_language(std::string(platform::language_code(options.language)));
+    host.set_row_languages(game::menu_row);
+    if (options.autopilot) host.set_title("Vorky \u2014 autopilot");
+    host.set_steer_keys(options.steer_keys);
+}
+
 }  // namespace
 
 int main() {
@@ -97,9 +108,7 @@ int main() {
         host.finish(platform::exit_code::USAGE);
         return platform::exit_code::USAGE;
     }
-    host.set_language(std::string(platform::language_code(options.language)));
-    if (options.autopilot) host.set_title("Vorky \u2014 autopilot");
-    host.set_steer_keys(options.steer_keys);
+    set_up(host, options);
     // The page's ghost races the best kept run, or a recording the player
     // chooses; ?ghost shows it from the start.
     PageGhost ghost;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <sstream>
+#include <string>
 
 #include "app/play.h"
 #include "app/verify.h"
@@ -50,16 +52,23 @@ int play_in_page(platform::web::WebHost& host, const Options& options, platform:
         played.list_changed = tell_page;
         return play_wrapped(host, options, record, platform::error_out(), played);
     }
-    platform::web::page_is_replaying();
+    platform::headless::Script script;
+    std::ostringstream problem;
+    try {
+        script = platform::headless::parse_script(*run);
+    } catch (const platform::headless::ScriptError& e) {
+        problem << "vorky: the link's run:" << e.line << ": " << e.what() << '\n';
+    }
+    // The page says whose run it is and its points, where it placed.
+    const auto& placed = script.result;
+    platform::web::page_is_replaying(placed ? platform::cp437::to_utf8(placed->name) : std::string(),
+                                     placed ? placed->points : 0);
     // The player's own list stays beside the run, as it is.
     scores::Lista own;
     scores::load_list(own, scores::LIST_FILE);
     tell_page(own, scores::load_kept_runs(own), {});
-    platform::headless::Script script;
-    try {
-        script = platform::headless::parse_script(*run);
-    } catch (const platform::headless::ScriptError& e) {
-        platform::error_out() << "vorky: the link's run:" << e.line << ": " << e.what() << '\n';
+    if (!problem.str().empty()) {
+        platform::error_out() << problem.str();
         return platform::exit_code::USAGE;
     }
     // A link (or a dropped file) comes from anyone: its run is replayed so far.

@@ -70,6 +70,31 @@ const platform::ScreenText<9> PROCESSOR_SCREEN{{{
     "Choose 1, 2 or 3!",
 }}};
 
+namespace {
+
+std::string_view right_trimmed(std::string_view text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
+
+template <std::size_t ROWS>
+std::optional<platform::Text> row_of(const platform::ScreenText<ROWS>& screen, std::string_view row) {
+    for (std::size_t r = 0; r < ROWS; ++r) {
+        for (const auto& rows : screen) {
+            if (right_trimmed(rows[r]) != right_trimmed(row)) continue;
+            platform::Text every;
+            for (std::size_t l = 0; l < platform::LANGUAGES; ++l) every[l] = screen[l][r];
+            return every;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<platform::Text> menu_row(std::string_view row) {
+    if (right_trimmed(row).empty()) return std::nullopt;
+    if (auto found = row_of(TITLE_SCREEN, row)) return found;
+    return row_of(PROCESSOR_SCREEN, row);
+}
+
 int Vorky::title_menu() {
     auto& console = pc_.console;
     do {

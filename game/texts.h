@@ -7,6 +7,9 @@
 // (game/rules.h), the list's texts in scores/lista.h. The words of the
 // splits shown beside the picture at a stage's result are here too.
 
+#include <optional>
+#include <string_view>
+
 #include "platform/language.h"
 
 namespace game {
@@ -20,6 +23,11 @@ extern const platform::Text POINTS;
 extern const platform::Text PASSED;
 extern const platform::Text NEARLY;
 extern const platform::Text NOT_ENOUGH;
+
+// A row of the menus (the title screen, the processor question) as every
+// language has it, found by its words in any of them (trailing spaces
+// aside); none for a row of no menu.
+std::optional<platform::Text> menu_row(std::string_view row);
 // After a stage practised: again (U) or leave (L).
 extern const platform::ScreenText<6> PRACTICE_SCREEN;
 // The splits' words: the stage ("Erikoiskoe 3"), the total so far, and the

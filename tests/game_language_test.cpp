@@ -73,6 +73,17 @@ TEST(Texts, TheLanguagesAreNamedAsTheCommandLineAndThePageHaveThem) {
     for (const auto& entry : platform::LANGUAGE_NAMES) EXPECT_EQ(platform::language_code(entry.language), entry.code);
 }
 
+// A menu's row in any language gives it in every language, which the
+// page's keys say; a row of no menu gives nothing.
+TEST(Texts, AMenusRowIsFoundInEveryLanguageByItsWordsInAny) {
+    const platform::Text new_game{"   (U)usi peli", "   U  new game"};
+    EXPECT_EQ(game::menu_row("   (U)usi peli"), new_game);
+    EXPECT_EQ(game::menu_row("   U  new game    "), new_game);
+    EXPECT_EQ(game::menu_row("3) Pentium"), (platform::Text{"3) Pentium", "3) Pentium"}));
+    for (const char* none : {"", "   ", "(U)usi peli", "Pisteesi: 511", "    Paina Esc!"})
+        EXPECT_EQ(game::menu_row(none), std::nullopt) << none;
+}
+
 using vorky_test::read_source;
 
 std::string without_cursor_columns(const std::string& transcript) {

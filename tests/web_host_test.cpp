@@ -42,7 +42,9 @@ public:
     void set_graphics(bool) override {}
     void set_paused(bool on) override { paused.push_back(on); }
     void set_title(const std::string&) override {}
-    void wants(int, const std::string&) override {}
+    void wants(int what, const std::string& keys, const std::string& meanings) override {
+        wanted.push_back({what, keys, meanings});
+    }
     void screen_words(const std::string&) override {}
     void set_language(const std::string&) override {}
     void show_volume(int volume, bool muted) override { volumes.push_back({volume, muted}); }
@@ -65,6 +67,12 @@ public:
     int icon_size = 0;
     std::vector<bool> paused;
     std::vector<Volume> volumes;
+    struct Wanted {
+        int what;
+        std::string keys, meanings;
+        bool operator==(const Wanted&) const = default;
+    };
+    std::vector<Wanted> wanted;
     int waits = 0;
 
 private:
@@ -141,6 +149,33 @@ TEST(WebHost, TheSoundKeysAndControlsTellThePage) {
     host.set_volume(70);                                                 // a step of the volume is heard
     host.set_muted(true);                                                // the page's button
     EXPECT_EQ(page.volumes, (std::vector<NotedPage::Volume>{{40, false}, {40, true}, {70, false}, {70, true}}));
+}
+
+// The page's keys say what they do in the screens' language, and in every
+// language where the game knows the row; in UTF-8.
+TEST(WebHost, TellsThePageWhatEachKeyDoesInEveryLanguage) {
+    NotedPage page;
+    WebHost host(page);
+    host.set_row_languages([](std::string_view row) -> std::optional<platform::Text> {
+        if (row == "   (U)usi peli") return platform::Text{"   (U)usi peli", "   U  new game"};
+        return std::nullopt;
+    });
+    const auto wanted = [&](const char* language, std::vector<const char*> rows) {
+        host.set_language(language);
+        platform::TextScreen screen;
+        for (const char* row : rows) {
+            screen.write(row);
+            screen.write("\r\n");
+        }
+        host.show(Frame{&screen, nullptr}, ShowReason::KeyWait);
+        EXPECT_TRUE(host.take_key(key("a")));
+        host.next_key();
+        return page.wanted.back();
+    };
+    EXPECT_EQ(wanted("fi", {"   (U)usi peli", "   (K)\x84ynnist\x84", "1) 386", "    Paina Esc!"}),
+              (NotedPage::Wanted{platform::web::WANTS_KEYS, "UK1\x1b",
+                                 "\tUusi peli\tnew game\n\tK\u00e4ynnist\u00e4\t\n\t386\t\n\t\t\n"}));
+    EXPECT_EQ(wanted("en", {"   L  leave"}), (NotedPage::Wanted{platform::web::WANTS_KEYS, "L", "\t\tleave\n"}));
 }
 
 TEST(WebHost, AClosingTabEndsEveryKeyWaitAtOnce) {

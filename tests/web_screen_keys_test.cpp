@@ -61,6 +61,47 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"letters, digits and Esc together",
                    {"  (a)lpha (A)gain", "4) four  5) five", "(10) ten", "press esc"}, "A4\x1b"}));
 
+// Each key with the row that names it; Esc with the row that says it, or
+// none where no row names a key.
+TEST(OfferedKeys, KeepTheRowThatNamesEach) {
+    TextScreen screen;
+    for (const char* row : {"   (U)usi peli", "1) 386   ", "    Paina Esc!"}) {
+        screen.write(row);
+        screen.write("\r\n");
+    }
+    std::vector<std::pair<char, std::string>> keys;
+    for (const platform::web::OfferedKey& k : platform::web::offered(screen)) keys.push_back({k.key, k.row});
+    EXPECT_EQ(keys, (std::vector<std::pair<char, std::string>>{
+                        {'U', "   (U)usi peli"}, {'1', "1) 386"}, {'\x1b', "    Paina Esc!"}}));
+    TextScreen none;
+    none.write("Pisteesi: 1234");
+    ASSERT_EQ(platform::web::offered(none).size(), 1u);
+    EXPECT_EQ(platform::web::offered(none)[0].row, "");
+}
+
+TEST(MeaningBeside, IsWhatTheRowSaysTheKeyDoesWithTheKeyAsALetterOfItsWord) {
+    struct Case {
+        const char* row;
+        char key;
+        const char* meaning;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"   (U)usi peli", 'U', "Uusi peli"},
+             {"   (L)opeta peli  ", 'L', "Lopeta peli"},
+             {"   U  new game", 'U', "new game"},
+             {"1) 386", '1', "386"},
+             {"3) Pentium", '3', "Pentium"},
+             {"  (a)lpha (A)gain", 'A', "alpha (A)gain"},  // the first that names it
+             {"    Paina Esc!", '\x1b', ""},              // Esc is named, not explained
+             {"   (T)ilastot", 'U', ""},                   // another key's row
+             {"2) 486", '1', ""},
+             {"U", 'U', ""},
+             {"", 'U', ""},
+         }) {
+        EXPECT_EQ(platform::web::meaning_beside(c.row, c.key), c.meaning) << c.row;
+    }
+}
+
 struct PlaceCase {
     int width, height;
     Rect placed;

@@ -48,8 +48,11 @@ public:
     virtual void set_graphics(bool graphics) = 0;
     virtual void set_paused(bool paused) = 0;
     virtual void set_title(const std::string& title) = 0;
-    // What the game waits for (WANTS_*), and the keys the screen names.
-    virtual void wants(int what, const std::string& keys) = 0;
+    // What the game waits for (WANTS_*), the keys the screen names, and what
+    // each does in every language: a line a key, each language's words
+    // after a tab, in the order of LANGUAGE_NAMES (UTF-8; empty where
+    // unknown).
+    virtual void wants(int what, const std::string& keys, const std::string& meanings) = 0;
     // The text screen's words, for the page's screen reader, and their language.
     virtual void screen_words(const std::string& words) = 0;
     virtual void set_language(const std::string& code) = 0;

@@ -2,8 +2,8 @@
 // canvas and the picture on it, the waits that yield to the browser, the
 // keys and the pointer, full screen and screenshots, and the program's end.
 // Runs inside the program's module, so the program's exports (_vorky_*) and
-// memory (HEAPU8) are at hand; names.js, settings.js, touch.js, audio.js and
-// storage.js come before it.
+// memory (HEAPU8) are at hand; names.js, settings.js, words.js, touch.js,
+// audio.js and storage.js come before it.
 
 var VorkyPage = {
   canvas: null,
@@ -17,6 +17,7 @@ var VorkyPage = {
   pointer: null,  // the last pointer event's id, and the buttons it held
   buttons: 0,
   ended: false,
+  begun: false,  // a stage has begun
   shots: 0,
   lastError: '',  // the program's last line on stderr
 
@@ -60,8 +61,9 @@ var VorkyPage = {
   },
 
   // What the game waits for from the keyboard (0 nothing, 1 the keys
-  // named, 2 a line): a touch screen offers keys or its keyboard.
-  wants: function (what, keys) { VorkyTouch.wants(what, keys); },
+  // named, with what each does, 2 a line): the page offers keys, a touch
+  // screen its keyboard for a line.
+  wants: function (what, keys, meanings) { VorkyTouch.wants(what, keys, meanings); },
 
   // A key as the keyboard gives it; true when the game takes it.
   sendKey: function (key, code, shift) {
@@ -176,6 +178,11 @@ var VorkyPage = {
     (window.vorkyModeChanges = window.vorkyModeChanges || []).push([performance.now(), graphics]);
     P.canvas.classList.toggle('stage', graphics);
     document.body.classList.toggle('driving', graphics);
+    // The first screen's words are for before the first stage.
+    if (graphics && !P.begun) {
+      P.begun = true;
+      document.body.classList.add('begun');
+    }
     if (graphics && P.buttons !== 0) P.holdPointer(P.pointer);
     if (!graphics && P.capture !== null) {
       try { P.canvas.releasePointerCapture(P.capture); } catch (e) {}
@@ -183,8 +190,12 @@ var VorkyPage = {
     }
   },
 
+  // Paused: the tab's title says so, and the page how to go on.
   setPaused: function (paused) {
+    var P = VorkyPage;
     document.title = paused ? 'Vorky \u2014 paused' : 'Vorky';
+    if (paused) P.say(VorkyWords.w('paused'));
+    else if (P.el('status').textContent === VorkyWords.w('paused')) P.say('');
   },
 
   onKeyDown: function (e) {
@@ -250,7 +261,11 @@ var VorkyPage = {
     console.log('vorky: the program ended with exit code ' + code);
     window.vorkyExitCode = code;
     window.vorkyEndedAt = performance.now();
-    P.el('code').textContent = String(code);
+    // As a game says it; the exit code for those who ask, and the
+    // program's own line when it stopped on an error.
+    P.el('ended-words').textContent = VorkyWords.w(code === 0 ? 'thanks' : 'stopped');
+    if (!VorkyRuns.isReplay) P.el('again').textContent = VorkyWords.w(code === 0 ? 'again' : 'startAgain');
+    P.el('code').textContent = '(' + VorkyWords.w('exitCode', code) + ')';
     P.el('error').textContent = code !== 0 ? P.lastError : '';
     P.el('ended').hidden = false;
     VorkyTouch.show();

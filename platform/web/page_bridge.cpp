@@ -24,10 +24,12 @@ EM_JS(void, vorky_page_icon, (const void* pixels, int size), { VorkyPage.setIcon
 EM_JS(void, vorky_page_mode, (int graphics), { VorkyPage.setGraphics(graphics !== 0); });
 EM_JS(void, vorky_page_paused, (int paused), { VorkyPage.setPaused(paused !== 0); });
 EM_JS(void, vorky_page_finish, (int code), { VorkyPage.finish(code); });
-EM_JS(void, vorky_page_wants, (int what, const char* keys), { VorkyPage.wants(what, UTF8ToString(keys)); });
+EM_JS(void, vorky_page_wants, (int what, const char* keys, const char* meanings), {
+    VorkyPage.wants(what, UTF8ToString(keys), UTF8ToString(meanings));
+});
 EM_JS(void, vorky_page_title, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, vorky_page_screen_words, (const char* words), { VorkyReader.screen(UTF8ToString(words)); });
-EM_JS(void, vorky_page_language, (const char* code), { VorkyReader.setLanguage(UTF8ToString(code)); });
+EM_JS(void, vorky_page_language, (const char* code), { VorkyWords.setScreens(UTF8ToString(code)); });
 EM_JS(void, vorky_page_recording, (const char* file), { VorkyPage.offerRecording(UTF8ToString(file)); });
 EM_JS(void, vorky_page_volume, (int volume, int muted), { VorkyVolume.show(volume, muted !== 0); });
 EM_JS(void, vorky_page_ghost, (int on), { VorkyGhost.start(on !== 0); });
@@ -63,7 +65,9 @@ public:
     void set_graphics(bool graphics) override { vorky_page_mode(graphics ? 1 : 0); }
     void set_paused(bool paused) override { vorky_page_paused(paused ? 1 : 0); }
     void set_title(const std::string& title) override { vorky_page_title(title.c_str()); }
-    void wants(int what, const std::string& keys) override { vorky_page_wants(what, keys.c_str()); }
+    void wants(int what, const std::string& keys, const std::string& meanings) override {
+        vorky_page_wants(what, keys.c_str(), meanings.c_str());
+    }
     void screen_words(const std::string& words) override { vorky_page_screen_words(words.c_str()); }
     void set_language(const std::string& code) override { vorky_page_language(code.c_str()); }
     void show_volume(int volume, bool muted) override { vorky_page_volume(volume, muted ? 1 : 0); }

@@ -1,10 +1,12 @@
 // The page's half of the kept runs (runs_page.cpp calls these): the ten
-// best beside the picture with a button that plays each one's run, the run
-// just driven offered as a link (#run=..., the recording deflated by the
-// browser's CompressionStream and written in base64url), a run that came
-// in the address or was dropped onto the page. (storage.js keeps the runs'
-// files in the browser's storage beside the list.) Runs inside the
-// program's module, as page.js does.
+// best beside the picture, each with a button that plays its run and one
+// that shares it as a link (#run=..., the recording deflated by the
+// browser's CompressionStream and written in base64url) through the
+// device's share sheet or the clipboard; the run just driven shared the
+// same way; a run that came in the address or was dropped onto the page,
+// with whose it is. (storage.js keeps the runs' files in the browser's
+// storage beside the list.) Runs inside the program's module, as page.js
+// does.
 
 var VorkyRuns = {
   MARK: '#run=',
@@ -75,13 +77,14 @@ var VorkyRuns = {
   },
 
   render: function () {
-    var R = VorkyRuns;
+    var R = VorkyRuns, W = VorkyWords;
     var p = R.el('runs');
     if (!p) return;
     p.hidden = false;
-    R.el('runs-title').textContent = R.isReplay ? 'The ten best (yours)' : 'The ten best';
+    R.el('runs-title').textContent = W.w('best') + (R.isReplay ? ' ' + W.w('yours') : '');
     var list = p.querySelector('ol');
     list.textContent = '';
+    var lastIsKept = false;
     R.entries.forEach(function (e, i) {
       var row = document.createElement('li');
       row.className = 'run-entry';
@@ -90,50 +93,77 @@ var VorkyRuns = {
       var mark = document.createElement('span');
       mark.className = 'verdict ' + (e.verdict === 'verified' ? 'verified' : 'differs');
       mark.textContent = e.verdict === 'verified' ? '\u2713 ' : e.verdict ? '\u2717 ' : '';
-      mark.title = e.verdict || 'no run kept';
+      mark.title = e.verdict || W.w('noRunKept');
       row.appendChild(mark);
-      var b = document.createElement('button');
-      b.className = 'watch';
-      b.textContent = e.run ? 'Watch' : 'no run';
-      b.disabled = !e.run;
-      b.addEventListener('click', function (ev) { ev.target.blur(); R.play(e.run); });
-      row.appendChild(b);
+      row.appendChild(R.button('watch', e.run ? W.w('watch') : W.w('noRun'), !e.run, function () { R.play(e.run); }));
+      if (e.run) row.appendChild(R.button('share', W.w('share'), false, function () { R.share(e.run, e.name.trim(), e.points); }));
+      lastIsKept = lastIsKept || (e.run !== '' && e.run === R.lastRun);
       list.appendChild(row);
     });
-    var old = R.el('share');
-    if (old) old.remove();
-    old = R.el('share-link');
-    if (old) old.remove();
-    if (R.lastRun && !R.isReplay) {
-      var share = document.createElement('button');
-      share.id = 'share';
-      share.textContent = 'Share this run';
-      var out = document.createElement('input');
-      out.id = 'share-link';
-      out.readOnly = true;
-      out.hidden = true;
-      out.setAttribute('aria-label', 'The link to the run');
-      share.addEventListener('click', function (ev) {
-        ev.target.blur();
-        R.encode(R.lastRun).then(function (fragment) {
-          out.value = R.link(fragment);
-          out.hidden = false;
-          out.select();
-          if (navigator.clipboard) navigator.clipboard.writeText(out.value).catch(function () {});
-        });
-      });
-      p.appendChild(share);
-      p.appendChild(out);
+    // The run just driven, placed on the list or not, can be shared too.
+    var last = R.el('share-last');
+    if (last) last.remove();
+    if (R.lastRun && !lastIsKept && !R.isReplay) {
+      last = R.button('share', W.w('shareLast'), false, function () { R.share(R.lastRun, '', 0); });
+      last.id = 'share-last';
+      p.insertBefore(last, R.el('share-note'));
     }
   },
 
-  // The program plays a run: its end offers a game of the player's own.
-  replaying: function () {
+  button: function (kind, text, disabled, act) {
+    var b = document.createElement('button');
+    b.className = kind;
+    b.textContent = text;
+    b.disabled = disabled;
+    b.addEventListener('click', function (ev) { ev.currentTarget.blur(); act(); });
+    return b;
+  },
+
+  // A run's link to the device's share sheet where it has one, else to the
+  // clipboard; either way the link shows in the panel, said to be copied.
+  share: function (run, name, points) {
+    var R = VorkyRuns, W = VorkyWords;
+    R.encode(run).then(function (fragment) {
+      var url = R.link(fragment);
+      var text = name ? W.w('shareText', name, points) : W.w('shareRun');
+      if (navigator.share) {
+        navigator.share({ title: 'Vorky', text: text, url: url }).then(function () { R.shown(url, ''); }, function (e) {
+          // The player closed the sheet; anything else, and the clipboard has it.
+          if (e && e.name === 'AbortError') R.shown(url, '');
+          else R.copy(url);
+        });
+      } else {
+        R.copy(url);
+      }
+    });
+  },
+  copy: function (url) {
     var R = VorkyRuns;
+    var copied = navigator.clipboard ? navigator.clipboard.writeText(url) : Promise.reject(new Error('no clipboard'));
+    copied.then(function () { R.shown(url, VorkyWords.w('copied')); },
+                function () { R.shown(url, VorkyWords.w('copyThis')); });
+  },
+  shown: function (url, note) {
+    var R = VorkyRuns;
+    var out = R.el('share-link');
+    out.value = url;
+    out.hidden = false;
+    out.select();
+    R.el('share-note').textContent = note;
+    window.vorkyShared = (window.vorkyShared || 0) + 1;
+  },
+
+  // The program plays a run (NAME's, of POINTS, where it placed): the page
+  // says whose it is, and its end offers a game of the player's own.
+  replaying: function (name, points) {
+    var R = VorkyRuns, W = VorkyWords;
     R.isReplay = true;
+    document.body.classList.add('replay');
+    var banner = R.el('banner');
+    banner.textContent = name ? W.w('watching', name, points) : W.w('watchingRun');
+    banner.hidden = false;
     var again = R.el('again');
-    if (!again) return;
-    again.textContent = 'Play a game of your own';
+    again.textContent = W.w('ownGame');
     again.addEventListener('click', function () {
       history.replaceState(null, '', location.pathname + location.search);
     }, true);
@@ -164,6 +194,6 @@ Module.preRun.push(function () {
     FS.writeFile(VorkyNames.SHARED_RUN_FILE, bytes);
   }, function () {
     window.vorkyBadLink = true;
-    VorkyPage.say('The link\u2019s run cannot be played: it is damaged or cut short.');
+    VorkyPage.say(VorkyWords.w('damaged'));
   }).then(function () { removeRunDependency(VorkyNames.SHARED_RUN_FILE); });
 });

@@ -30,7 +30,9 @@ void tell_page_list(const std::string& list_bytes, const std::vector<PageEntry>&
 void restore_folder(const std::string& folder);
 void persist_folder(const std::string& folder);
 
-// The page is playing a run: its end offers the player a game of their own.
-void page_is_replaying();
+// The page is playing a run, NAME's (UTF-8) of POINTS where it placed on
+// a list (an empty name where it did not): the page says whose it is, and
+// its end offers the player a game of their own.
+void page_is_replaying(const std::string& name, int points);
 
 }  // namespace platform::web

@@ -9,8 +9,10 @@ namespace {
 
 constexpr char ESC = 27;
 
-void offer(std::string& keys, char key) {
-    if (keys.find(key) == std::string::npos) keys.push_back(key);
+void offer(std::vector<OfferedKey>& keys, char key, const std::string& row) {
+    for (const OfferedKey& k : keys)
+        if (k.key == key) return;
+    keys.push_back({key, row});
 }
 
 bool names_esc(const std::string& row) {
@@ -23,30 +25,65 @@ bool names_esc(const std::string& row) {
     return false;
 }
 
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
 
-std::string offered_keys(const TextScreen& screen) {
-    std::string keys;
+std::vector<OfferedKey> offered(const TextScreen& screen) {
+    std::vector<OfferedKey> keys;
+    std::string esc_row;
     bool esc = false;
     for (int row = 0; row < TEXT_ROWS; ++row) {
         const std::string text = screen.row_text(row);
         const std::size_t first = text.find_first_not_of(' ');
         if (first != std::string::npos && first + 1 < text.size()) {
             const auto c = static_cast<unsigned char>(text[first]);
-            if (std::isdigit(c) && text[first + 1] == ')') offer(keys, text[first]);
+            if (std::isdigit(c) && text[first + 1] == ')') offer(keys, text[first], text);
             // "U  new game": a letter, two spaces, what it does.
             if (std::isalpha(c) && text.compare(first + 1, 2, "  ") == 0 && first + 3 < text.size() &&
                 text[first + 3] != ' ')
-                offer(keys, static_cast<char>(std::toupper(c)));
+                offer(keys, upper(text[first]), text);
         }
         for (std::size_t i = 0; i + 2 < text.size(); ++i) {
             const auto c = static_cast<unsigned char>(text[i + 1]);
-            if (text[i] == '(' && text[i + 2] == ')' && std::isalpha(c)) offer(keys, static_cast<char>(std::toupper(c)));
+            if (text[i] == '(' && text[i + 2] == ')' && std::isalpha(c)) offer(keys, upper(text[i + 1]), text);
         }
-        esc = esc || names_esc(text);
+        if (!esc && names_esc(text)) {
+            esc = true;
+            esc_row = text;
+        }
     }
-    if (esc || keys.empty()) offer(keys, ESC);
+    if (esc || keys.empty()) offer(keys, ESC, esc_row);
     return keys;
+}
+
+std::string offered_keys(const std::vector<OfferedKey>& keys) {
+    std::string bytes;
+    for (const OfferedKey& k : keys) bytes.push_back(k.key);
+    return bytes;
+}
+
+std::string offered_keys(const TextScreen& screen) { return offered_keys(offered(screen)); }
+
+std::string meaning_beside(std::string_view row, char key) {
+    const std::string_view text = trimmed(row);
+    if (key == ESC || text.size() < 3) return {};
+    if (std::isdigit(static_cast<unsigned char>(key))) {
+        return text[0] == key && text[1] == ')' ? std::string(trimmed(text.substr(2))) : std::string();
+    }
+    if (upper(text[0]) == upper(key) && text.substr(1, 2) == "  ") return std::string(trimmed(text.substr(3)));
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+        if (text[i] != '(' || upper(text[i + 1]) != upper(key) || text[i + 2] != ')') continue;
+        const std::string word = std::string(text.substr(0, i)) + text[i + 1] + std::string(text.substr(i + 3));
+        return std::string(trimmed(word));
+    }
+    return {};
 }
 
 Rect place_on_page(int width, int height) {

@@ -4,18 +4,37 @@
 // goes on a page that may be as small as a phone's.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/shared/picture.h"
 #include "platform/text_screen.h"
 
 namespace platform::web {
 
-// The keys a text screen offers, as the bytes they type, in the order the
-// screen names them: a letter in brackets ("(U)usi peli") or one that begins
-// a row before two spaces ("U  new game"), a digit that begins a row
-// ("1) 386"), and Esc (27) where a row says "Esc" in any case.
-// A screen that names none offers Esc, which ends every wait for Esc.
+// A key a text screen offers: the byte it types, and the row that names it
+// as the screen has it (code page 437, trailing spaces removed; empty for
+// Esc offered where no row names a key).
+struct OfferedKey {
+    char key = 0;
+    std::string row;
+};
+
+// The keys a text screen offers, in the order the screen names them: a
+// letter in brackets ("(U)usi peli") or one that begins a row before two
+// spaces ("U  new game"), as its capital; a digit that begins a row
+// ("1) 386"); and Esc (27) where a row says "Esc" in any case. A screen
+// that names none offers Esc, which ends every wait for Esc.
+std::vector<OfferedKey> offered(const TextScreen& screen);
+// The bytes of those keys.
+std::string offered_keys(const std::vector<OfferedKey>& keys);
 std::string offered_keys(const TextScreen& screen);
+
+// What a row says beside the key it names, the key kept as a letter of its
+// word: "Uusi peli" of "   (U)usi peli", "new game" of "   U  new game",
+// "386" of "1) 386"; empty where the row names the key in another way (Esc's
+// "Paina Esc!") or not at all.
+std::string meaning_beside(std::string_view row, char key);
 
 // The picture's 4:3 frame in an area of the page (in the screen's pixels):
 // a whole-number scale of 640x480 where one covers nine tenths or more of

@@ -4,19 +4,12 @@
 // typed name, only by what they gained). During a stage nothing is said:
 // its title and countdown come before it, its result after it. The
 // program hands over the screen's words (page_bridge.cpp) whenever they
-// change. Also the labels of the canvas and the page's controls.
+// change. Also the canvas's label.
 
 var VorkyReader = {
   rows: [],
   mirror: null,
   live: null,
-
-  LABELS: {
-    screen: 'Vorky. The keys: U, T and L at the title, 1, 2 or 3 for the processor, Esc after a stage ' +
-      'and at the list; the mouse buttons steer. What the screen says is read out.',
-    mirror: 'The text screen',
-    upload: 'A list file to load',
-  },
 
   el: function (id) { return document.getElementById(id); },
 
@@ -32,7 +25,7 @@ var VorkyReader = {
     R.mirror.id = 'reader-screen';
     R.mirror.className = 'vorky-reader';
     R.mirror.setAttribute('role', 'region');
-    R.mirror.setAttribute('aria-label', R.LABELS.mirror);
+    R.mirror.setAttribute('aria-label', VorkyWords.w('mirror'));
     R.live = document.createElement('div');
     R.live.id = 'reader-live';
     R.live.className = 'vorky-reader';
@@ -48,11 +41,9 @@ var VorkyReader = {
     var screen = R.el('screen');
     if (screen) {
       screen.setAttribute('role', 'application');
-      screen.setAttribute('aria-label', R.LABELS.screen);
+      screen.setAttribute('aria-label', VorkyWords.w('screenLabel'));
       screen.setAttribute('aria-describedby', R.mirror.id);
     }
-    var upload = R.el('upload-file');
-    if (upload) upload.setAttribute('aria-label', R.LABELS.upload);
     var ended = R.el('ended');
     if (ended) ended.setAttribute('role', 'alert');
     R.setLanguage('fi');
@@ -65,7 +56,7 @@ var VorkyReader = {
     R.mirror.lang = code;
     R.live.lang = code;
     var screen = R.el('screen');
-    if (screen) screen.lang = 'en';  // its label is in English
+    if (screen) screen.lang = VorkyWords.lang;  // its label is the page's
   },
 
   // The text screen's rows, '\n' between them.

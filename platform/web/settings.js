@@ -11,8 +11,10 @@
 // An option setting is also one of the program's address options: the
 // stored value goes to the program as `?NAME=VALUE` (`?NAME` for true)
 // unless the address names it itself, so the address always wins. Each
-// control of the page's Settings box, `setting-NAME`, shows and sets its
-// setting, from the next start.
+// control of the page's Settings box, `setting-NAME`, shows its setting as
+// the program starts with it (the address's value, else the stored one) and
+// sets it from the next start; a setting the player sets is no longer
+// taken from the address.
 
 var VorkySettings = {
   PREFIX: 'vorky:setting:',
@@ -50,14 +52,52 @@ var VorkySettings = {
 
   on: function (name, fn) { VorkySettings.known[name].listeners.push(fn); },
 
+  // The value the page's address gives an option setting, or undefined.
+  fromAddress: function (name) {
+    var s = VorkySettings.known[name];
+    if (!s || !s.option) return undefined;
+    var found;
+    location.search.replace(/^\?/, '').split('&').forEach(function (p) {
+      var eq = p.indexOf('=');
+      if ((eq < 0 ? p : p.slice(0, eq)) !== name) return;
+      var text = eq < 0 ? null : decodeURIComponent(p.slice(eq + 1));
+      found = typeof s.fallback === 'boolean' ? text === null || text !== 'false' :
+        typeof s.fallback === 'number' ? Number(text) : text;
+    });
+    return VorkySettings.valid(name, found) ? found : undefined;
+  },
+  // What the program starts with: the address's value, else the stored one.
+  now: function (name) {
+    var given = VorkySettings.fromAddress(name);
+    return given !== undefined ? given : VorkySettings.get(name);
+  },
+  // The value the player or the address chose, or undefined where neither did.
+  chosen: function (name) {
+    var given = VorkySettings.fromAddress(name);
+    if (given !== undefined) return given;
+    var stored;
+    try { stored = JSON.parse(localStorage.getItem(VorkySettings.PREFIX + name)); } catch (e) {}
+    return VorkySettings.valid(name, stored) ? stored : undefined;
+  },
+  // The player's choice: stored, and the address no longer names it, so
+  // that the next start (a reload too) has it.
+  choose: function (name, value) {
+    if (!VorkySettings.valid(name, value)) return false;
+    var parts = location.search.replace(/^\?/, '').split('&').filter(function (p) {
+      return p !== '' && p.split('=')[0] !== name;
+    });
+    history.replaceState(history.state, '', location.pathname + (parts.length ? '?' + parts.join('&') : '') + location.hash);
+    return VorkySettings.set(name, value);
+  },
+
   bind: function (element, name) {
     var checkbox = element.type === 'checkbox';
     var show = function (value) { if (checkbox) element.checked = value; else element.value = String(value); };
-    show(VorkySettings.get(name));
+    show(VorkySettings.now(name));
     element.addEventListener('change', function () {
       var fallback = VorkySettings.known[name].fallback;
       var value = checkbox ? element.checked : typeof fallback === 'number' ? Number(element.value) : element.value;
-      if (!VorkySettings.set(name, value)) show(VorkySettings.get(name));
+      if (!VorkySettings.choose(name, value)) show(VorkySettings.now(name));
     });
     VorkySettings.on(name, show);
   },
@@ -93,7 +133,7 @@ VorkySettings.define('palette', 'standard', { option: true, values: ['standard',
 VorkySettings.define('text', 'vga', { option: true, values: ['vga', 'square'] });
 VorkySettings.define('delay-unit', 1000, { option: true, values: [250, 500, 750, 1000, 1250, 1500, 2000] });
 VorkySettings.define('mute', false, { option: true });
-VorkySettings.define('lang', 'fi', { option: true, values: ['fi', 'en'] });
+VorkySettings.define('lang', 'fi', { option: true, values: VorkyNames.LANGUAGES });
 VorkySettings.define('steer-keys', false, { option: true });
 // The Ghost box (ghost.js), which shows and hides the ghost at once.
 VorkySettings.define('ghost', false);

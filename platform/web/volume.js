@@ -18,12 +18,12 @@ var VorkyVolume = {
       VorkySettings.set('mute', !VorkySettings.get('mute'));
     });
     VorkySettings.on('mute', function (mute) { V.showMute(mute); _vorky_set_mute(mute ? 1 : 0); });
-    V.showMute(VorkySettings.get('mute') || /(^|[?&])mute(&|=|$)/.test(location.search));
+    V.showMute(VorkySettings.now('mute'));
   },
 
   showMute: function (mute) {
     var button = VorkyVolume.el('mute');
-    button.textContent = mute ? 'Sound off' : 'Sound on';
+    button.textContent = VorkyWords.w(mute ? 'soundOff' : 'soundOn');
     button.setAttribute('aria-pressed', mute ? 'true' : 'false');
   },
 
@@ -36,8 +36,8 @@ var VorkyVolume = {
     V.slider.min = '0';
     V.slider.max = '100';
     V.slider.step = '10';
-    V.slider.title = 'Volume (Ctrl+F7 / Ctrl+F8)';
-    V.slider.setAttribute('aria-label', 'Volume');
+    V.slider.title = VorkyWords.w('volume') + ' (Ctrl+F7 / Ctrl+F8)';
+    V.slider.setAttribute('aria-label', VorkyWords.w('volume'));
     V.slider.style.verticalAlign = 'middle';
     V.slider.style.width = '6em';
     var mute = V.el('mute');

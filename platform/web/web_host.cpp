@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/cp437.h"
 #include "platform/shared/icon.h"
 #include "platform/shared/picture_changes.h"
 #include "platform/web/screen_words.h"
@@ -47,7 +48,10 @@ void WebHost::finish(int code) { page_.finish(code); }
 
 void WebHost::set_title(const std::string& title) { page_.set_title(title); }
 
-void WebHost::set_language(const std::string& code) { page_.set_language(code); }
+void WebHost::set_language(const std::string& code) {
+    if (auto language = language_named(code)) language_ = *language;
+    page_.set_language(code);
+}
 
 void WebHost::offer_recording(const std::string& file) { page_.offer_recording(file); }
 
@@ -136,16 +140,32 @@ void WebHost::page_closing() {
     keys_.push({KeyEvent::Kind::Close, 0});
 }
 
-void WebHost::want_keys(int what, const std::string& keys) {
+void WebHost::want_keys(int what, const std::string& keys, const std::string& meanings) {
     if (what == wanted_ && keys == wanted_keys_) return;
     wanted_ = what;
     wanted_keys_ = keys;
-    page_.wants(what, keys);
+    page_.wants(what, keys, meanings);
+}
+
+std::string WebHost::key_meanings() const {
+    std::string lines;
+    for (const OfferedKey& offer : screen_keys_) {
+        const std::optional<Text> rows =
+            row_languages_ && !offer.row.empty() ? row_languages_(offer.row) : std::nullopt;
+        for (std::size_t l = 0; l < LANGUAGES; ++l) {
+            std::string meaning;
+            if (rows) meaning = meaning_beside((*rows)[l], offer.key);
+            else if (l == static_cast<std::size_t>(language_)) meaning = meaning_beside(offer.row, offer.key);
+            lines += '\t' + cp437::to_utf8(meaning);
+        }
+        lines += '\n';
+    }
+    return lines;
 }
 
 KeyEvent WebHost::next_key() {
     if (key_use_ == KeyUse::Line) want_keys(WANTS_LINE);
-    else want_keys(WANTS_KEYS, screen_keys_);
+    else want_keys(WANTS_KEYS, offered_keys(screen_keys_), key_meanings());
     // A closing tab waits for nothing: every read after the close is one more.
     pacer_.wait_for_key([this](Micros) {
         update_overlay();
@@ -253,7 +273,7 @@ void WebHost::show(const Frame& frame, ShowReason reason) {
             page_.screen_words(words_);
         }
     }
-    if (reason == ShowReason::KeyWait && !graphics) screen_keys_ = offered_keys(*frame.text);
+    if (reason == ShowReason::KeyWait && !graphics) screen_keys_ = offered(*frame.text);
     // The last screen is shown whatever the pace: nothing comes after it.
     if (reason == ShowReason::Exit || closing_) {
         pacer_.present_now(frame);

@@ -13,12 +13,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/shared/button_intake.h"
 #include "platform/shared/ghost.h"
 #include "platform/shared/host_time.h"
 #include "platform/host.h"
+#include "platform/language.h"
 #include "platform/shared/key_queue.h"
 #include "platform/shared/overlay.h"
 #include "platform/shared/pacer.h"
@@ -58,8 +60,13 @@ public:
     // The page's title, as the window's title bar.
     void set_title(const std::string& title);
     std::uint64_t mouse_reads() const { return mouse_reads_; }
-    // The language of the screens ("fi", "en"), for the page's screen reader.
+    // The language of the screens ("fi", "en"), for the page's screen reader
+    // and the keys' words.
     void set_language(const std::string& code);
+    // A row of a screen as every language has it, where the game knows the
+    // row: what the page's keys say they do, in every language.
+    using RowLanguages = std::function<std::optional<Text>(std::string_view row)>;
+    void set_row_languages(RowLanguages rows) { row_languages_ = std::move(rows); }
     // The page offers the file (in the in-memory file system) for download.
     void offer_recording(const std::string& file);
     // The ghost over the canvas, shown from the start or not, and what the
@@ -127,7 +134,10 @@ private:
     // Tells the page what the game waits for from the keyboard (nothing, the
     // keys named, or a line), when that changes: a touch screen shows keys
     // or its keyboard to match.
-    void want_keys(int what, const std::string& keys = {});
+    void want_keys(int what, const std::string& keys = {}, const std::string& meanings = {});
+    // What each key the screen offers does, in every language, as the page
+    // is told it (page.h).
+    std::string key_meanings() const;
     // One source of the buttons now holds these; the game's buttons follow
     // their union, and a button newly pressed resumes a pause and is not
     // the game's until let go.
@@ -156,7 +166,9 @@ private:
     bool closing_ = false;
     bool graphics_ = false;
     KeyUse key_use_ = KeyUse::Single;
-    std::string screen_keys_;  // the keys the text screen shown for a key wait names
+    std::vector<OfferedKey> screen_keys_;  // the keys the text screen shown for a key wait names
+    Language language_ = Language::Finnish;
+    RowLanguages row_languages_;
     int wanted_ = -1;          // what the page was last told
     std::string wanted_keys_;
     // The text screen's words the page's screen reader was last given.

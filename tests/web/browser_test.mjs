@@ -771,23 +771,75 @@ try {
   });
   await english.close();
 
-  // The language chosen in the page's settings is remembered: the next
-  // start, with no lang in the address, is in English.
+  // The language chosen on the first screen counts at once, is remembered,
+  // and Settings shows what the screens speak; the page's own words follow
+  // the choice, or the browser's language until one is made.
   const chooser = await (await browser.createBrowserContext()).newPage();
   chooser.on('pageerror', (e) => errors.push(e.message));
   await chooser.setViewport({ width: 900, height: 600 });
-  await check('the language chosen in the settings is the next start\'s', async () => {
-    await chooser.goto(url);
+  const shown = () => chooser.evaluate(() => ({
+    page: document.documentElement.lang,
+    setting: document.getElementById('setting-lang').value,
+    pressed: Array.from(document.querySelectorAll('#language [aria-pressed=true]'), (b) => b.dataset.lang),
+    keys: Array.from(document.querySelectorAll('#keys button'), (b) => b.textContent),
+    howto: document.querySelector('#howto .desktop-only').textContent,
+  }));
+  // An action that reloads the page, and the new page started.
+  const reloadedBy = async (action) => {
+    await chooser.evaluate(() => { window.vorkyOld = true; });
+    await action();
+    await chooser.waitForFunction(() => !window.vorkyOld, { timeout: 10000 });
+    await started();
+  };
+  const started = async () => {
     await chooser.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    await chooser.waitForFunction(() => document.querySelectorAll('#keys button').length === 3, { timeout: 5000 });
     await settle();
+  };
+  await check('the language chosen on the first screen changes the screens at once, and Settings agrees', async () => {
+    await chooser.goto(url);
+    await started();
     assert.equal(await liveText(chooser), said(TITLE_FI));
-    await chooser.select('#setting-lang', 'en');
-    await chooser.goto(url);
-    await chooser.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
-    await settle();
+    let now = await shown();
+    assert.deepEqual([now.page, now.setting, now.pressed], ['en', 'fi', ['fi']]);
+    assert.deepEqual(now.keys, ['UUusi peli \u00b7 New game', 'TTilastot \u00b7 The top ten', 'LLopeta peli \u00b7 Leave the game']);
+    await reloadedBy(() => chooser.click('#language button[data-lang=en]'));
     assert.equal(await liveText(chooser), said(TITLE_EN));
+    now = await shown();
+    assert.deepEqual([now.page, now.setting, now.pressed], ['en', 'en', ['en']]);
+    assert.deepEqual(now.keys, ['UNew game', 'TThe top ten', 'LLeave the game']);
+    // The address names the other: the screens and Settings are Finnish.
+    await chooser.goto(url + '&lang=fi');
+    await started();
+    assert.equal(await liveText(chooser), said(TITLE_FI));
+    now = await shown();
+    assert.deepEqual([now.page, now.setting, now.pressed], ['fi', 'fi', ['fi']]);
+    assert.match(now.howto, /^U aloittaa pelin/);
+    assert.deepEqual(now.keys, ['UUusi peli', 'TTilastot', 'LLopeta peli']);
+    // Chosen in Settings, it leaves the address and counts at once.
+    await reloadedBy(() => chooser.select('#setting-lang', 'en'));
+    assert.equal(await liveText(chooser), said(TITLE_EN));
+    assert.equal(await chooser.evaluate(() => location.search), url.slice(url.indexOf('?')));
+    // From the first stage on the choice is the Settings box's alone.
+    await chooser.keyboard.press('u');
+    await chooser.keyboard.press('1');
+    await chooser.waitForFunction(() => VorkyPage.graphics, { timeout: 20000 });
+    assert.equal(await chooser.evaluate(() => getComputedStyle(document.getElementById('first')).display), 'none');
   });
   await chooser.close();
+
+  await check('with a Finnish browser and no choice the page\'s own words are Finnish, the screens too', async () => {
+    const finn = await (await browser.createBrowserContext()).newPage();
+    finn.on('pageerror', (e) => errors.push(e.message));
+    await finn.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'languages', { get: () => ['fi-FI', 'fi'] }));
+    await finn.setViewport({ width: 900, height: 600 });
+    await finn.goto(url);
+    await finn.waitForFunction(() => document.querySelectorAll('#keys button').length === 3, { timeout: 10000 });
+    assert.deepEqual(await finn.evaluate(() => [document.documentElement.lang, document.getElementById('shot').textContent,
+      document.querySelector('#keys button').textContent]), ['fi', 'Kuvakaappaus', 'UUusi peli']);
+    assert.equal(await liveText(finn), said(TITLE_FI));
+    await finn.close();
+  });
 
   await check('no errors on the page', async () => assert.deepEqual(errors, []));
 } finally {

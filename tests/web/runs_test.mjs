@@ -96,12 +96,32 @@ try {
     // "Download Lista.lst" gives the list as it stands, before any save.
     assert.equal(await storedList(page), null);
     assert.equal(await page.evaluate(() => VorkyRuns.listNow), `          Testi${points}\r\n`);
-    await page.click('#share');
-    link = await page.waitForFunction(() => document.getElementById('share-link').value, { timeout: 5000 })
-      .then((v) => v.jsonValue());
+    await page.keyboard.press('Escape');
+  });
+
+  // Without a share sheet the clipboard takes the link, and the page says
+  // so; with one, the sheet has it, with whose run it is.
+  await check('Share puts the entry\'s link on the clipboard and says so, or in the device\'s share sheet', async () => {
+    await own.defaultBrowserContext().overridePermissions(new URL(url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    assert.equal(await page.$eval('#share-link', (e) => getComputedStyle(e).display), 'none', 'the empty link shows');
+    await page.click('#runs .share');
+    await page.waitForFunction(() => document.getElementById('share-note').textContent === 'Link copied.', { timeout: 5000 });
+    link = await page.$eval('#share-link', (e) => e.value);
     assert.match(link, /\?delay-unit=100#run=[A-Za-z0-9_-]+$/);
     assert.ok(link.length < 2000, `the link is ${link.length} characters`);
-    await page.keyboard.press('Escape');
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
+    // The field stays inside its panel.
+    const [field, panel] = await page.evaluate(() => ['share-link', 'runs'].map((id) => {
+      const r = document.getElementById(id).getBoundingClientRect();
+      return [r.left, r.right];
+    }));
+    assert.ok(field[0] >= panel[0] && field[1] <= panel[1], `the field ${field} sticks out of the panel ${panel}`);
+    await page.evaluate(() => {
+      navigator.share = (data) => { window.vorkySheet = data; return Promise.resolve(); };
+    });
+    await page.click('#runs .share');
+    const sheet = await page.waitForFunction(() => window.vorkySheet, { timeout: 5000 }).then((v) => v.jsonValue());
+    assert.deepEqual(sheet, { title: 'Vorky', text: `Testi\u2019s run in Vorky: ${points} points`, url: link });
   });
 
   await check('the link opened in a fresh browser plays the same points and leaves its list alone', async () => {
@@ -116,6 +136,26 @@ try {
     assert.deepEqual(await rowsLit(other, 5), rowsExpected(rows));
     assert.equal(await storedList(other), null, 'the replay stored a list');
     assert.equal(await other.evaluate(() => document.getElementById('again').textContent), 'Play a game of your own');
+    // Whose run it was stays in sight at the end, the end's words beside it.
+    const seen = await other.evaluate(() => {
+      const box = (id) => document.getElementById(id).getBoundingClientRect();
+      const b = box('banner'), e = box('ended');
+      return { text: document.getElementById('banner').textContent, shown: b.height > 0,
+        apart: b.bottom <= e.top || e.bottom <= b.top || b.right <= e.left || e.right <= b.left };
+    });
+    assert.deepEqual(seen, { text: `Watching Testi\u2019s run: ${points}`, shown: true, apart: true });
+    await other.close();
+  });
+
+  await check('a shared link says whose run it is, a name of ä and ö too', async () => {
+    const other = await fresh.newPage();
+    other.on('pageerror', (e) => errors.push(e.message));
+    await other.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
+    const renamed = await page.evaluate((l) => VorkyRuns.decode(l.slice(l.indexOf('#run=') + 5)).then((bytes) =>
+      VorkyRuns.encode(new TextDecoder().decode(bytes).replace(/^result (\d+) .*$/m, 'result $1 \u00d6hk\u00f6\\s\u00c4mm\u00e4l\u00e4'))), link);
+    await other.goto(url + renamed);
+    await other.waitForFunction(() => !document.getElementById('banner').hidden, { timeout: 10000 });
+    assert.equal(await other.$eval('#banner', (e) => e.textContent), `Watching \u00d6hk\u00f6 \u00c4mm\u00e4l\u00e4\u2019s run: ${points}`);
     await other.close();
   });
 

@@ -148,7 +148,7 @@ try {
       const desktop = document.querySelector('#controls .desktop-only');
       return {
         canvas: [c.x, c.y, c.width, c.height], keysTop: keys.top,
-        keys: Array.from(document.querySelectorAll('#keys button'), (b) => b.textContent),
+        keys: Array.from(document.querySelectorAll('#keys button'), (b) => b.dataset.key),
         desktopHelp: getComputedStyle(desktop).display, pixels: document.getElementById('screen').width,
       };
     });

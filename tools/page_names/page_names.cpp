@@ -1,6 +1,7 @@
 // Writes the page's names.js: the names the page's scripts share with the
 // program, from the program's own tables, so that each is written once: the
-// options the page's address may carry and the files both use.
+// options the page's address may carry, the screens' languages (in the
+// order the program tells the keys' words in) and the files both use.
 //
 //   vorky_page_names OUT.js
 
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "app/page_options.h"
+#include "platform/language.h"
 #include "platform/web/page_files.h"
 #include "scores/kept_runs.h"
 #include "scores/lista_file.h"
@@ -29,11 +31,15 @@ std::string js_string(std::string_view text) {
 std::string names_js() {
     std::string options;
     for (std::string_view name : app::page_option_names()) options += (options.empty() ? "" : ", ") + js_string(name);
+    std::string languages;
+    for (const platform::LanguageName& l : platform::LANGUAGE_NAMES)
+        languages += (languages.empty() ? "" : ", ") + js_string(l.code);
     return "// Written by the build (tools/page_names) from the program's own tables: the\n"
-           "// options the page's address may carry, and the files the page and the\n"
-           "// program share. Not to be edited.\n"
+           "// options the page's address may carry, the screens' languages, and the\n"
+           "// files the page and the program share. Not to be edited.\n"
            "var VorkyNames = {\n"
            "  OPTIONS: [" + options + "],\n"
+           "  LANGUAGES: [" + languages + "],\n"
            "  LIST_FILE: " + js_string(scores::LIST_FILE) + ",\n"
            "  RUNS_FOLDER: " + js_string(scores::runs_folder().string()) + ",\n"
            "  GHOST_FILE: " + js_string(platform::web::GHOST_FILE) + ",\n"

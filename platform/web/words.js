@@ -1,0 +1,144 @@
+// The page's own words, in English and Finnish, and the page's language that
+// chooses between them: the screens' language where the player or the
+// address chose one, else the browser's (Finnish for a Finnish browser,
+// English for any other). The game's screens are not the page's: they stay
+// Finnish until the player chooses otherwise, and the choice on the first
+// screen, "suomeksi" or "in English", changes both at once (the program
+// starts again with it, which at the title loses nothing). An element with
+// data-w="NAME" shows word NAME, with data-w-label its label.
+
+var VorkyWords = {
+  lang: 'en',     // the page's language
+  screens: 'fi',  // the screens' language, as the program was told it
+
+  // Each word in English, then in Finnish; {0}, {1} are filled in.
+  WORDS: {
+    loading: ['Loading…', 'Ladataan…'],
+    screenLabel: ['Vorky. The keys: U, T and L at the title, 1, 2 or 3 for the processor, Esc after a stage and at the ' +
+      'list; the mouse buttons steer. What the screen says is read out.',
+      'Vorky. Näppäimet: U, T ja L alussa, prosessorille 1, 2 tai 3, Esc osuuden jälkeen ja listalla; hiiren napit ' +
+      'ohjaavat. Ruudun teksti luetaan ääneen.'],
+    mirror: ['The text screen', 'Tekstiruutu'],
+    tagline: ['A driving game from the DOS days: keep the car off the green.',
+      'DOS-ajan ajopeli: pidä auto poissa vihreältä.'],
+    language: ['Language', 'Kieli'],
+    howtoDesktop: ['Press U to play; hold the left or right mouse button to turn, both for speed.',
+      'U aloittaa pelin; hiiren vasen tai oikea nappi pohjassa kääntää, molemmat yhdessä kiihdyttävät.'],
+    howtoTouch: ['Tap U to play; hold the left or right half of the picture to turn, both for speed.',
+      'Napauta U:ta; sormi kuvan vasemmalla tai oikealla puolella kääntää, molemmat yhdessä kiihdyttävät.'],
+    soundNote: ['Sound starts with the first key, click or touch.',
+      'Ääni alkaa ensimmäisestä näppäimestä, napsautuksesta tai kosketuksesta.'],
+    keys: ['Keys', 'Näppäimet'],
+    name: ['Your name', 'Nimi'],
+    turn: ['Turn the phone for a bigger picture.', 'Käännä puhelin, niin kuva on isompi.'],
+    padLeft: ['◀ left', '◀ vasen'],
+    padRight: ['right ▶', 'oikea ▶'],
+    pads: ['Steering: hold left or right, both for speed', 'Ohjaus: vasen tai oikea pohjassa, molemmat kiihdyttävät'],
+    controls: ['Controls', 'Ohjaimet'],
+    helpDesktop: ['Mouse buttons or a gamepad’s shoulders steer · Alt+Enter full screen · F12 screenshot · Ctrl+Pause breaks',
+      'Hiiren napit tai peliohjaimen olkanapit ohjaavat · Alt+Enter koko näyttö · F12 kuvakaappaus · Ctrl+Pause keskeyttää'],
+    helpTouch: ['In a stage, hold the picture’s left or right half, or the pads below it, to turn, both for speed',
+      'Ajaessa sormi kuvan tai sen alla olevan ohjaimen vasemmalla tai oikealla puolella kääntää, molemmat kiihdyttävät'],
+    shot: ['Screenshot', 'Kuvakaappaus'],
+    full: ['Full screen', 'Koko näyttö'],
+    soundOn: ['Sound on', 'Ääni päällä'],
+    soundOff: ['Sound off', 'Ääni pois'],
+    volume: ['Volume', 'Äänenvoimakkuus'],
+    ios: ['Full screen: Share, Add to Home Screen. The ring/silent switch mutes the sound.',
+      'Koko näyttö: Jaa, Lisää Koti-valikkoon. Äänettömyyskytkin vaientaa äänen.'],
+    download: ['Download Lista.lst', 'Lataa Lista.lst'],
+    upload: ['Load Lista.lst…', 'Avaa Lista.lst…'],
+    uploadLabel: ['A list file to load', 'Avattava listatiedosto'],
+    recording: ['Download the recording', 'Lataa nauhoitus'],
+    ghost: ['Ghost', 'Haamu'],
+    ghostRace: ['Race a recording…', 'Aja nauhoitusta vastaan…'],
+    ghostFile: ['A recording to race', 'Nauhoitus, jota vastaan ajat'],
+    guide: ['The players’ guide', 'Pelaajan opas (englanniksi)'],
+    settings: ['Settings', 'Asetukset'],
+    colours: ['Colours', 'Värit'],
+    standard: ['standard', 'tavalliset'],
+    text: ['Text', 'Teksti'],
+    square: ['square', 'neliö'],
+    delayUnit: ['Delay unit', 'Viiveyksikkö'],
+    steerKeys: ['Steering keys (Left/Z, Right/X)', 'Ohjausnäppäimet (vasen/Z, oikea/X)'],
+    nextStart: ['From the next start.', 'Seuraavasta käynnistyksestä.'],
+    paused: ['Paused: any key, click or tap goes on.', 'Tauko: mikä tahansa näppäin, napsautus tai napautus jatkaa.'],
+    thanks: ['Thanks for playing —', 'Kiitos pelistä —'],
+    again: ['play again', 'uusi peli'],
+    stopped: ['The program stopped:', 'Ohjelma pysähtyi:'],
+    startAgain: ['Start again', 'Aloita alusta'],
+    exitCode: ['exit code {0}', 'paluuarvo {0}'],
+    ownGame: ['Play a game of your own', 'Aja oma peli'],
+    best: ['The ten best', 'Parhaat'],
+    yours: ['(yours)', '(omasi)'],
+    watch: ['Watch', 'Katso'],
+    noRun: ['no run', 'ei ajoa'],
+    noRunKept: ['no run kept', 'ajoa ei ole tallessa'],
+    share: ['Share', 'Jaa'],
+    shareLast: ['Share your last run', 'Jaa viimeisin ajosi'],
+    shareText: ['{0}’s run in Vorky: {1} points', 'Kuskin {0} ajo Vorkyssä: {1} pistettä'],
+    shareRun: ['A run in Vorky', 'Ajo Vorkyssä'],
+    shareLink: ['The link to the run', 'Linkki ajoon'],
+    copied: ['Link copied.', 'Linkki kopioitu.'],
+    copyThis: ['Copy the link:', 'Kopioi linkki:'],
+    watching: ['Watching {0}’s run: {1}', 'Katsot kuskin {0} ajoa: {1}'],
+    watchingRun: ['Watching a run', 'Katsot ajoa'],
+    damaged: ['The link’s run cannot be played: it is damaged or cut short.',
+      'Linkin ajoa ei voi katsoa: linkki on vioittunut tai katkennut.'],
+    // The keys the page names itself, whatever the screen says of them.
+    esc: ['go on', 'jatka'],
+    enter: ['done', 'valmis'],
+    backspace: ['delete', 'poista'],
+  },
+
+  // Word NAME in the page's language, {0}... replaced by the rest.
+  w: function (name) {
+    var pair = VorkyWords.WORDS[name];
+    var text = pair ? pair[VorkyWords.lang === 'fi' ? 1 : 0] : name;
+    for (var i = 1; i < arguments.length; ++i) text = text.split('{' + (i - 1) + '}').join(String(arguments[i]));
+    return text;
+  },
+  // The word in a language of its own ("fi", "en").
+  inLanguage: function (name, lang) { return VorkyWords.WORDS[name][lang === 'fi' ? 1 : 0]; },
+
+  start: function () {
+    var W = VorkyWords;
+    var chosen = VorkySettings.chosen('lang');
+    var browser = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
+    W.screens = chosen || 'fi';
+    W.lang = chosen || (/^fi\b/i.test(browser) ? 'fi' : 'en');
+    document.documentElement.lang = W.lang;
+    W.apply(document);
+    var choice = document.getElementById('language');
+    if (choice) {
+      Array.prototype.forEach.call(choice.querySelectorAll('button'), function (b) {
+        b.setAttribute('aria-pressed', b.dataset.lang === W.screens ? 'true' : 'false');
+        b.addEventListener('click', function () { W.choose(b.dataset.lang); });
+      });
+    }
+    // A language chosen before the first stage counts at once.
+    VorkySettings.on('lang', function () { if (!VorkyPage.begun) location.reload(); });
+    document.documentElement.classList.remove('unworded');
+  },
+
+  apply: function (root) {
+    Array.prototype.forEach.call(root.querySelectorAll('[data-w]'), function (e) { e.textContent = VorkyWords.w(e.dataset.w); });
+    Array.prototype.forEach.call(root.querySelectorAll('[data-w-label]'), function (e) {
+      e.setAttribute('aria-label', VorkyWords.w(e.dataset.wLabel));
+    });
+  },
+
+  choose: function (lang) {
+    if (lang === VorkyWords.screens && !VorkySettings.fromAddress('lang')) return;
+    VorkySettings.choose('lang', lang);
+    location.reload();
+  },
+
+  // The program tells the screens' language.
+  setScreens: function (code) {
+    VorkyWords.screens = code;
+    VorkyReader.setLanguage(code);
+  },
+};
+
+if (typeof document !== 'undefined' && document.getElementById('screen')) VorkyWords.start();

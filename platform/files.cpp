@@ -40,6 +40,7 @@ Folder::Folder(std::filesystem::path path, bool follow_link) : path_(path.empty(
     fd_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | (follow_link ? 0 : O_NOFOLLOW));
     if (fd_ >= 0) return;
     const int error = errno;
+    error_ = error;
     missing_ = error == ENOENT;
     struct stat st {};
     const bool link = !follow_link && ::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
@@ -51,7 +52,11 @@ Folder::~Folder() {
 }
 
 Folder::Folder(Folder&& other) noexcept
-    : path_(std::move(other.path_)), fd_(other.fd_), missing_(other.missing_), problem_(std::move(other.problem_)) {
+    : path_(std::move(other.path_)),
+      fd_(other.fd_),
+      missing_(other.missing_),
+      problem_(std::move(other.problem_)),
+      error_(other.error_) {
     other.fd_ = -1;
 }
 

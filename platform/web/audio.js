@@ -36,7 +36,11 @@ var VorkyAudio = {
     node.connect(audio.destination);
     A.context = audio;
     A.node = node;
-    var note = function () { document.getElementById('sound-note').hidden = audio.state === 'running'; };
+    // The note goes and leaves its room: the controls beside it stay where
+    // they are, so that the click that started the sound lands on its button.
+    var note = function () {
+      document.getElementById('sound-note').style.visibility = audio.state === 'running' ? 'hidden' : '';
+    };
     audio.onstatechange = note;
     if (audio.resume) audio.resume().then(note, note);
   },

@@ -36,11 +36,8 @@ var VorkyAudio = {
     node.connect(audio.destination);
     A.context = audio;
     A.node = node;
-    // The note goes and leaves its room: the controls beside it stay where
-    // they are, so that the click that started the sound lands on its button.
-    var note = function () {
-      document.getElementById('sound-note').style.visibility = audio.state === 'running' ? 'hidden' : '';
-    };
+    // The note's room stays, so that nothing moves under the pointer.
+    var note = function () { document.getElementById('sound-note').classList.toggle('gone', audio.state === 'running'); };
     audio.onstatechange = note;
     if (audio.resume) audio.resume().then(note, note);
   },

@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { chromiumArgs, checks } from './harness.mjs';
+import { checks, launchWith, report } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
@@ -22,13 +22,7 @@ assert.ok(site && fs.existsSync(path.join(site, 'vorky.wasm')), `no page in ${si
 
 const server = await serve(site);
 const base = `http://127.0.0.1:${server.address().port}/`;
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorky-practice-'));
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  userDataDir: profile,
-  args: chromiumArgs('--autoplay-policy=no-user-gesture-required'),
-});
+const { browser, done } = await launchWith(puppeteer, fs, os, path, 'vorky-practice-');
 const { check, failures } = checks();
 const settle = (ms = 150) => new Promise((r) => setTimeout(r, ms));
 
@@ -156,10 +150,8 @@ try {
 
   await check('no errors on the page', async () => assert.deepEqual(errors, []));
 } finally {
-  await browser.close();
+  await done();
   server.close();
-  fs.rmSync(profile, { recursive: true, force: true });
 }
 
-console.log(`${failures.length === 0 ? 'all passed' : failures.length + ' failed: ' + failures.join(', ')}`);
-process.exit(failures.length === 0 ? 0 : 1);
+report(failures);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/text_out.h"
 
 namespace platform::files {
 namespace {
@@ -137,9 +138,7 @@ Replaced replace_in(const Folder& folder, const std::string& name, std::string_v
 }
 
 std::string seconds_text(std::chrono::milliseconds time) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(time.count()) / 1000.0);
-    return text;
+    return thousandths(time.count());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "app/around.h"
 
 #include <cstddef>
-#include <ctime>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -257,11 +257,20 @@ GameEnd play_to_end(game::Vorky& vorky, const std::function<void()>& graphics_fa
     }
 }
 
+// The date from the clock's days: the C library's strftime and gmtime
+// would be the page's largest script.
 std::string now_utc() {
-    std::time_t now = std::time(nullptr);
-    char date[32] = "";
-    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", std::gmtime(&now));
-    return date;
+    using namespace std::chrono;
+    const auto now = floor<seconds>(system_clock::now());
+    const auto today = floor<days>(now);
+    const year_month_day date{today};
+    const hh_mm_ss time{now - today};
+    const auto two = [](long n) { return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; };
+    platform::StringOut text;
+    text << static_cast<int>(date.year()) << '-' << two(static_cast<unsigned>(date.month())) << '-'
+         << two(static_cast<unsigned>(date.day())) << ' ' << two(time.hours().count()) << ':'
+         << two(time.minutes().count()) << ':' << two(time.seconds().count()) << " UTC";
+    return text.take();
 }
 
 std::string recording_preamble(std::string_view made_by, std::int64_t delay_unit_us, int processor,

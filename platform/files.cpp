@@ -222,13 +222,18 @@ std::optional<TempName> temp_name_of(std::string_view name) {
 bool maker_gone(pid_t pid) { return pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 std::filesystem::path link_target(const std::filesystem::path& path) {
+    // lstat and readlink themselves: the standard library's versions bring
+    // its error messages' formatting (printf's) into the page.
     std::filesystem::path target = path;
     for (int hops = 0; hops < 40; ++hops) {
-        std::error_code error;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) break;
-        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
-        if (error) break;
-        target = next.is_absolute() ? next : target.parent_path() / next;
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::string next(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t size = ::readlink(target.c_str(), next.data(), next.size());
+        if (size <= 0 || static_cast<std::size_t>(size) == next.size()) break;  // gone, or changed meanwhile
+        next.resize(static_cast<std::size_t>(size));
+        const std::filesystem::path link(next);
+        target = link.is_absolute() ? link : target.parent_path() / link;
     }
     return target;
 }

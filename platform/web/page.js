@@ -3,7 +3,8 @@
 // keys and the pointer, full screen and screenshots, and the program's end.
 // Runs inside the program's module, so the program's exports (_vorky_*) and
 // memory (HEAPU8) are at hand; names.js, settings.js, words.js, touch.js,
-// audio.js and storage.js come before it.
+// audio.js and storage.js come before it, replay.js (the replay's controls,
+// practice, the splits) after it.
 
 var VorkyPage = {
   canvas: null,
@@ -54,7 +55,7 @@ var VorkyPage = {
     VorkySettings.startBox();
     VorkyVolume.start();
     VorkyTouch.start();
-    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(function () {});
+    VorkyPractice.start();
     P.el('loading').hidden = true;
     P.layout();
     P.measureRefresh();
@@ -168,7 +169,12 @@ var VorkyPage = {
     var P = VorkyPage;
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels + y * width * 4, h * width * 4);
     P.context.putImageData(new ImageData(bytes, width, h), 0, y, x, 0, w, h);
-    if (!window.vorkyFirstFrame) window.vorkyFirstFrame = performance.now();
+    if (!window.vorkyFirstFrame) {
+      window.vorkyFirstFrame = performance.now();
+      // The offline copy is made once the title is up, not while it starts
+      // (its worker takes a third of a cold start's time on two cores).
+      if ('serviceWorker' in navigator) setTimeout(function () { navigator.serviceWorker.register('sw.js').catch(function () {}); }, 0);
+    }
   },
 
   // During a stage the canvas holds the pointer; the text screens let go.

@@ -313,10 +313,16 @@ try {
       VorkySettings.set('text', 'square');
     });
     const old = await cacheNames();
-    fs.writeFileSync(path.join(copy, 'sw.js'), fs.readFileSync(path.join(copy, 'sw.js'), 'utf8')
-      .replace(/var CACHE = '[^']*';/, "var CACHE = 'vorky-changed';"));
-    fs.writeFileSync(path.join(copy, 'index.html'), fs.readFileSync(path.join(copy, 'index.html'), 'utf8')
-      .replace('<title>', '<meta name="vorky-test" content="changed"><title>'));
+    // A file changed in place: its precompressed copies beside it go, as
+    // they no longer hold it (the server sends the file itself).
+    const change = (name, from, to) => {
+      const text = fs.readFileSync(path.join(copy, name), 'utf8');
+      assert.match(text, from);
+      fs.writeFileSync(path.join(copy, name), text.replace(from, to));
+      for (const suffix of ['.br', '.gz']) fs.rmSync(path.join(copy, name + suffix), { force: true });
+    };
+    change('sw.js', /var CACHE ?= ?(['"])[^'"]*\1/, "var CACHE = 'vorky-changed'");
+    change('index.html', /<title>/, '<meta name="vorky-test" content="changed"><title>');
     offline = await serve(copy, port);
     await installed.start(home);
     await installed.page.waitForFunction(async () => {

@@ -1,7 +1,8 @@
 // Writes the page's names.js: the names the page's scripts share with the
 // program, from the program's own tables, so that each is written once: the
 // options the page's address may carry, the screens' languages (in the
-// order the program tells the keys' words in) and the files both use.
+// order the program tells the keys' words in) and the files both use (the
+// list, its runs, the practice's bests).
 //
 //   vorky_page_names OUT.js
 
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "app/page_options.h"
+#include "app/practice.h"
 #include "platform/language.h"
 #include "platform/web/page_files.h"
 #include "scores/kept_runs.h"
@@ -34,6 +36,11 @@ std::string names_js() {
     std::string languages;
     for (const platform::LanguageName& l : platform::LANGUAGE_NAMES)
         languages += (languages.empty() ? "" : ", ") + js_string(l.code);
+    // The best practice drive of each stage, 1 to 5.
+    std::string practice_files;
+    for (int stage = 1; stage <= app::PRACTICE_STAGES; ++stage)
+        practice_files += (stage == 1 ? "" : ", ") +
+                          js_string((app::practice_folder(scores::LIST_FILE) / app::practice_file_name(stage)).string());
     return "// Written by the build (tools/page_names) from the program's own tables: the\n"
            "// options the page's address may carry, the screens' languages, and the\n"
            "// files the page and the program share. Not to be edited.\n"
@@ -42,6 +49,8 @@ std::string names_js() {
            "  LANGUAGES: [" + languages + "],\n"
            "  LIST_FILE: " + js_string(scores::LIST_FILE) + ",\n"
            "  RUNS_FOLDER: " + js_string(scores::runs_folder().string()) + ",\n"
+           "  PRACTICE_FOLDER: " + js_string(app::practice_folder(scores::LIST_FILE).string()) + ",\n"
+           "  PRACTICE_FILES: [" + practice_files + "],\n"
            "  GHOST_FILE: " + js_string(platform::web::GHOST_FILE) + ",\n"
            "  SHARED_RUN_FILE: " + js_string(platform::web::SHARED_RUN_FILE) + ",\n"
            "};\n";

@@ -15,6 +15,10 @@ namespace {
 // on one only for its part beyond this, and yields for the rest.
 constexpr Micros TIMER_MARGIN_US = 6000;
 
+// The pause's message over the picture, which says how to go on (the page
+// says it in its own words too).
+constexpr const char* PAUSED = "paused: a key or a click goes on";
+
 // 0xAARRGGBB as the canvas's bytes R, G, B, A.
 std::uint32_t to_canvas(std::uint32_t p) { return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16); }
 
@@ -99,7 +103,7 @@ void WebHost::pause() {
     if (!time_.pause()) return;
     tone_.change(clock(), time_.card_hz(hz_));
     page_.set_paused(true);
-    messages_.set_lasting("paused");
+    messages_.set_lasting(PAUSED);
     update_overlay();
 }
 

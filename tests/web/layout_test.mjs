@@ -1,7 +1,8 @@
 // The page's layout at five sizes, two phones (touch) and three desktops:
 // at the title and during a stage no part of the page lies over the
-// picture, the first click moves nothing, and axe-core finds nothing of
-// any impact. Screenshots of each go to SHOTS.
+// picture, the first click moves nothing, axe-core finds nothing of any
+// impact, and on a touch screen every control takes a finger (44 CSS px).
+// Screenshots of each go to SHOTS.
 //
 //   node layout_test.mjs SITE-DIR SHOTS
 import assert from 'node:assert/strict';
@@ -72,6 +73,12 @@ const pictureBox = (page) => page.evaluate(() => {
   const r = document.getElementById('screen').getBoundingClientRect();
   return [r.x, r.y, r.width, r.height].map(Math.round);
 });
+// The page's controls on a touch screen smaller than a finger's 44 CSS px.
+const tooSmall = (page) => page.evaluate(() => Array.from(
+  document.querySelectorAll('#side button, #side a, #side select, #side summary, #side label, #side input:not([type=file])'),
+  (e) => [e, e.getBoundingClientRect()]).filter(([e, r]) => r.width > 0 && (e.matches('label') || !e.closest('label')) &&
+    (!e.closest('details:not([open])') || e.matches('summary')) && (r.width < 43.5 || r.height < 43.5)).map(([e, r]) =>
+  `${e.tagName.toLowerCase()}${e.id ? '#' + e.id : ''} "${e.textContent.trim().slice(0, 20)}" ${Math.round(r.width)}x${Math.round(r.height)}`));
 const axeFindings = async (page) => {
   await page.evaluate(AXE);
   const found = await page.evaluate(async () => (await axe.run(document)).violations);
@@ -93,6 +100,7 @@ try {
       assert.ok(box[2] >= Math.min(size.width, 520) * 0.6, `the picture is only ${box}`);
       assert.deepEqual(await overPicture(page), []);
       assert.deepEqual(await axeFindings(page), []);
+      if (size.hasTouch) assert.deepEqual(await tooSmall(page), []);
     });
 
     await check(`${size.name}: the first click moves nothing; during a stage nothing lies over the picture`, async () => {

@@ -34,15 +34,16 @@ const LANDSCAPE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: tru
 // some 400 ms a frame, time enough to lift and put down fingers between
 // two reads): the buttons of each frame, and how the fingers make them.
 // 1 left, 2 right, 3 both; a finger is down on the picture's left (L) or
-// right (R) half. After the schedule the fingers are up and the car drives
-// straight on to the verge.
+// right (R) half, or on the left (l) or right (r) steering pad below it.
+// After the schedule the fingers are up and the car drives straight on to
+// the verge.
 const SCHEDULE = [
   { frames: 5, buttons: 0, fingers: {} },
-  { frames: 2, buttons: 1, fingers: { 1: 'L' } },
-  { frames: 2, buttons: 3, fingers: { 1: 'L', 2: 'R' } },            // a second thumb
+  { frames: 2, buttons: 1, fingers: { 1: 'l' } },                    // a thumb on the left pad
+  { frames: 2, buttons: 3, fingers: { 1: 'l', 2: 'R' } },            // a second thumb on the picture
   { frames: 2, buttons: 2, fingers: { 2: 'R' } },                    // the first lifted
   { frames: 3, buttons: 1, fingers: { 2: 'L' } },                    // the second slides across the middle
-  { frames: 1, buttons: 3, fingers: { 2: 'L', 3: 'R' } },            // a third finger
+  { frames: 1, buttons: 3, fingers: { 2: 'L', 3: 'r' } },            // a third finger, on the right pad
 ];
 const SCHEDULE_FRAMES = SCHEDULE.reduce((n, s) => n + s.frames, 0);
 const QUERY = '?delay-unit=400&record';
@@ -90,16 +91,22 @@ const phone = async (viewport) => {
     await touch('touchStart', [{ x: at.x, y: at.y, id: 90 }]);
     await touch('touchEnd', [{ x: at.x, y: at.y, id: 90 }]);
   };
-  // The fingers as given: each on its half of the canvas (one above the
-  // other). Those gone are lifted, new ones put down, the others moved.
+  // The fingers as given: each on its half of the canvas or the pads (one
+  // above the other). Those gone are lifted, new ones put down, the others
+  // moved.
   let down = {};
   const fingers = async (wanted) => {
-    const box = await (await page.$('#screen')).boundingBox();
-    const point = (id, half) => ({
-      id: Number(id),
-      x: box.x + box.width * (half === 'L' ? 0.25 : 0.75),
-      y: box.y + box.height * (0.2 + 0.2 * Number(id)),
-    });
+    const picture = await (await page.$('#screen')).boundingBox();
+    const pads = [...Object.values(wanted), ...Object.values(down)].some((at) => at === 'l' || at === 'r') &&
+      await (await page.$('#pads')).boundingBox();
+    const point = (id, at) => {
+      const box = at === 'l' || at === 'r' ? pads : picture;
+      return {
+        id: Number(id),
+        x: box.x + box.width * (at.toUpperCase() === 'L' ? 0.25 : 0.75),
+        y: box.y + box.height * (0.2 + 0.2 * Number(id)),
+      };
+    };
     const lifted = Object.keys(down).filter((id) => !(id in wanted)).map((id) => point(id, down[id]));
     if (lifted.length) await touch('touchEnd', lifted);
     const ids = Object.keys(wanted);
@@ -161,7 +168,7 @@ try {
   });
 
   let pagePoints = null;
-  await check('the tapped U and 3, then a stage steered by fingers on the schedule; the sound runs after the first tap', async () => {
+  await check('the tapped U and 3, then a stage steered by fingers on the picture and the pads on the schedule; the sound runs after the first tap', async () => {
     await upright.tapKey('U');
     await page.waitForFunction(() => VorkyAudio.context && VorkyAudio.context.state === 'running', { timeout: 3000 });
     await upright.tapKey('3');
@@ -172,6 +179,9 @@ try {
     for (const s of SCHEDULE) {
       if (frame > 1) await page.waitForFunction((n) => _vorky_mouse_reads() >= n, { timeout: 5000, polling: 5 }, frame - 1);
       await upright.fingers(s.fingers);
+      // The pads show what the fingers hold.
+      if (frame === 6) assert.deepEqual(await page.evaluate(() => ['pad-left', 'pad-right'].map((id) =>
+        document.getElementById(id).classList.contains('held'))), [true, false]);
       if (frame === 8) await shot(page, 'portrait-stage');
       frame += s.frames;
     }

@@ -20,7 +20,9 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
       volume_(options.volume),
       muted_(options.mute),
       grab_in_graphics_(options.grab_in_graphics),
-      steer_keys_(options.steer_keys),
+      steer_keys_(options.controls.steer_keys),
+      steering_(options.controls.keys),
+      pad_choice_(options.controls.pad),
       choices_(options.choices),
       screenshot_folder_(options.screenshot_folder),
       ghost_(options.ghost, options.ghost_on) {
@@ -33,7 +35,7 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     if (opened.refresh_interval > 0) pacer_.set_refresh_interval(opened.refresh_interval);
     try {
         screen_ = std::make_unique<WindowScreen>(window_, options.text, palette_colours(options.palette),
-                                                 options.scaling);
+                                                 options.scaling, options.look);
         screen_->add_layer(messages_);
         screen_->set_ghost(&ghost_);
     } catch (const NoDisplay&) {
@@ -45,6 +47,7 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     // one can take a tenth of a second, and the first tone is far off.
     sound_wanted_ = !options.mute;
     pads_ = std::make_unique<WindowPads>();
+    buttons_.set_sticky(options.controls.sticky);
     tell_choices();
     screen_->redraw_whole();
 }
@@ -172,7 +175,7 @@ void WindowHost::handle(const SDL_Event& event) {
             break;
         }
         default:
-            if (pads_ && pads_->handle(event)) set_held(ButtonSource::Pad, pads_->held());
+            if (pads_ && pads_->handle(event)) set_held(ButtonSource::Pad, pads_->held(pad_choice_));
             break;
     }
 }
@@ -251,7 +254,11 @@ Interrupt WindowHost::poll_interrupt() {
 
 // ---------------------------------------------------------------- mouse, sound
 
-bool WindowHost::mouse_reset() { return true; }
+// Each stage's start resets the mouse: no button is latched into it.
+bool WindowHost::mouse_reset() {
+    buttons_.unlatch();
+    return true;
+}
 
 MouseState WindowHost::mouse_read() {
     // The gamepads as they are at this read.

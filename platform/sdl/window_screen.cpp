@@ -10,7 +10,7 @@
 
 namespace platform::sdl {
 
-WindowScreen::WindowScreen(SDL_Window* window, TextLook text, const Colours& colours, Scaling scaling)
+WindowScreen::WindowScreen(SDL_Window* window, TextLook text, const Colours& colours, Scaling scaling, Look look)
     : window_(window),
       text_(text),
       colours_(colours),
@@ -20,6 +20,8 @@ WindowScreen::WindowScreen(SDL_Window* window, TextLook text, const Colours& col
       shown_(std::make_unique<Picture>()) {
     picture_->fill(BLACK);
     shown_->fill(BLACK);
+    scaler_.set_look(look);
+    screenshot_scaler_.set_look(look);
     if (SDL_GetWindowSurface(window_) == nullptr) throw NoDisplay(SDL_GetError());
 }
 

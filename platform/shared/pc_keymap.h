@@ -43,6 +43,7 @@ enum class PcKey {
     // The keypad with Num Lock off; with it on these type digits.
     Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
     KeypadPeriod,
+    Space,  // the space bar: it types a space, as text
 };
 
 struct KeyPress {

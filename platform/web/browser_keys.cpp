@@ -10,7 +10,7 @@ namespace {
 
 // The keys with names of their own. The keypad's keys with Num Lock off are
 // named as the navigation keys, and give the same scan codes.
-constexpr std::array<std::pair<std::string_view, PcKey>, 29> NAMED{{
+constexpr std::array<std::pair<std::string_view, PcKey>, 30> NAMED{{
     {"ArrowUp", PcKey::Up},       {"ArrowDown", PcKey::Down},     {"ArrowLeft", PcKey::Left},
     {"ArrowRight", PcKey::Right}, {"Home", PcKey::Home},          {"End", PcKey::End},
     {"PageUp", PcKey::PageUp},    {"PageDown", PcKey::PageDown},  {"Insert", PcKey::Insert},
@@ -20,7 +20,7 @@ constexpr std::array<std::pair<std::string_view, PcKey>, 29> NAMED{{
     {"F9", PcKey::F9},            {"F10", PcKey::F10},            {"F11", PcKey::F11},
     {"F12", PcKey::F12},          {"Enter", PcKey::Enter},        {"Escape", PcKey::Escape},
     {"Backspace", PcKey::Backspace}, {"Tab", PcKey::Tab},         {"Pause", PcKey::Pause},
-    {"Cancel", PcKey::Cancel},    {"Esc", PcKey::Escape},
+    {"Cancel", PcKey::Cancel},    {"Esc", PcKey::Escape},         {" ", PcKey::Space},
 }};
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -88,7 +88,7 @@ BrowserKey read_browser_key(std::string_view key, std::string_view code, Browser
     const KeyPress press = press_of(key, code, mods);
     result.modifier = is_modifier(key);
     result.action = translate_key(press);
-    result.steering = steering_key(press);
+    result.press = press;
     if (result.action.kind == KeyAction::Kind::None && !press.ctrl && !press.alt && is_character(key)) {
         result.typed = text_to_cp437(key);
     }

@@ -3,11 +3,12 @@
 // one frame. Figures, not a pass or a fail.
 //
 //   vorky_measure [--delays N] [--scale N] [--toggle N] [--fullscreen 1]
-//                 [--scaling sharp|integer]
+//                 [--scaling sharp|integer] [--look plain|crt]
 //
 // --toggle N presses Alt+Enter every N pauses: full screen and back while
 // the pace is measured. --fullscreen 1 measures in full screen, where
-// --scaling chooses how the picture takes it.
+// --scaling chooses how the picture takes it; --look crt shows it with
+// scanlines and glow.
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     int toggle = 0;
     bool fullscreen = false;
     platform::Scaling scaling = platform::Scaling::Sharp;
+    platform::Look look = platform::Look::Plain;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string name = argv[i];
         if (name == "--delays") delays = std::atoi(argv[i + 1]);
@@ -73,12 +75,14 @@ int main(int argc, char** argv) {
         if (name == "--fullscreen") fullscreen = std::atoi(argv[i + 1]) != 0;
         if (name == "--scaling") scaling = std::strcmp(argv[i + 1], "integer") == 0 ? platform::Scaling::Integer
                                                                                   : platform::Scaling::Sharp;
+        if (name == "--look") look = std::strcmp(argv[i + 1], "crt") == 0 ? platform::Look::Crt : platform::Look::Plain;
     }
     platform::sdl::Options options;
     options.scale = scale;
     options.mute = true;
     options.fullscreen = fullscreen;
     options.scaling = scaling;
+    options.look = look;
     std::unique_ptr<platform::sdl::WindowHost> host;
     try {
         host = std::make_unique<platform::sdl::WindowHost>(options, std::cerr);

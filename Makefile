@@ -1,8 +1,10 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 SANITIZE ?=
 # SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer, in
-# a folder of its own.
-BUILD ?= $(if $(SANITIZE),build-asan,build)
+# a folder of its own; CXX=clang++ builds with clang instead of g++, in
+# another (make test SANITIZE=1 CXX=clang++: the sanitized suite with clang).
+CLANG := $(filter clang%,$(notdir $(CXX)))
+BUILD ?= $(if $(SANITIZE),build-asan,build)$(if $(CLANG),-clang)
 JOBS ?= $(shell nproc)
 ARGS ?=
 PREFIX ?= /usr/local
@@ -34,7 +36,7 @@ setup-web:
 configure:
 	@$(STEP) $(LOGS)/configure.log "Configuring $(BUILD)/" \
 	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DVORKY_SANITIZE=$(if $(SANITIZE),ON,OFF)
+	  -DVORKY_SANITIZE=$(if $(SANITIZE),ON,OFF) $(if $(CLANG),-DCMAKE_CXX_COMPILER=$(CXX))
 
 build: setup configure
 	@$(STEP) $(LOGS)/build.log "Building $(BUILD)/app/vorky" cmake --build $(BUILD) -j $(JOBS) --target vorky

@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/shared/quote.h"
 #include "platform/shared/session_signals.h"
+#include "platform/stream_out.h"
 #include "scores/kept_runs.h"
 #ifdef VORKY_HAVE_SDL
 #include "app/window_loader.h"
@@ -31,7 +33,7 @@ namespace {
 using platform::exit_code::USAGE;
 
 int run_headless(const Options& options, std::optional<platform::headless::Script> script, platform::GhostSource* ghost,
-                 std::ostream* record, std::ostream& out, std::ostream& err) {
+                 platform::TextOut* record, std::ostream& out, std::ostream& err) {
     if (!script) script = load_script(*options.input, err);
     if (!script) return USAGE;
     const platform::headless::Script rest = without_streams(*script);
@@ -40,7 +42,8 @@ int run_headless(const Options& options, std::optional<platform::headless::Scrip
     Played played;
     played.script = &rest;
     played.replay = options.watch != 0;
-    int code = play_wrapped(host, options, record, err, played);
+    platform::StreamOut messages(err);
+    int code = play_wrapped(host, options, record, messages, played);
     host.finish(code);
     if (host.transcript_lost()) {
         err << "vorky: cannot write the transcript";
@@ -52,7 +55,7 @@ int run_headless(const Options& options, std::optional<platform::headless::Scrip
 }
 
 // The headless host at full speed with no transcript, timed.
-int run_timedemo(const Options& options, std::ostream* record, std::ostream& err) {
+int run_timedemo(const Options& options, platform::TextOut* record, std::ostream& err) {
     auto script = load_script(*options.timedemo, err, true);
     if (!script) return USAGE;
     const platform::headless::Script rest = without_streams(*script);
@@ -61,8 +64,9 @@ int run_timedemo(const Options& options, std::ostream* record, std::ostream& err
     Played played;
     played.script = &rest;
     played.replay = true;
+    platform::StreamOut messages(err);
     const auto start = std::chrono::steady_clock::now();
-    int code = play_wrapped(host, options, record, err, played);
+    int code = play_wrapped(host, options, record, messages, played);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     char line[128];
     std::snprintf(line, sizeof line, "%llu frames, %.1f ms, %.0f frames/s\n",
@@ -90,13 +94,9 @@ void remember_window(const platform::sdl::WindowChoices& at_start, const platfor
 }
 #endif
 
-int run_window(const Options& options, std::optional<platform::headless::Script> recording,
-               platform::GhostSource* ghost, std::ostream* record, std::ostream& err) {
 #ifdef VORKY_HAVE_SDL
-    if (options.replay) {
-        recording = load_script(*options.replay, err, true);
-        if (!recording) return USAGE;
-    }
+platform::sdl::Options window_options(const Options& options, const std::optional<platform::headless::Script>& recording,
+                                      platform::GhostSource* ghost) {
     platform::sdl::Options window;
     window.scale = options.scale;
     window.scaling = options.scaling;
@@ -112,8 +112,6 @@ int run_window(const Options& options, std::optional<platform::headless::Script>
     if (options.dir) window.screenshot_folder = *options.dir;
     window.session_lost = &platform::session_lost;
     window.controls = options.controls;
-    platform::sdl::WindowChoices choices;
-    window.choices = &choices;
     window.ghost = ghost;
     window.ghost_on = options.ghost;
     if (recording) {
@@ -121,16 +119,36 @@ int run_window(const Options& options, std::optional<platform::headless::Script>
         window.grab_in_graphics = false;
     }
     if (options.autopilot) window.title = "Vorky \u2014 autopilot";
+    return window;
+}
+#endif
+
+int run_window(const Options& options, std::optional<platform::headless::Script> recording,
+               platform::GhostSource* ghost, RecordFile* record, std::ostream& err) {
+#ifdef VORKY_HAVE_SDL
+    if (options.replay) {
+        recording = load_script(*options.replay, err, true);
+        if (!recording) return USAGE;
+    }
+    platform::sdl::Options window = window_options(options, recording, ghost);
+    platform::sdl::WindowChoices choices;
+    window.choices = &choices;
+    // A replay's viewer pauses it, changes its speed and jumps in it.
+    platform::ReplayControls controls;
+    if (recording) window.replay = &controls;
     std::unique_ptr<platform::Host> host = load_window(window, err);
     if (!host) return USAGE;
     const platform::sdl::WindowChoices at_start = choices;
     int code = 0;
+    platform::StreamOut messages(err);
     if (!recording) {
-        code = play_wrapped(*host, options, record, err);
+        code = play_wrapped(*host, options, record, messages);
     } else {
         Played played;
         played.window_replay = true;
-        code = play_replay(*host, std::move(*recording), options, record, err, played);
+        played.controls = &controls;
+        if (record != nullptr && record->restartable()) played.restart_record = [record] { record->restart(); };
+        code = play_replay(*host, std::move(*recording), options, record, messages, played);
     }
     host.reset();  // tells the choices
     remember_window(at_start, choices, options, err);
@@ -223,6 +241,49 @@ bool open_record(const Options& options, RecordFile& record, std::ostream& err) 
     return true;
 }
 
+// --share-link FILE: the link's fragment on out, for a recording a link
+// can carry; one line on err and exit code 2 for what is none.
+int print_link(const std::string& file, std::ostream& out, std::ostream& err) {
+    auto text = read_input(file, err);
+    if (!text) return USAGE;
+    const std::string shown = "vorky: cannot make a link of " + platform::quoted(file, FILE_NAME_CHARS) + ": ";
+    if (text->size() > LINK_RUN_MAX_BYTES) {
+        err << shown << "it is larger than " << platform::files::size_text(LINK_RUN_MAX_BYTES)
+            << ", the most a link carries\n";
+        return USAGE;
+    }
+    try {
+        static_cast<void>(platform::headless::parse_script(*text));
+    } catch (const platform::headless::ScriptError& e) {
+        err << shown << "it is no recording (line " << e.line << ": " << e.what() << ")\n";
+        return USAGE;
+    }
+    const std::string fragment = share_fragment(*text);
+    if (fragment.empty()) {
+        err << "vorky: cannot make the link: zlib (libz.so.1) cannot be loaded\n";
+        return platform::exit_code::SOFTWARE;
+    }
+    out << fragment << '\n';
+    return 0;
+}
+
+// What the program writes on standard output (the help, a link, the
+// verdicts, a transcript) is its result: when it could not be written, that
+// is one line and exit code 74, whatever the program came to otherwise.
+int with_output_written(std::ostream& out, std::ostream& err, int code) {
+    errno = 0;
+    try {
+        out.flush();
+    } catch (const std::ios_base::failure&) {
+    }
+    const int error = errno;
+    // A lost transcript has said so already.
+    if (out.good() || code == platform::exit_code::TRANSCRIPT_LOST) return code;
+    err << "vorky: cannot write to standard output" << (error != 0 ? std::string(": ") + std::strerror(error) : "")
+        << '\n';
+    return platform::exit_code::TRANSCRIPT_LOST;
+}
+
 int run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     auto parsed = options_with_settings(args, settings_file(), err);
     if (auto* error = std::get_if<UsageError>(&parsed)) {
@@ -240,17 +301,7 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
             << VORKY_VERSION << " is the version of this program around it.\n";
         return 0;
     }
-    if (options.share_link) {
-        auto text = read_input(*options.share_link, err);
-        if (!text) return USAGE;
-        const std::string fragment = share_fragment(*text);
-        if (fragment.empty()) {
-            err << "vorky: cannot make the link: zlib (libz.so.1) cannot be loaded\n";
-            return platform::exit_code::SOFTWARE;
-        }
-        out << fragment << '\n';
-        return 0;
-    }
+    if (options.share_link) return print_link(*options.share_link, out, err);
     if (options.verify) return run_verify(options, out, err);
     // --watch N: entry N's kept run, played as --replay plays a file.
     std::optional<platform::headless::Script> watched;
@@ -261,10 +312,11 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
     std::unique_ptr<KeptRuns> kept;
     std::unique_ptr<platform::GhostSource> ghost;
     if (!load_ghost(options, kept, ghost, err)) return USAGE;
-    std::ostream* recording = options.record ? &record.stream() : nullptr;
+    platform::TextOut* recording = options.record ? &record : nullptr;
     int code = options.timedemo   ? run_timedemo(options, recording, err)
                : options.headless ? run_headless(options, std::move(watched), ghost.get(), recording, out, err)
-                                  : run_window(options, std::move(watched), ghost.get(), recording, err);
+                                  : run_window(options, std::move(watched), ghost.get(),
+                                               options.record ? &record : nullptr, err);
     if (options.record && !record.finish())
         err << "vorky: the recording " << platform::quoted(*options.record, FILE_NAME_CHARS)
             << " could not be written in full: " << std::strerror(record.error())
@@ -275,15 +327,18 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
 }  // namespace
 
 int run_program(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    int code = platform::exit_code::SOFTWARE;
     // What no one foresaw ends the program in one line, not in a core dump.
     try {
-        return run(args, out, err);
+        code = run(args, out, err);
     } catch (const std::exception& e) {
         err << "vorky: internal error: " << e.what() << '\n';
+        return code;
     } catch (...) {
         err << "vorky: internal error\n";
+        return code;
     }
-    return platform::exit_code::SOFTWARE;
+    return with_output_written(out, err, code);
 }
 
 }  // namespace app

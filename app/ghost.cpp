@@ -10,7 +10,9 @@
 
 namespace app {
 
-platform::GhostPaths ghost_paths(platform::headless::Script recording) {
+platform::GhostPaths ghost_paths(platform::headless::Script recording, std::string* too_long) {
+    // A ghost's recording comes from anywhere: it is played so far.
+    if (!recording.bound) recording.bound = platform::headless::RUN_FROM_ELSEWHERE;
     platform::record::GhostRecorder host(std::move(recording));
     {
         platform::Pc pc(host, 1000);
@@ -18,9 +20,10 @@ platform::GhostPaths ghost_paths(platform::headless::Script recording) {
         // No list save is handed to it: nothing of the player's is touched.
         game::Vorky vorky(pc, unit);
         try {
-            // However the recording's game ends (with its keys, most often),
-            // what it drove until then holds.
-            static_cast<void>(play_to_end(vorky));
+            // However the recording's game ends (with its keys, most often,
+            // or at its bound), what it drove until then holds.
+            const GameEnd end = play_to_end(vorky);
+            if (end.ending == Ending::TooLong && too_long != nullptr) *too_long = end.why;
         } catch (const platform::record::GhostRecorder::Done&) {
             // The first game is over: its stages are all taken.
         }

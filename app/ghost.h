@@ -19,8 +19,9 @@ namespace app {
 
 // The car's path in each stage that the recording's first game drove. The
 // game is played from an empty list, which a first game's stages do not
-// depend on.
-platform::GhostPaths ghost_paths(platform::headless::Script recording);
+// depend on, and no further than the bound of a run from elsewhere
+// (platform/headless/script.h): when it goes on past it, too_long is told why.
+platform::GhostPaths ghost_paths(platform::headless::Script recording, std::string* too_long = nullptr);
 
 // Whether any stage has a path.
 bool any_path(const platform::GhostPaths& paths);

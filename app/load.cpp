@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 
 #include "app/share_link.h"
 #include "platform/files.h"
@@ -43,6 +44,26 @@ std::optional<platform::headless::Script> whole_lines(const std::string& name, c
     }
 }
 
+// The ghost of a recording's first game; false after a line on err that
+// says why it cannot be raced.
+bool ghost_of_file(const std::string& file, std::unique_ptr<platform::GhostSource>& ghost, std::ostream& err) {
+    auto recording = load_script(file, err);
+    if (!recording) return false;
+    std::string too_long;
+    platform::GhostPaths paths = ghost_paths(std::move(*recording), &too_long);
+    const std::string shown = platform::quoted(file, FILE_NAME_CHARS);
+    if (!any_path(paths)) {
+        if (too_long.empty()) err << "vorky: " << no_stage_line(file) << '\n';
+        else err << "vorky: " << shown << " is too long to race: " << too_long << " before it drives a stage\n";
+        return false;
+    }
+    if (!too_long.empty())
+        err << "vorky: " << shown << " is too long to race whole: " << too_long
+            << "; the ghost races what it drove until then\n";
+    ghost = std::make_unique<platform::FixedGhostSource>(std::move(paths));
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::string> read_input(const std::string& name, std::ostream& err) {
@@ -74,12 +95,15 @@ std::optional<std::string> read_input(const std::string& name, std::ostream& err
 std::optional<platform::headless::Script> load_script(const std::string& name, std::ostream& err, bool link_allowed) {
     std::error_code error;
     if (link_allowed && is_share_link(name) && !std::filesystem::exists(name, error)) {
-        Unpacked unpacked = unpack_share_link(name, INPUT_MAX_BYTES);
+        Unpacked unpacked = unpack_share_link(name);
         if (!unpacked.recording) {
             err << "vorky: cannot play the link: " << unpacked.problem << '\n';
             return std::nullopt;
         }
-        return parse_recording("the link's run", *unpacked.recording, err);
+        auto script = parse_recording("the link's run", *unpacked.recording, err);
+        // A link comes from anyone: its run is replayed so far.
+        if (script) script->bound = platform::headless::RUN_FROM_ELSEWHERE;
+        return script;
     }
     auto text = read_input(name, err);
     if (!text) return std::nullopt;
@@ -102,6 +126,8 @@ bool load_watched(const Options& options, std::optional<platform::headless::Scri
         return false;
     }
     watched = parse_recording("the kept run of entry " + std::to_string(options.watch), *run, err);
+    // A kept run may have been put there by anyone: it is replayed so far.
+    if (watched) watched->bound = platform::headless::RUN_FROM_ELSEWHERE;
     return watched.has_value();
 }
 
@@ -122,14 +148,19 @@ bool load_ghost(const Options& options, std::unique_ptr<KeptRuns>& kept, std::un
         ghost = std::make_unique<KeptRunGhost>(*kept);
         return true;
     }
-    auto recording = load_script(*options.ghost_file, err);
-    if (!recording) return false;
-    platform::GhostPaths paths = ghost_paths(std::move(*recording));
-    if (!any_path(paths)) {
-        err << "vorky: " << no_stage_line(*options.ghost_file) << '\n';
-        return false;
+    // The settings' ghost is one setting among others: one that cannot be
+    // raced is one line at its line of the file, and the game starts.
+    if (options.ghost_file_setting.empty()) return ghost_of_file(*options.ghost_file, ghost, err);
+    std::ostringstream why;
+    if (!ghost_of_file(*options.ghost_file, ghost, why)) {
+        std::string line = why.str();
+        if (line.starts_with("vorky: ")) line.erase(0, 7);
+        while (line.ends_with('\n')) line.pop_back();
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        err << "vorky: " << options.ghost_file_setting << ": no ghost to race: " << line << '\n';
+        return true;
     }
-    ghost = std::make_unique<platform::FixedGhostSource>(std::move(paths));
+    err << why.str();
     return true;
 }
 

@@ -135,9 +135,7 @@ constexpr std::array OPTIONS{
                        return bad_value(v, "--scale", "a whole number 1-16");
                    return std::nullopt;
                }, true},
-    word_option<SCALING>("HOW",
-                         "'sharp' (the default): the picture fills the largest 4:3 area;\n"
-                         "'integer': only whole multiples of 640x480, every pixel alike",
+    word_option<SCALING>("HOW", "'sharp' (default): the largest 4:3 area; 'integer': whole multiples of 640x480",
                          false),
     OptionSpec{"--fullscreen", "", "start in full screen (Alt+Enter toggles it)", false,
                set_flag<&Options::fullscreen>, true},
@@ -177,6 +175,7 @@ constexpr std::array OPTIONS{
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    // "no" (as the window writes it back when the ghost was
                    // hidden) turns it off, "yes" on without a file.
+                   o.ghost_file_setting.clear();
                    if (v == "no") {
                        o.ghost = false;
                        o.ghost_file.reset();
@@ -291,23 +290,22 @@ std::filesystem::path list_file_of(const Options& options) {
 std::string usage_text() { return "usage: vorky [options]\n" + option_lines(); }
 
 std::string help_text() {
-    return "usage: vorky [options]\n"
-           "Drive the blue car round five special stages with the two mouse buttons.\n"
+    return "usage: vorky [options]: drive the blue car round five special stages with two mouse buttons\n"
            "\n" +
            option_lines() +
            "\n"
            "Keys: U new game, T the ten best, L quit; 1, 2, 3 the processor class; the\n"
-           "  left/right mouse button turns, both speed up; Esc leaves the result and the\n"
-           "  list; Alt+Enter full screen; F12 a screenshot; Pause stops the game until the\n"
-           "  next key; Ctrl+F10 frees the pointer; Ctrl+F11/F12 a slower/faster game;\n"
-           "  Ctrl+F6 sound off/on, Ctrl+F7/F8 quieter/louder. Ctrl+Pause is Ctrl-Break, as\n"
-           "  is SIGINT: the game ends without writing the list, at once on a text screen\n"
-           "  and in a countdown, at a stage's end during a drive; closing the window,\n"
-           "  SIGTERM and SIGHUP end it at once, the list written.\n"
+           "  left/right mouse button (a gamepad's shoulder, trigger, d-pad) turns, both\n"
+           "  speed up; Esc leaves the result and the list; Alt+Enter full screen; F12 a\n"
+           "  screenshot; Pause stops the game until the next key; Ctrl+F10 frees the\n"
+           "  pointer; Ctrl+F11/F12 a slower/faster game; Ctrl+F6 sound off/on, Ctrl+F7/F8\n"
+           "  quieter/louder. Ctrl+Pause or SIGINT is Ctrl-Break (the list is not written);\n"
+           "  closing the window, SIGTERM, SIGHUP end the game with the list written. In a\n"
+           "  replay: Space or Pause pauses and goes on, Right a frame, Up/Down faster or\n"
+           "  slower, Page Down the next stage, Page Up this stage's start, Home the start.\n"
            "\n"
            "Files: Lista.lst, the ten best, and screenshots in the current directory or DIR\n"
-           "  (the menu's: $XDG_DATA_HOME/vorky); settings (*): ~/.config/vorky/vorky.conf\n"
-           "\n" +
+           "  (the menu's: $XDG_DATA_HOME/vorky); settings (*): ~/.config/vorky/vorky.conf\n" +
            exit_code_lines() + "More in the manual page vorky(6) and the guide share/doc/vorky/playing.md.\n";
 }
 

@@ -49,6 +49,7 @@ struct Options {
     bool no_config = false;   // --no-config: the settings file is not read
     bool ghost = false;                     // --ghost: race the best kept run
     std::optional<std::string> ghost_file;  // --ghost FILE: race a recording's first game
+    std::string ghost_file_setting;         // "FILE:N", when the settings file's line N named ghost_file
     bool help = false;
     bool version = false;
 };

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "autopilot/autopilot_host.h"
@@ -17,6 +16,7 @@
 #include "platform/record/recorder.h"
 #include "platform/record/replay_host.h"
 #include "platform/record/run_tape.h"
+#include "platform/record/virtual_host.h"
 #include "platform/shared/quote.h"
 #include "platform/shared/session_signals.h"
 #include "scores/kept_runs.h"
@@ -69,7 +69,7 @@ struct Start {
     bool saves_list = true;
 };
 
-Start prepare_start(const Options& options, const Played& played, std::ostream& err) {
+Start prepare_start(const Options& options, const Played& played, platform::TextOut& err) {
     Start start;
     // A replay leaves the player's list as it was, unless told otherwise.
     start.saves_list = (!options.replay && !options.timedemo && !played.replay) || options.replay_saves;
@@ -117,7 +117,7 @@ std::string kept_run_text(const Options& options, const game::Vorky& vorky, cons
 
 // The exit code when the keys run out, told in one line unless the
 // recording ends there on purpose.
-int exhausted(const Played& played, std::ostream& err) {
+int exhausted(const Played& played, platform::TextOut& err) {
     if (played.script != nullptr && played.script->ends) {
         // The recording stops here on purpose (a kept run, after the
         // name): the replay ends as a closed replay does.
@@ -134,15 +134,51 @@ int exhausted(const Played& played, std::ostream& err) {
 // The title menu to the game's end, and the exit code each way out of the
 // game comes to.
 int until_exit(game::Vorky& vorky, platform::Pc& pc, const Options& options, const Played& played,
-               const std::function<void()>& save, std::ostream& err) {
+               const std::function<void()>& save, platform::TextOut& err) {
     const GameEnd end = play_to_end(vorky, [&] { pc.console.WRITELN(in(GRAPHICS_NOT_INITIALIZED, options.language)); });
     // The window was closed: the program ends as the quit key ends it.
     if (end.ending == Ending::Closed) save();
     if (end.ending == Ending::OutOfKeys) return exhausted(played, err);
+    if (end.ending == Ending::TooLong) {
+        if (played.too_long) {
+            played.too_long(end.why);
+        } else {
+            err << "vorky: too long to replay: " << end.why << ", the most a run from elsewhere is replayed\n";
+        }
+    }
     return end.code;
 }
 
-int play_game(platform::Host& host, const Options& options, std::ostream& err, Start start, const Played& played) {
+// The save of the list when the display goes away under the window, in
+// place while the game runs, however it leaves (a replay's jump leaves it
+// by an exception of its own).
+class SaveWhenLost {
+public:
+    explicit SaveWhenLost(std::function<int()> last_words) { platform::on_session_lost(std::move(last_words)); }
+    ~SaveWhenLost() { platform::on_session_lost({}); }
+    SaveWhenLost(const SaveWhenLost&) = delete;
+    SaveWhenLost& operator=(const SaveWhenLost&) = delete;
+};
+
+// How many stages a recording's games begin, all told: the recording played
+// through at full speed in front of nothing.
+int stages_begun(const platform::headless::Script& recording, const Options& options) {
+    class Counter : public platform::HostWrapper {
+    public:
+        using HostWrapper::HostWrapper;
+        void stage_begins(int) override { ++begun; }
+        int begun = 0;
+    };
+    platform::record::VirtualHost nothing;
+    Counter counter(nothing);
+    Options replaying = options;
+    replaying.replay_saves = false;
+    platform::NullOut nowhere;
+    play_replay(counter, recording, replaying, nullptr, nowhere);
+    return counter.begun;
+}
+
+int play_game(platform::Host& host, const Options& options, platform::TextOut& err, Start start, const Played& played) {
     platform::record::RunTape tape(host);  // the run behind each entry of the list
     platform::Pc pc(tape, options.delay_unit_us);  // the surface's state, then the console
     grafiikka::Grafiikka unit(pc);                   // the turtle unit's start-up
@@ -173,18 +209,21 @@ int play_game(platform::Host& host, const Options& options, std::ostream& err, S
     // The display gone under the window is a closed window too; the host
     // cannot return to the game then, so the save is done from here.
     const auto tell_save_problem = [&] {
-        if (!saved.problem.empty()) err << "vorky: " << platform::escaped(saved.problem, PROBLEM_MAX) << std::endl;
+        if (saved.problem.empty()) return;
+        err << "vorky: " << platform::escaped(saved.problem, PROBLEM_MAX) << '\n';
+        err.flush();  // the process may end at once, from the lost display
     };
     // (Only a game that saves says so: a run verified inside the page's
     // game leaves the game's own last words in place.)
+    std::optional<SaveWhenLost> save_when_lost;
     if (keeper.saves())
-        platform::on_session_lost([&] {
+        save_when_lost.emplace([&] {
             save();
             tell_save_problem();
             return saved.failed ? platform::exit_code::LIST_NOT_SAVED : platform::exit_code::QUIT;
         });
     int code = until_exit(vorky, pc, options, played, save, err);
-    if (keeper.saves()) platform::on_session_lost({});
+    save_when_lost.reset();
     tell_save_problem();
     // A launcher or a script learns that the player's list was not kept.
     if (code == platform::exit_code::QUIT && saved.failed) code = platform::exit_code::LIST_NOT_SAVED;
@@ -210,12 +249,14 @@ GameEnd play_to_end(game::Vorky& vorky, const std::function<void()>& graphics_fa
         return {Ending::Exited, exit.code};
     } catch (const platform::InputExhausted&) {
         return {Ending::OutOfKeys, platform::exit_code::INPUT_EXHAUSTED};
+    } catch (const platform::ReplayTooLong& stop) {
+        return {Ending::TooLong, platform::exit_code::RECORDING_CUT, stop.why};
     }
 }
 
 std::string recording_preamble(std::string_view made_by, std::int64_t delay_unit_us, int processor,
                                const std::vector<ListEntry>& list) {
-    std::ostringstream text;
+    platform::StringOut text;
     {
         platform::headless::ScriptWriter writer(text);
         writer.line("format " + std::to_string(platform::headless::NEWEST_FORMAT));
@@ -231,7 +272,7 @@ std::string recording_preamble(std::string_view made_by, std::int64_t delay_unit
     return text.str();
 }
 
-int play_wrapped(platform::Host& host, const Options& options, std::ostream* record, std::ostream& err,
+int play_wrapped(platform::Host& host, const Options& options, platform::TextOut* record, platform::TextOut& err,
                  const Played& played) {
     Start start = prepare_start(options, played, err);
     // An input file's mouse lines are for games played by hand: with the
@@ -247,12 +288,23 @@ int play_wrapped(platform::Host& host, const Options& options, std::ostream* rec
 }
 
 int play_replay(platform::Host& host, platform::headless::Script recording, const Options& options,
-                std::ostream* record, std::ostream& err, Played played) {
+                platform::TextOut* record, platform::TextOut& err, Played played) {
     const platform::headless::Script rest = without_streams(recording);
     played.script = &rest;
     played.replay = true;
-    platform::record::ReplayHost replay(host, std::move(recording));
-    return play_wrapped(replay, options, record, err, played);
+    const int stages = played.controls != nullptr ? stages_begun(recording, options) : 0;
+    platform::record::ReplayHost replay(host, std::move(recording), played.controls, stages);
+    replay.allow_jumps(record == nullptr || played.restart_record != nullptr);
+    for (;;) {
+        try {
+            return play_wrapped(replay, options, record, err, played);
+        } catch (const platform::record::ReplayHost::Jump&) {
+            // The game from the start again, and the recording being
+            // written with it.
+            if (played.restart_record) played.restart_record();
+            replay.restart();
+        }
+    }
 }
 
 platform::headless::Script without_streams(const platform::headless::Script& script) {

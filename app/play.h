@@ -4,12 +4,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <string>
 
 #include "app/options.h"
 #include "platform/headless/script.h"
 #include "platform/host.h"
+#include "platform/shared/replay_controls.h"
+#include "platform/text_out.h"
 #include "scores/kept_runs.h"
 
 namespace game {
@@ -26,10 +27,12 @@ enum class Ending {
     GraphicsFailed,  // a drawing came while graphics mode was off
     Closed,          // QuitRequest: the window was closed
     OutOfKeys,       // InputExhausted: the input's keys ran out
+    TooLong,         // ReplayTooLong: a run from elsewhere went past its bound
 };
 struct GameEnd {
     Ending ending;
     int code;  // its exit code (for keys that ran out, app::play_game may say another)
+    std::string why = {};  // what a run that went too long went past
 };
 
 // The game's title menu to its end, the one place where the ways out of a
@@ -55,6 +58,14 @@ struct Played {
     // Told of the list and its runs as they stand: once at start, then after
     // every run (with that run's recording, placed or not).
     std::function<void(const scores::Lista& list, const scores::KeptRuns& runs, const std::string& run)> list_changed;
+    // Told why, when a run from elsewhere went past its bound (else that is
+    // one line on err).
+    std::function<void(const std::string& why)> too_long;
+    // A replay's viewer's controls (none: it plays at its pace), and what a
+    // jump does to the recording being written (--record) before the game
+    // starts again: without it there are no jumps while one is written.
+    platform::ReplayControls* controls = nullptr;
+    std::function<void()> restart_record;
 };
 
 // The game on the given host: start-up in its order, the title menu, and
@@ -64,14 +75,16 @@ struct Played {
 // the driver's buttons included. Outermost, next to the game, stands the run
 // tape, which takes each run that enters the list to keep its recording
 // beside it.
-int play_wrapped(platform::Host& host, const Options& options, std::ostream* record, std::ostream& err,
+int play_wrapped(platform::Host& host, const Options& options, platform::TextOut* record, platform::TextOut& err,
                  const Played& played = {});
 
 // A recording replayed in front of host: the game reads the recording's
 // streams, and starts from the list it carries (played.script is set here;
-// the replay is told to play_wrapped as one).
+// the replay is told to play_wrapped as one). With the viewer's controls, a
+// jump plays the game again from the start, unseen up to the stage jumped
+// to (platform/record/replay_host.h).
 int play_replay(platform::Host& host, platform::headless::Script recording, const Options& options,
-                std::ostream* record, std::ostream& err, Played played = {});
+                platform::TextOut* record, platform::TextOut& err, Played played = {});
 
 // What the game needs of a script besides its streams: its list, its end.
 platform::headless::Script without_streams(const platform::headless::Script& script);

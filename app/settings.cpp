@@ -72,8 +72,13 @@ void apply_settings(std::string_view text, const std::string& shown_name, Option
     while (!text.empty()) {
         const std::size_t end = std::min(text.find('\n'), text.size());
         ++number;
-        const std::string why = apply_line(text.substr(0, end), options);
+        const std::string_view line = text.substr(0, end);
+        const std::string why = apply_line(line, options);
         if (!why.empty()) err << "vorky: " << shown_name << ":" << number << ": " << why << '\n';
+        // A ghost's recording is read when the game starts: one that cannot
+        // be raced is told then, at this line.
+        if (why.empty() && key_of(line) == "ghost" && options.ghost_file)
+            options.ghost_file_setting = shown_name + ":" + std::to_string(number);
         text.remove_prefix(std::min(end + 1, text.size()));
     }
 }

@@ -93,7 +93,10 @@ bool is_share_link(std::string_view text) { return text.find(MARK) != std::strin
 Unpacked unpack_share_link(std::string_view link, std::size_t max_bytes) {
     const std::size_t at = link.find(MARK);
     if (at == std::string_view::npos) return {std::nullopt, "it carries no #run="};
-    auto packed = from_base64url(link.substr(at + MARK.size()));
+    const std::string_view fragment = link.substr(at + MARK.size());
+    if (fragment.size() > LINK_MAX_CHARS)
+        return {std::nullopt, "it is longer than " + platform::files::size_text(LINK_MAX_CHARS) + ", the most a link carries"};
+    auto packed = from_base64url(fragment);
     if (!packed || packed->empty()) return {std::nullopt, "its run is not written in base64url"};
     const Zlib* lib = zlib();
     z_stream z{};
@@ -104,15 +107,16 @@ Unpacked unpack_share_link(std::string_view link, std::size_t max_bytes) {
     std::string text;
     int result = Z_OK;
     unsigned char buffer[65536];
-    while (result == Z_OK) {
+    while (result == Z_OK && text.size() <= max_bytes) {
         z.next_out = buffer;
         z.avail_out = sizeof buffer;
         result = lib->inflate_step(&z, Z_NO_FLUSH);
         text.append(reinterpret_cast<char*>(buffer), sizeof buffer - z.avail_out);
-        if (text.size() > max_bytes) result = Z_MEM_ERROR;
         if (result == Z_BUF_ERROR && z.avail_in == 0) break;  // cut short
     }
     lib->inflate_end(&z);
+    if (text.size() > max_bytes)
+        return {std::nullopt, "its run is larger than " + platform::files::size_text(max_bytes) + ", the most a link carries"};
     if (result != Z_STREAM_END) return {std::nullopt, "its run is damaged or cut short"};
     return {std::move(text), {}};
 }

@@ -11,7 +11,10 @@ void fill_closed_std_streams() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
         // The lowest free number is this one, as the lower ones are open.
-        const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        // Standard output is opened for reading only: what the program was
+        // asked to write there fails (EBADF), as it would on the closed
+        // stream, and is said so; stderr, closed, has no one to tell.
+        const int null = ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
         if (null >= 0 && null != fd) {
             ::dup2(null, fd);
             ::close(null);

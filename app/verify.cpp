@@ -31,6 +31,11 @@ struct Outcome {
     std::string problem;  // the run could not be played
 };
 
+// What a verdict says of a run that drives its entry, and of one that goes
+// on past its bound.
+constexpr std::string_view VERIFIED = "verified";
+constexpr std::string_view TOO_LONG = "too long to check";
+
 Outcome replay(const std::string& recording) {
     Outcome outcome;
     platform::headless::Script script;
@@ -44,7 +49,7 @@ Outcome replay(const std::string& recording) {
         outcome.problem = "the run does not carry the list it began from";
         return outcome;
     }
-    std::ostream nowhere(nullptr);
+    platform::NullOut nowhere;
     platform::record::VirtualHost nothing;
     Options replaying;
     replaying.headless = true;
@@ -54,6 +59,9 @@ Outcome replay(const std::string& recording) {
         outcome.total = total;
         outcome.name = name;
     };
+    played.too_long = [&](const std::string& why) { outcome.problem = std::string(TOO_LONG) + " (" + why + ")"; };
+    // A kept run may have been put there by anyone: it is replayed so far.
+    script.bound = platform::headless::RUN_FROM_ELSEWHERE;
     play_replay(nothing, std::move(script), replaying, nullptr, nowhere, played);
     return outcome;
 }
@@ -62,12 +70,14 @@ Outcome replay(const std::string& recording) {
 
 std::string verify_run(const std::string& recording, std::int16_t points, const std::string& name) {
     const Outcome outcome = replay(recording);
-    if (!outcome.problem.empty()) return outcome.problem;
-    if (!outcome.placed) return "the run drives " + std::to_string(outcome.total) + ", which does not enter the list";
-    if (outcome.total != points) return "the run drives " + std::to_string(outcome.total);
+    if (outcome.problem.starts_with(TOO_LONG)) return outcome.problem;
+    if (!outcome.problem.empty()) return "differs: " + outcome.problem;
+    if (!outcome.placed)
+        return "differs: the run drives " + std::to_string(outcome.total) + ", which does not enter the list";
+    if (outcome.total != points) return "differs: the run drives " + std::to_string(outcome.total);
     if (shown(outcome.name) != shown(name))
-        return "the run types the name " + platform::quoted(platform::cp437::to_utf8(shown(outcome.name)));
-    return {};
+        return "differs: the run types the name " + platform::quoted(platform::cp437::to_utf8(shown(outcome.name)));
+    return std::string(VERIFIED);
 }
 
 int run_verify(const Options& options, std::ostream& out, std::ostream& err) {
@@ -85,14 +95,9 @@ int run_verify(const Options& options, std::ostream& out, std::ostream& err) {
             out << line << "no run kept\n";
             continue;
         }
-        const std::string differs_by = verify_run(runs.recording[I], list.TULOS[I], list.NIMI[I]);
-        if (differs_by.empty()) {
-            out << line << "verified\n";
-            continue;
-        }
-        line += "differs: " + differs_by;
-        differs = true;
-        out << line << '\n';
+        const std::string verdict = verify_run(runs.recording[I], list.TULOS[I], list.NIMI[I]);
+        differs = differs || verdict != VERIFIED;
+        out << line << verdict << '\n';
     }
     return differs ? platform::exit_code::DIFFERS : 0;
 }

@@ -6,12 +6,13 @@
 // recording the player chooses).
 
 #include <exception>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 #include <variant>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "app/ghost.h"
 #include "app/options.h"
@@ -20,6 +21,7 @@
 #include "app/web_runs.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "platform/text_out.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/page_files.h"
 #include "platform/web/runs_page.h"
@@ -91,7 +93,7 @@ int main() {
     const app::Options options = problem.empty() ? std::get<app::Options>(parsed) : app::Options{};
     platform::web::WebHost host(platform::web::browser_page(), options.mute, options.text, options.palette, options.volume);
     if (!problem.empty()) {
-        std::cerr << "vorky: " << problem << '\n';
+        platform::error_out() << "vorky: " << problem << '\n';
         host.finish(platform::exit_code::USAGE);
         return platform::exit_code::USAGE;
     }
@@ -104,26 +106,29 @@ int main() {
     PageGhost ghost;
     host.set_ghost(&ghost, options.ghost, [&ghost] { return ghost.choose(); });
     if (options.ghost && !ghost.any_kept())
-        std::cerr << "vorky: no kept run to race yet: \"Race a recording\" below the canvas chooses one\n";
-    std::ofstream recording;
-    if (record) {
-        recording.open(RECORDING_FILE, std::ios::binary | std::ios::trunc);
+        platform::error_out() << "vorky: no kept run to race yet: \"Race a recording\" below the canvas chooses one\n";
+    // The recording's file, in memory: written as the game goes.
+    const int recording_fd = record ? ::open(RECORDING_FILE, O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
+    std::unique_ptr<platform::FdOut> recording;
+    if (recording_fd >= 0) {
+        recording = std::make_unique<platform::FdOut>(recording_fd);
         host.offer_recording(RECORDING_FILE);
     }
     int code = platform::exit_code::SOFTWARE;
     // What no one foresaw ends the program in one line, with the page told.
     try {
-        code = app::play_in_page(host, options, record ? &recording : nullptr);
+        code = app::play_in_page(host, options, recording.get());
     } catch (const std::exception& e) {
-        std::cerr << "vorky: internal error: " << e.what() << '\n';
+        platform::error_out() << "vorky: internal error: " << e.what() << '\n';
     } catch (...) {
-        std::cerr << "vorky: internal error\n";
+        platform::error_out() << "vorky: internal error\n";
     }
     // A list the browser would not keep is offered as a download, and the
     // exit code says it was not saved, as a failed save does on disk.
     if (!platform::web::persist_file(scores::LIST_FILE) && code == platform::exit_code::QUIT)
         code = platform::exit_code::LIST_NOT_SAVED;
     platform::web::persist_folder(scores::runs_folder().string());
+    if (recording_fd >= 0) ::close(recording_fd);
     host.finish(code);
     return code;
 }

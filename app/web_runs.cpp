@@ -1,16 +1,15 @@
 #include "app/web_runs.h"
 
 #include <filesystem>
-#include <iostream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 #include "app/play.h"
 #include "app/verify.h"
 #include "platform/cp437.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "platform/text_out.h"
 #include "platform/web/page_files.h"
 #include "platform/web/runs_page.h"
 #include "scores/kept_runs.h"
@@ -25,8 +24,7 @@ std::string verdict(const std::string& run, std::int16_t points, const std::stri
     const std::string key = run + '\n' + std::to_string(points) + '\n' + name;
     auto found = known.find(key);
     if (found == known.end()) {
-        const std::string differs = verify_run(run, points, name);
-        found = known.emplace(key, differs.empty() ? "verified" : "differs: " + differs).first;
+        found = known.emplace(key, verify_run(run, points, name)).first;
     }
     return found->second;
 }
@@ -45,12 +43,12 @@ std::optional<std::string> shared_run() {
 
 }  // namespace
 
-int play_in_page(platform::web::WebHost& host, const Options& options, std::ostream* record) {
+int play_in_page(platform::web::WebHost& host, const Options& options, platform::TextOut* record) {
     auto run = shared_run();
     if (!run) {
         Played played;
         played.list_changed = tell_page;
-        return play_wrapped(host, options, record, std::cerr, played);
+        return play_wrapped(host, options, record, platform::error_out(), played);
     }
     platform::web::page_is_replaying();
     // The player's own list stays beside the run, as it is.
@@ -61,13 +59,15 @@ int play_in_page(platform::web::WebHost& host, const Options& options, std::ostr
     try {
         script = platform::headless::parse_script(*run);
     } catch (const platform::headless::ScriptError& e) {
-        std::cerr << "vorky: the link's run:" << e.line << ": " << e.what() << '\n';
+        platform::error_out() << "vorky: the link's run:" << e.line << ": " << e.what() << '\n';
         return platform::exit_code::USAGE;
     }
+    // A link (or a dropped file) comes from anyone: its run is replayed so far.
+    script.bound = platform::headless::RUN_FROM_ELSEWHERE;
     host.set_title("Vorky \u2014 replay");
     Played played;
     played.window_replay = true;
-    return play_replay(host, std::move(script), options, record, std::cerr, played);
+    return play_replay(host, std::move(script), options, record, platform::error_out(), played);
 }
 
 }  // namespace app

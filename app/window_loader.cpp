@@ -35,7 +35,10 @@ std::unique_ptr<platform::Host> load_window(const platform::sdl::Options& option
         std::error_code error;
         if (!fs::exists(place, error)) continue;
         // The module stays loaded to the end: the host it makes lives in it.
-        module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Its own symbols are bound as it loads (it is linked so); SDL's
+        // many libraries bind theirs as they are first used, as they do in
+        // a program linked with SDL.
+        module = dlopen(place.c_str(), RTLD_LAZY | RTLD_LOCAL);
         if (module != nullptr) break;
         why = dlerror();
     }

@@ -10,6 +10,7 @@
 // platform::session_lost after the list is saved (platform/shared/session_signals.h).
 
 #include <array>
+#include <string>
 
 namespace platform {
 
@@ -19,11 +20,11 @@ constexpr int QUIT = 0;               // the quit key, a closed window, SIGTERM,
 constexpr int GRAPHICS_FAILED = 1;    // graphics mode failed and a drawing followed
 constexpr int USAGE = 2;              // a bad command line, input file, folder, or no display
 constexpr int INPUT_EXHAUSTED = 3;    // the headless input ran out of keys
-constexpr int RECORDING_CUT = 4;      // a recording played in the window ends before the game does
+constexpr int RECORDING_CUT = 4;      // a recording played in the window ends before the game does, or a replay stops at its bound
 constexpr int DIFFERS = 1;            // --verify: a kept run does not drive its entry
 constexpr int LIST_NOT_SAVED = 73;    // the game ended as the quit key ends it, but Lista.lst could not be saved (EX_CANTCREAT)
 constexpr int SOFTWARE = 70;          // a fault of the program's own (sysexits.h's EX_SOFTWARE)
-constexpr int TRANSCRIPT_LOST = 74;   // the headless transcript could not be written (EX_IOERR)
+constexpr int TRANSCRIPT_LOST = 74;   // standard output (the headless transcript, --help, a link) could not be written (EX_IOERR)
 constexpr int BREAK = 255;            // Ctrl-Break
 }  // namespace exit_code
 
@@ -37,10 +38,10 @@ inline constexpr std::array EXIT_CODES{
     ExitCodeMeaning{exit_code::GRAPHICS_FAILED, "graphics mode failed or a run differs"},
     ExitCodeMeaning{exit_code::USAGE, "bad command line, file or folder, or no display"},
     ExitCodeMeaning{exit_code::INPUT_EXHAUSTED, "--headless input out of keys"},
-    ExitCodeMeaning{exit_code::RECORDING_CUT, "a replay cut short"},
+    ExitCodeMeaning{exit_code::RECORDING_CUT, "a replay cut short, or stopped at its bound"},
     ExitCodeMeaning{exit_code::SOFTWARE, "an internal error"},
     ExitCodeMeaning{exit_code::LIST_NOT_SAVED, "Lista.lst not saved"},
-    ExitCodeMeaning{exit_code::TRANSCRIPT_LOST, "--headless transcript not written"},
+    ExitCodeMeaning{exit_code::TRANSCRIPT_LOST, "standard output not written"},
     ExitCodeMeaning{exit_code::BREAK, "Ctrl-Break"},
 };
 
@@ -59,5 +60,12 @@ struct QuitRequest {};
 
 // The headless host's key stream ran out: exit_code::INPUT_EXHAUSTED.
 struct InputExhausted {};
+
+// A replay of a run that did not come from this program's own play went
+// past its bound (platform/headless/script.h): app::play_game says why in
+// one line, and the replay ends with exit_code::RECORDING_CUT.
+struct ReplayTooLong {
+    std::string why;  // "the run goes on past 200000 frames"
+};
 
 }  // namespace platform

@@ -194,7 +194,8 @@ Whole read_whole(const Folder& folder, const std::string& name, Kind kind) {
 // ---- Temporary files ----------------------------------------------------------
 
 std::optional<TempName> temp_name_of(std::string_view name) {
-    if (!name.starts_with('.') || !name.ends_with(".tmp")) return std::nullopt;
+    // ".tmp" alone is no name of ours, and would leave nothing to cut.
+    if (name.size() < 6 || !name.starts_with('.') || !name.ends_with(".tmp")) return std::nullopt;
     name.remove_prefix(1);
     name.remove_suffix(4);
     // The last two dot-separated words, from the end: SERIAL, then PID.

@@ -5,9 +5,10 @@
 // machines that have them are in fill_lanes_avx2.cpp and
 // fill_lanes_avx512.cpp.
 //
-// equal(px, c): bit k set where px[k] == c; any_equal(px, c): whether any
-// is. Paint(bytes): the 64 bytes a row paints; full(px) paints all 64
-// pixels, some(px, bits) those whose bit is set.
+// Colour(c): a colour to look for; equal(px, c): bit k set where px[k] is
+// c; any_equal(px, c): whether any is. Paint(bytes): the 64 bytes a row
+// paints; full(px) paints all 64 pixels, some(px, bits) those whose bit is
+// set.
 
 #include <cstdint>
 #include <cstring>
@@ -21,16 +22,20 @@ namespace platform::fill_walk {
 #if defined(__SSE2__)
 
 struct BaseLanes {
-    [[gnu::always_inline]] static inline std::uint64_t equal(const std::uint8_t* px, std::uint8_t c) {
-        const __m128i b = _mm_set1_epi8(static_cast<char>(c));
+    struct Colour {
+        explicit Colour(std::uint8_t c) : v(_mm_set1_epi8(static_cast<char>(c))) {}
+        __m128i v;
+    };
+    [[gnu::always_inline]] static inline std::uint64_t equal(const std::uint8_t* px, const Colour& c) {
+        const __m128i b = c.v;
         auto bits16 = [&](int k) -> std::uint64_t {
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 16 * k));
             return static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(p, b)));
         };
         return bits16(0) | bits16(1) << 16 | bits16(2) << 32 | bits16(3) << 48;
     }
-    [[gnu::always_inline]] static inline bool any_equal(const std::uint8_t* px, std::uint8_t c) {
-        const __m128i b = _mm_set1_epi8(static_cast<char>(c));
+    [[gnu::always_inline]] static inline bool any_equal(const std::uint8_t* px, const Colour& c) {
+        const __m128i b = c.v;
         auto eq = [&](int k) {
             return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 16 * k)), b);
         };
@@ -72,20 +77,24 @@ struct BaseLanes {
     static constexpr std::uint64_t BYTES_01 = 0x0101010101010101ull;
     static constexpr std::uint64_t BYTES_80 = 0x8080808080808080ull;
 
+    struct Colour {
+        explicit Colour(std::uint8_t c) : eight(BYTES_01 * c) {}
+        std::uint64_t eight;  // eight pixels of it
+    };
     // Eight at a time: a byte's top bit set where it equals c, then the
     // eight top bits gathered into one byte.
-    static std::uint64_t equal(const std::uint8_t* px, std::uint8_t c) {
+    static std::uint64_t equal(const std::uint8_t* px, const Colour& c) {
         std::uint64_t bits = 0;
         for (int k = 0; k < 8; ++k) {
             std::uint64_t v;
             std::memcpy(&v, px + 8 * k, 8);
-            v ^= BYTES_01 * c;  // a zero byte where a pixel of colour c is
+            v ^= c.eight;  // a zero byte where a pixel of colour c is
             const std::uint64_t zero = ~(((v & ~BYTES_80) + ~BYTES_80) | v) & BYTES_80;
             bits |= ((zero >> 7) * 0x0102040810204080ull >> 56) << (8 * k);
         }
         return bits;
     }
-    static bool any_equal(const std::uint8_t* px, std::uint8_t c) { return equal(px, c) != 0; }
+    static bool any_equal(const std::uint8_t* px, const Colour& c) { return equal(px, c) != 0; }
 
     class Paint {
     public:

@@ -5,16 +5,27 @@
 
 #include "platform/fill_lanes.h"
 #include "platform/flood_walk.h"
+#include "platform/surface.h"
 
 namespace platform {
 
-using fill_walk::BaseLanes;
 using fill_walk::Job;
 using fill_walk::Span;
 using fill_walk::SpanRoom;
-using fill_walk::Walk;
+
+static_assert(fill_walk::W == SCREEN_WIDTH && fill_walk::H == SCREEN_HEIGHT, "the walk's rows are the surface's");
 
 namespace {
+
+fill_walk::WalkFunction walk_for(FillLanes lanes) {
+    switch (lanes) {
+#if VORKY_FILL_WIDE_LANES
+        case FillLanes::avx2: return &fill_walk::walk_avx2;
+        case FillLanes::avx512: return &fill_walk::walk_avx512;
+#endif
+        default: return &fill_walk::walk_with<fill_walk::BaseLanes>;
+    }
+}
 
 constexpr std::uint64_t BYTES_01 = 0x0101010101010101ull;
 
@@ -29,11 +40,27 @@ std::uint64_t row_bytes(std::uint8_t bits, std::uint8_t colour) {
 
 }  // namespace
 
+const std::vector<FillLanes>& FloodFill::lanes_here() {
+    static const std::vector<FillLanes> lanes = [] {
+        std::vector<FillLanes> here{FillLanes::base};
+#if VORKY_FILL_WIDE_LANES
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx2")) here.push_back(FillLanes::avx2);
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) here.push_back(FillLanes::avx512);
+#endif
+        return here;
+    }();
+    return lanes;
+}
+
 FloodFill::FloodFill()
     // Deep enough for the tracks; a deeper fill grows it.
     : spans_(1024),
       marks_(static_cast<std::size_t>(fill_walk::WORDS) * fill_walk::H),
-      marks_fill_(fill_walk::H, 0) {}
+      marks_fill_(fill_walk::H, 0),
+      walk_(walk_for(lanes_here().back())) {}
+
+void FloodFill::use(FillLanes lanes) { walk_ = walk_for(lanes); }
 
 FloodFill::FloodFill(FloodFill&&) noexcept = default;
 FloodFill& FloodFill::operator=(FloodFill&&) noexcept = default;
@@ -51,10 +78,10 @@ void FloodFill::fill(std::uint8_t* pixels, int x, int y, std::uint8_t border,
     // Painting that leaves every pixel in the border's colour needs no
     // marks: what is painted is border from then on.
     bool marks = false;
-    for (std::size_t r = 0; r < paint_.size(); ++r) {
+    for (std::size_t r = 0; r < pattern.size(); ++r) {
         const std::uint64_t row = row_bytes(pattern[r], colour);
         marks |= row != BYTES_01 * border;
-        for (int k = 0; k < 8; ++k) std::memcpy(paint_[r].data() + 8 * k, &row, 8);
+        for (std::size_t k = 0; k < 8; ++k) std::memcpy(paint_.data() + 64 * r + 8 * k, &row, 8);
     }
     if (marks && ++fill_ == 0) {
         // The marks' fill numbers wrapped: none may look like this fill's.
@@ -63,10 +90,7 @@ void FloodFill::fill(std::uint8_t* pixels, int x, int y, std::uint8_t border,
     }
     const Job job{pixels, border, paint_.data(), marks_.data(),
                   marks_fill_.data(), fill_, {spans_.data(), spans_.size()}, &FloodFill::grow, this};
-    if (marks)
-        Walk<BaseLanes, true>(job).run(x, y);
-    else
-        Walk<BaseLanes, false>(job).run(x, y);
+    walk_(job, x, y, marks);
 }
 
 }  // namespace platform

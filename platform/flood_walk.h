@@ -17,18 +17,18 @@
 // painted, a bit a pixel, in marks that belong to one fill: a row's marks
 // are cleared when the fill first comes to it.
 //
-// Only for the fill's own files: it is compiled once for each set of lanes.
+// Only for the fill's own files: it is compiled once for each set of lanes,
+// the wider ones in files built for the machines that have them, so it
+// uses nothing that another file could share with it (flood_fill.cpp
+// checks that the size is the surface's).
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/surface.h"
-
 namespace platform::fill_walk {
 
-constexpr int W = SCREEN_WIDTH;
-constexpr int H = SCREEN_HEIGHT;
+constexpr int W = 640;
+constexpr int H = 480;
 constexpr int WORDS = W / 64;  // a row in words of 64 pixels
 static_assert(W % 64 == 0, "a row is whole words");
 constexpr std::uint64_t ALL = ~std::uint64_t{0};
@@ -45,7 +45,7 @@ struct SpanRoom {
 struct Job {
     std::uint8_t* pixels;
     std::uint8_t border;
-    const std::array<std::uint8_t, 64>* paint;  // what row y paints: paint[y & 7], 64 pixels' worth
+    const std::uint8_t* paint;  // what row y paints, 64 pixels' worth from paint + 64 * (y & 7)
     std::uint64_t* marks;             // WORDS a row
     std::uint32_t* marks_fill;        // the fill each row's marks belong to
     std::uint32_t fill;
@@ -54,12 +54,10 @@ struct Job {
     void* owner;
 };
 
-inline std::uint64_t lowest_bit(std::uint64_t v) { return v & (0 - v); }
-
 template <class Lanes, bool MARKS>
 class Walk {
 public:
-    explicit Walk(const Job& job) : job_(job) {}
+    explicit Walk(const Job& job) : job_(job), border_(job.border) {}
 
     // Paints the region of (x, y), an open pixel.
     [[gnu::always_inline]] inline void run(int x, int y) const {
@@ -106,7 +104,7 @@ private:
     // The pixels of word w the fill may not enter: the border, and what
     // it has painted where that still looks like the region.
     [[gnu::always_inline]] inline std::uint64_t stops(const Row& r, int w) const {
-        std::uint64_t m = Lanes::equal(r.px + 64 * w, job_.border);
+        std::uint64_t m = Lanes::equal(r.px + 64 * w, border_);
         if (MARKS && !r.fresh) m |= r.marks[w];
         return m;
     }
@@ -161,7 +159,7 @@ private:
     // first stop after it (W at the row's end). m: the stops of l's word;
     // on return those of the end's word, the run painted included.
     [[gnu::always_inline]] inline int paint_run(const Row& r, int l, std::uint64_t& m) const {
-        const Paint paint(job_.paint[r.y & 7].data());
+        const Paint paint(job_.paint + 64 * (r.y & 7));
         int w = l >> 6;
         std::uint64_t from = ALL << (l & 63);
         if ((m & from) == 0) {
@@ -170,7 +168,7 @@ private:
             // Whole words while nothing stops the run.
             for (;;) {
                 if (++w == WORDS) return W;
-                if (Lanes::any_equal(r.px + 64 * w, job_.border) || (MARKS && !r.fresh && r.marks[w] != 0)) break;
+                if (Lanes::any_equal(r.px + 64 * w, border_) || (MARKS && !r.fresh && r.marks[w] != 0)) break;
                 paint.full(r.px + 64 * w);
                 if (MARKS) r.marks[w] = ALL;
             }
@@ -178,7 +176,7 @@ private:
             from = ALL;
         }
         const std::uint64_t stop = m & from;
-        const std::uint64_t run = from & (lowest_bit(stop) - 1);
+        const std::uint64_t run = from & ((stop & (0 - stop)) - 1);  // up to the first stop
         paint.some(r.px + 64 * w, run);
         if (MARKS) mark(r, w, run);
         m |= run;
@@ -234,6 +232,21 @@ private:
     }
 
     const Job& job_;
+    const typename Lanes::Colour border_;
 };
+
+// The walk with the lanes of one file: marks says whether it marks what it
+// paints. Each file of lanes has one (fill_lanes_*.cpp).
+using WalkFunction = void (*)(const Job& job, int x, int y, bool marks);
+void walk_avx2(const Job& job, int x, int y, bool marks);
+void walk_avx512(const Job& job, int x, int y, bool marks);
+
+template <class Lanes>
+void walk_with(const Job& job, int x, int y, bool marks) {
+    if (marks)
+        Walk<Lanes, true>(job).run(x, y);
+    else
+        Walk<Lanes, false>(job).run(x, y);
+}
 
 }  // namespace platform::fill_walk

@@ -137,7 +137,8 @@ private:
     bool on_ = false;
     unsigned entries_ = 0;
 
-    std::array<std::uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT> pixels_{};
+    // Rows start on cache lines: the fill reads and paints 64 pixels at a time.
+    alignas(64) std::array<std::uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT> pixels_{};
     std::uint8_t color_ = 15;
     std::uint8_t bkcolor_ = 0;
     FILLSETTINGSTYPE fill_{};

@@ -1,6 +1,5 @@
 #include "scores/kept_runs.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -118,11 +117,6 @@ bool is_stale_temp(std::string_view name) {
     return failed == std::errc{} && end == name.data() + name.size() && platform::files::maker_gone(pid);
 }
 
-bool is_regular_file(const platform::files::Folder& folder, const std::string& name) {
-    struct stat st {};
-    return ::fstatat(folder.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
-}
-
 }  // namespace
 
 std::filesystem::path runs_folder(const std::filesystem::path& list_file) {
@@ -169,8 +163,8 @@ SaveResult save_kept_runs(const Lista& list, const KeptRuns& runs, const std::fi
     for (int I = 1; I <= count; ++I) {
         if (runs.recording[I].empty()) continue;
         const std::string name = file_name(list.NIMI[I], list.TULOS[I], runs.recording[I]);
-        // The name holds the contents' hash: a file of that name is this run.
-        if (is_regular_file(folder, name)) continue;
+        // The name holds the contents' hash, but a name is no proof: a file
+        // of that name is kept only when it holds this run (replace sees to it).
         const auto replaced = platform::files::replace(folder, name, runs.recording[I], platform::files::Kind::KeptRun);
         if (!replaced) return fail("cannot write " + (path / name).string() + ": " + replaced.problem);
     }

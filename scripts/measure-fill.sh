@@ -1,54 +1,34 @@
 #!/usr/bin/env bash
 # FLOODFILL beside its floor, a memset of as many bytes as the fill paints,
-# from the benchmarks in tests/bench/fill_bench.cpp: each fill and its memset
-# run in turn (fill, memset, fill, memset ...) on one pinned core, and the
-# ratio is taken pair by pair, as this machine's speed drifts from second to
-# second. Prints the median with the lowest and highest of each; passes or
-# fails nothing.
+# in one run on one pinned core (BM_PairedFill in tests/bench): each fill
+# and its memset in turn, round after round, the ratio taken round by round
+# as this machine's speed drifts from second to second; once with each set
+# of lanes the machine has (base: SSE2 or plain words; avx2; avx512), the
+# widest being the one the program uses. Prints the medians with the 25th
+# and 75th percentiles; passes or fails nothing.
 #
-#   scripts/measure-fill.sh [BUILD-DIR] [PAIRS] [CORE]   (default: build 11 2)
+#   scripts/measure-fill.sh [BUILD-DIR] [SECONDS] [CORE]   (default: build 0.5 2)
 set -euo pipefail
 export LC_ALL=C
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath "${1:-$root/build}")"
-pairs="${2:-11}"
+seconds="${2:-0.5}"
 core="${3:-2}"
 bench="$build/tests/bench/vorky_bench"
 [[ -x "$bench" ]] || { echo "build the benchmarks first: make bench" >&2; exit 2; }
 
-# One benchmark's time per iteration in microseconds, from one short run.
-time_us() {
-    taskset -c "$core" "$bench" --benchmark_filter="^$1\$" --benchmark_min_time=0.05 \
-        --benchmark_format=csv 2>/dev/null |
-        awk -F, -v name="\"$1\"" '$1 == name {
-            t = $3; u = $5; gsub(/"/, "", u)
-            if (u == "ns") t /= 1000; else if (u == "ms") t *= 1000
-            printf "%.4f\n", t }'
-}
-
-# "median (lowest-highest)" of the numbers on standard input.
-spread() {
-    sort -g | awk '{ v[NR] = $1 } END {
-        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-        printf "%.3f (%.3f-%.3f)", m, v[1], v[NR] }'
-}
-
-# Each fill beside a memset of as many bytes in one piece; a track's fills
-# also beside a memset of each run they paint, which is what painting costs
-# before anything is looked at.
-fills=(BM_FillScreen/1 BM_FillScreen/7 BM_FillCarMarked)
-for stage in 1 2 3 4 5; do fills+=("BM_FillTrack/$stage" "BM_FillTrack/$stage:BM_FillTrackRunsMemset/$stage"); done
-printf "%-44s %-26s %-24s %s\n" "fill : its floor" "fill, us" "floor, us" "fill / floor"
-for pair in "${fills[@]}"; do
-    fill="${pair%%:*}"
-    floor="${fill%%/*}Memset${fill#"${fill%%/*}"}"
-    [[ "$pair" == *:* ]] && floor="${pair#*:}"
-    a=() b=() r=()
-    for ((i = 0; i < pairs; i++)); do
-        ta=$(time_us "$fill")
-        tb=$(time_us "$floor")
-        a+=("$ta") b+=("$tb") r+=("$(awk -v a="$ta" -v b="$tb" 'BEGIN { printf "%.4f", a / b }')")
-    done
-    printf "%-44s %-26s %-24s %s\n" "${fill#BM_} : ${floor#BM_}" "$(printf '%s\n' "${a[@]}" | spread)" \
-        "$(printf '%s\n' "${b[@]}" | spread)" "$(printf '%s\n' "${r[@]}" | spread)"
-done
+taskset -c "$core" "$bench" --benchmark_filter='^BM_PairedFill/' --benchmark_min_time="$seconds" \
+    --benchmark_format=csv 2>/dev/null | python3 -c '
+import csv, sys
+rows = list(csv.DictReader(sys.stdin))
+if not rows:
+    sys.exit("measure-fill: the benchmark printed nothing")
+def spread(row, name, digits):
+    f = lambda key: float(row[key])
+    return "%.*f (%.*f-%.*f)" % (digits, f(name), digits, f(name + "_p25"), digits, f(name + "_p75"))
+print("%-14s %-7s %8s  %-24s %-24s %s" % ("fill", "lanes", "bytes", "fill, us", "memset, us", "fill / memset"))
+for row in rows:
+    _, case, lanes = row["name"].split("/")[:3]
+    print("%-14s %-7s %8d  %-24s %-24s %s" % (case, lanes, float(row["bytes"]), spread(row, "fill_us", 3),
+          spread(row, "floor_us", 4), spread(row, "ratio", 2)))
+'

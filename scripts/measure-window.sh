@@ -9,7 +9,10 @@
 #   scripts/measure-window.sh [BUILD-DIR] [ROUNDS] [CORE]   (default: build 9 2)
 #
 # The screen is 1600x1200 unless XVFB_SCREEN says otherwise, as in
-# XVFB_SCREEN=1920x1080x24 for a common desktop's.
+# XVFB_SCREEN=1920x1080x24 for a common desktop's; PACE=no leaves out the
+# pace and measures only the start, the CPU and the memory; OPTIONS are
+# given to every start of the program (OPTIONS="--scale 2": a 1280x960
+# window, and the bare program's alike).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath "${1:-$root/build}")"
@@ -25,6 +28,7 @@ core="${3:-2}"
 source "$root/tests/scripts/sdl_xvfb.bash"
 start_xvfb
 
+if [[ "${PACE:-yes}" != no ]]; then
 echo "== A stage's pace: 2,000 pauses of 20 units down to 1, the car drawn and shown before each"
 "$measure" --delays 2000 --scale 1
 echo
@@ -37,9 +41,9 @@ echo "== Full screen, the graphics scaled sharply into the largest 4:3 area, the
 echo
 "$measure" --delays 2000 --fullscreen 1 --scaling integer
 echo
+fi
 
 echo "== The program: start-up to the first title shown, muted and with sound, beside a bare SDL program"
-echo "   (the three in turn on core $core, $rounds rounds; milliseconds, median (lowest-highest))"
 # FIRST_MS: milliseconds from the start of a command to the first frame it
 # says it showed; the command stays running (VORKY_PID).
 first_frame() {
@@ -54,7 +58,7 @@ first_frame() {
         sleep 0.02
     done
     [[ -n "$shown" ]] || fail "$1 showed no frame"
-    FIRST_MS=$(((shown - began) / 1000))
+    FIRST_MS="$(awk -v a="$shown" -v b="$began" 'BEGIN { printf "%.1f", (a - b) / 1000 }')"
 }
 stop() {
     kill "$VORKY_PID"
@@ -66,11 +70,23 @@ spread() {
         m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
         printf "%.2f (%.2f-%.2f)", m, v[1], v[NR] }'
 }
+# The program's own first window, which the bare program opens alike.
+read -r -a options <<<"${OPTIONS:-}"
+first_frame "$vorky" "${options[@]}" --mute
+WID="$(xdotool search --onlyvisible --classname '^vorky$' | head -1 || true)"
+[[ -n "$WID" ]] || fail "the program's window is not to be found"
+window_position
+size=("$WIN_W" "$WIN_H")
+stop
+echo "   (the three in turn on core $core, $rounds rounds, a ${size[0]}x${size[1]} window;"
+echo "   milliseconds, median (lowest-highest))"
 muted=() sound=() bare=() muted_ratio=() sound_ratio=()
 for ((i = 0; i < rounds; i++)); do
-    first_frame "$vorky" --mute; m=$FIRST_MS; stop
-    first_frame "$bare_window"; b=$FIRST_MS; stop
-    first_frame "$vorky"; s=$FIRST_MS; stop
+    first_frame "$vorky" "${options[@]}" --mute; m=$FIRST_MS; stop
+    first_frame "$bare_window" "${size[@]}"; b=$FIRST_MS
+    [[ $i -eq 0 ]] && bare_memory="$(awk '/VmHWM/ { print $2, $3 }' "/proc/$VORKY_PID/status")"
+    stop
+    first_frame "$vorky" "${options[@]}"; s=$FIRST_MS; stop
     muted+=("$m") bare+=("$b") sound+=("$s")
     muted_ratio+=("$(awk -v a="$m" -v b="$b" 'BEGIN { printf "%.3f", a / b }')")
     sound_ratio+=("$(awk -v a="$s" -v b="$b" 'BEGIN { printf "%.3f", a / b }')")
@@ -78,7 +94,7 @@ done
 echo "start-up --mute    $(printf '%s\n' "${muted[@]}" | spread) ms, $(printf '%s\n' "${muted_ratio[@]}" | spread) x the bare program"
 echo "start-up, sound    $(printf '%s\n' "${sound[@]}" | spread) ms, $(printf '%s\n' "${sound_ratio[@]}" | spread) x the bare program"
 echo "bare SDL program   $(printf '%s\n' "${bare[@]}" | spread) ms"
-first_frame "$vorky" --mute
+first_frame "$vorky" "${options[@]}" --mute
 
 # The last start stays: the title menu waits for a key.
 WID="$(xdotool search --onlyvisible --classname '^vorky' | head -1 || true)"
@@ -90,12 +106,12 @@ before=$(cpu)
 sleep 10
 after=$(cpu)
 awk -v t=$((after - before)) -v hz="$ticks" 'BEGIN { printf "CPU at the title   %.2f %% of a core over 10 s\n", 100 * t / hz / 10 }'
-echo "peak memory        $(awk '/VmHWM/ { print $2, $3 }' "/proc/$VORKY_PID/status") (at the title)"
+echo "peak memory        $(awk '/VmHWM/ { print $2, $3 }' "/proc/$VORKY_PID/status") (at the title; the bare program $bare_memory)"
 
 # A game's first stage too, for the memory it takes (quick delay units).
 kill "$VORKY_PID"
 wait "$VORKY_PID" 2>/dev/null || true
-start_vorky "$vorky" --mute --delay-unit 50
+start_vorky "$vorky" "${options[@]}" --mute --delay-unit 50
 wait_row 10 0 8 28 >/dev/null
 xdotool type --delay 50 u1
 wait_graphics 20 >/dev/null

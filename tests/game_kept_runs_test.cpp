@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/play.h"
+#include "app/share_link.h"
 #include "platform/exit.h"
 #include "platform/headless/headless_host.h"
 #include "scores/kept_runs.h"
@@ -171,6 +172,23 @@ TEST_F(KeptRuns, ALinkCarriesTheWholeRunAndADamagedOneChangesNothing) {
     EXPECT_EQ(run_files(), runs_before);
 }
 
+// A link carries a kept run's worth: one that inflates to more (a bomb of
+// zeros) stops inflating at the cap, and one longer than a link of that
+// size is refused before it is decoded.
+TEST_F(KeptRuns, ALinkBeyondItsCapIsRefusedInOneLine) {
+    const std::pair<std::string, std::string> cases[] = {
+        {app::share_fragment(std::string(app::LINK_RUN_MAX_BYTES + 1, '\0')),
+         "vorky: cannot play the link: its run is larger than 4 MiB, the most a link carries\n"},
+        {"#run=" + std::string(app::LINK_MAX_CHARS + 1, 'A'),
+         "vorky: cannot play the link: it is longer than 6 MiB, the most a link carries\n"},
+    };
+    for (const auto& [link, said] : cases) {
+        RunResult r = run_args({"--timedemo", link});
+        EXPECT_EQ(r.code, platform::exit_code::USAGE);
+        EXPECT_EQ(r.err, said);
+    }
+}
+
 // The recordings' first line and what format 2 holds beside the streams.
 struct FormatCase {
     const char* name;
@@ -237,7 +255,8 @@ TEST_F(KeptRuns, ARecordingCarriesItsListAndPlaysFromIt) {
 TEST_F(KeptRuns, ARecordingCutShortInTheWindowEndsInItsOwnLineAndCode) {
     auto script = platform::headless::parse_script("format 2\nlist 0\nkeys u1\nmouse 1 0 0 x5\n");
     platform::headless::Script rest = script;
-    std::ostringstream transcript, err;
+    std::ostringstream transcript;
+    platform::StringOut err;
     platform::headless::HeadlessHost host(std::move(script), transcript, {});
     app::Played played;
     played.script = &rest;

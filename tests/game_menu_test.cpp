@@ -156,6 +156,8 @@ TEST_P(CommandLine, RejectsBadUseWithOneLineAndTheUsage) {
     }
     std::ofstream("sparse.txt") << "keys l\n";
     std::filesystem::resize_file("sparse.txt", (64u << 20) + 1);
+    std::ofstream("big.txt") << "keys l\n";
+    std::filesystem::resize_file("big.txt", (4u << 20) + 1);
     RunResult r = run_args(c.args);
     EXPECT_EQ(r.code, c.code);
     EXPECT_TRUE(r.err.starts_with(c.err_starts)) << r.err;
@@ -202,6 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{{"--headless", "--input", "no\x1b[2Jsuch"}, 2,
                                     "vorky: cannot read input file 'no\\x1b[2Jsuch'\n"},
                     CommandLineCase{{"--timedemo", "bad.txt"}, 2, "vorky: bad.txt:3: "},
+                    CommandLineCase{{"--share-link", "bad.txt"}, 2,
+                                    "vorky: cannot make a link of 'bad.txt': it is no recording (line 3: "},
+                    CommandLineCase{{"--share-link", "big.txt"}, 2,
+                                    "vorky: cannot make a link of 'big.txt': it is larger than 4 MiB, the most a link carries\n"},
                     CommandLineCase{{"--replay", "bad.txt"}, 2, "vorky: bad.txt:3: "},
                     CommandLineCase{{"--replay", "bad.txt", "--headless", "--input", "bad.txt"}, 2,
                                     "vorky: --replay plays in the window;"},
@@ -303,8 +309,8 @@ TEST_F(Menu, HelpAndVersionGoToStdout) {
     RunResult help = run_args({"--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.starts_with("usage: vorky"));
-    // A screen of a tall terminal (56 rows), one line an option.
-    EXPECT_LT(std::count(help.out.begin(), help.out.end(), '\n'), 56);
+    // A screen of a tall terminal, one line an option.
+    EXPECT_LT(std::count(help.out.begin(), help.out.end(), '\n'), 50);
     for (const char* part : {"--dir DIR", "--headless", "F12", "Alt+Enter", "Esc", "Ctrl+Pause", "mouse button",
                              "Lista.lst", "XDG_DATA_HOME", "Exit status", "255"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;

@@ -76,10 +76,11 @@ TEST(OptionsDocs, TheManualPageAndTheGuideNameEveryExitCode) {
     }
 }
 
-// The keys a text names: "Alt+Enter", "F12", "Ctrl+F10", "Esc", "Pause";
+// The keys a text names: "Alt+Enter", "F12", "Ctrl+F10", "Esc", "Pause", a
+// replay's "Space", "Home", "Page Up" and "Page Down";
 // "Ctrl+F11/F12" names Ctrl+F11 and Ctrl+F12.
 std::set<std::string> keys_named(const std::string& text) {
-    static const std::regex key(R"(\b((?:(?:Ctrl|Alt|Shift)\+)*)(F[0-9]{1,2}|Enter|Esc|Pause)((?:/F[0-9]{1,2})*)\b)");
+    static const std::regex key(R"(\b((?:(?:Ctrl|Alt|Shift)\+)*)(F[0-9]{1,2}|Enter|Esc|Pause|Space|Home|Page Up|Page Down)((?:/F[0-9]{1,2})*)\b)");
     static const std::regex more(R"(/(F[0-9]{1,2}))");
     std::set<std::string> keys;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), key); it != std::sregex_iterator(); ++it) {
@@ -102,7 +103,7 @@ TEST(OptionsDocs, TheKeysOfHelpAreTheKeysOfTheManualPageAndAllInTheGuide) {
     const std::set<std::string> in_help = keys_named(help);
     // The window's keys at the least: a test of the test.
     for (const char* key : {"Alt+Enter", "F12", "Pause", "Ctrl+Pause", "Ctrl+F6", "Ctrl+F7", "Ctrl+F8", "Ctrl+F10",
-                            "Ctrl+F11", "Ctrl+F12", "Esc"})
+                            "Ctrl+F11", "Ctrl+F12", "Esc", "Space", "Home", "Page Up", "Page Down"})
         EXPECT_EQ(in_help.count(key), 1u) << "--help lacks " << key;
     const std::string man_keys = section(man_page(), ".SH KEYS", "\n.SH ");
     const std::string guide = read_source("docs/playing.md");

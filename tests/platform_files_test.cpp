@@ -181,7 +181,7 @@ TEST(TempName, IsTheNameAReplacementGivesItsTemporaryFile) {
     EXPECT_EQ(platform::files::temp_name_of(".Lista.lst.123.4.tmp")->file, "Lista.lst");
     EXPECT_EQ(platform::files::temp_name_of(".Lista.lst.123.4.tmp")->pid, 123);
     for (const char* other : {".Lista.lst.123.tmp", "Lista.lst.123.4.tmp", ".Lista.lst.x123.4.tmp", ".123.4.tmp",
-                              ".Lista.lst.0.4.tmp", ".Lista.lst.123.4.tmp~"})
+                              ".Lista.lst.0.4.tmp", ".Lista.lst.123.4.tmp~", ".tmp", ".a.tmp", "..tmp"})
         EXPECT_FALSE(platform::files::temp_name_of(other)) << other;
 }
 

@@ -98,6 +98,25 @@ TEST(StageFollower, TakesTheStageTheGameSaidBeginsAtItsEntryIntoGraphicsOnce) {
     }
 }
 
+TEST(StageFollower, AStageBegunOnANewSurfaceIsANewStageThoughItsEntriesCountTheSame) {
+    // A replay that jumps back plays its game again on a surface of its own,
+    // whose first entry counts as the old one's did.
+    platform::TextScreen text;
+    platform::StageFollower follower;
+    platform::Surface first;
+    follower.stage_begins(1);
+    enter_graphics(first);
+    EXPECT_TRUE(follower.observe({&text, &first}, ShowReason::Delay));
+    EXPECT_TRUE(follower.observe({&text, nullptr}, ShowReason::KeyWait) == false && follower.stage() == 0);
+    platform::Surface again;
+    follower.stage_begins(1);
+    enter_graphics(again);
+    ASSERT_EQ(again.entries(), first.entries());
+    EXPECT_TRUE(follower.observe({&text, &again}, ShowReason::Delay));
+    EXPECT_EQ(follower.stage(), 1);
+    EXPECT_EQ(follower.frame(), 0u);
+}
+
 class TwoStages : public platform::GhostSource {
 public:
     std::optional<GhostPath> path(int stage) override {

@@ -14,6 +14,7 @@
 #include "platform/headless/script.h"
 #include "platform/headless/script_writer.h"
 #include "platform/headless/stream_writer.h"
+#include "platform/text_out.h"
 
 using platform::Interrupt;
 using platform::KeyEvent;
@@ -212,7 +213,7 @@ TEST(MouseStreamInterrupts, ComeAtTheCheckAfterTheirReadsAndOldCloseStaysInTheKe
 // Every byte the key stream can hold, the mouse's runs and interrupts, and
 // the options come back from the writer's file as they went in.
 TEST(ScriptWriter, WritesWhatTheParserReadsBack) {
-    std::ostringstream file;
+    platform::StringOut file;
     {
         platform::headless::ScriptWriter writer(file);
         writer.comment("two\nlines");
@@ -309,7 +310,7 @@ const Consumed CONSUMED[] = {
 class StreamLines : public testing::TestWithParam<Consumed> {};
 
 TEST_P(StreamLines, AreWrittenAsTheGameConsumedThem) {
-    std::ostringstream file;
+    platform::StringOut file;
     {
         platform::headless::StreamWriter writer(file, GetParam().write_every);
         GetParam().steps(writer);
@@ -321,22 +322,17 @@ INSTANTIATE_TEST_SUITE_P(StreamWriter, StreamLines, testing::ValuesIn(CONSUMED),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What a kill leaves: the file as it stood at any flush is a whole file.
-class FlushPoints : public std::stringbuf {
+class FlushPoints : public platform::StringOut {
 public:
     std::vector<std::string> at_flush;
 
-protected:
-    int sync() override {
-        at_flush.push_back(str());
-        return 0;
-    }
+    void flush() override { at_flush.push_back(str()); }
 };
 
 TEST(ScriptWriter, EveryFlushLeavesAFileThatReads) {
     FlushPoints buffer;
-    std::ostream out(&buffer);
     {
-        platform::headless::ScriptWriter writer(out);
+        platform::headless::ScriptWriter writer(buffer);
         writer.comment("header");
         for (char c : std::string("P\x84ivi \\")) writer.key(static_cast<std::uint8_t>(c));
         writer.mouse({{1, 2, 1}, 3});

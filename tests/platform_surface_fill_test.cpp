@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/exit.h"
+#include "platform/flood_fill.h"
 #include "platform/font.h"
 #include "tests/support/outline.h"
 #include "tests/support/surface.h"
@@ -188,9 +189,7 @@ TEST_P(FillReaches, PaintsExactlyTheRegion) {
     EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Regions, FillReaches,
-    ::testing::Values(
+const std::vector<FillCase> REGIONS = {
         FillCase{"seed_on_border", [](Surface& s) { boxed(s, 2); }, 100, 150, 2, SOLIDFILL, 5},
         FillCase{"seed_left_of_surface", [](Surface&) {}, -1, 10, 2, SOLIDFILL, 5},
         FillCase{"seed_below_surface", [](Surface&) {}, 10, H, 2, SOLIDFILL, 5},
@@ -226,7 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"noise_pattern_over_mixed_floor", [](Surface& s) { noise(s, 2, 0.35, 2, true, 11, 7); }, 11, 7, 2,
                  XHATCHFILL, 7},
         FillCase{"noise_dense", [](Surface& s) { noise(s, 3, 0.45, 1, true, 300, 200); }, 300, 200, 1, WIDEDOTFILL,
-                 1}),
+                 1}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Regions, FillReaches, ::testing::ValuesIn(REGIONS),
     [](const auto& info) { return info.param.name; });
 
 TEST(Fill, MarksAreClearedBetweenFills) {
@@ -243,6 +245,84 @@ TEST(Fill, MarksAreClearedBetweenFills) {
     EXPECT_EQ(at(*s, 399, 299), 6);
     EXPECT_EQ(at(*s, 0, 0), 7);
     EXPECT_EQ(at(*s, 639, 479), 7);
+}
+
+// ---- Each way of looking at the pixels ------------------------------------------
+
+// The fill as the machine's every set of lanes does it, beside the reference:
+// the regions above and boards of random walls, floors and patterns.
+struct LanesCase {
+    FillLanes lanes;
+    FillCase fill;
+};
+
+std::string lanes_name(FillLanes lanes) {
+    switch (lanes) {
+        case FillLanes::base: return "base";
+        case FillLanes::avx2: return "avx2";
+        case FillLanes::avx512: return "avx512";
+    }
+    return "?";
+}
+
+std::vector<LanesCase> lanes_cases() {
+    std::vector<FillCase> fills;
+    for (const FillCase& c : REGIONS)
+        if (c.seed_x >= 0 && c.seed_x < W && c.seed_y >= 0 && c.seed_y < H) fills.push_back(c);
+    std::mt19937 rng(20);
+    const std::uint16_t patterns[] = {SOLIDFILL, HATCHFILL, EMPTYFILL, LTSLASHFILL, USERFILL};
+    for (int i = 0; i < 12; ++i) {
+        const auto wall = static_cast<std::uint16_t>(rng() % 16);
+        const double density = 0.1 + 0.04 * (i % 9);
+        const bool mixed = i % 2 == 1;
+        const int sx = static_cast<int>(rng() % W), sy = static_cast<int>(rng() % H);
+        const auto pattern = patterns[i % 5];
+        const auto colour = static_cast<std::uint16_t>(i % 3 == 0 ? wall : rng() % 16);
+        const unsigned seed = rng();
+        fills.push_back({"random_" + std::to_string(i),
+                         [=](Surface& s) { noise(s, seed, density, wall, mixed, sx, sy); }, sx, sy, wall, pattern,
+                         colour});
+    }
+    std::vector<LanesCase> cases;
+    for (const FillLanes lanes : FloodFill::lanes_here())
+        for (const FillCase& c : fills) cases.push_back({lanes, c});
+    return cases;
+}
+
+class FillLanesReach : public ::testing::TestWithParam<LanesCase> {};
+
+TEST_P(FillLanesReach, PaintsExactlyTheRegion) {
+    const FillCase& c = GetParam().fill;
+    auto s = entered_surface();
+    c.board(*s);
+    const Pixels before = s->pixels();
+    Pixels after = before;
+    FloodFill fill;
+    fill.use(GetParam().lanes);
+    const Pattern& p = c.pattern == USERFILL ? USER_PATTERN : STANDARD_FILLS[c.pattern];
+    // Twice, as a fill done before must not stop the next one.
+    for (int round = 0; round < 2; ++round) {
+        after = before;
+        fill.fill(after.data(), c.seed_x, c.seed_y, static_cast<std::uint8_t>(c.border & 15), p,
+                  static_cast<std::uint8_t>(c.colour & 15));
+    }
+    const Pixels expected = reference_fill(before, c);
+    int wrong = 0;
+    for (int i = 0; i < W * H; ++i) {
+        if (after[i] != expected[i] && ++wrong <= 5) {
+            ADD_FAILURE() << "at (" << i % W << "," << i / W << ") got " << int(after[i]) << " want "
+                          << int(expected[i]);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, FillLanesReach, ::testing::ValuesIn(lanes_cases()),
+                         [](const auto& info) { return lanes_name(info.param.lanes) + "_" + info.param.fill.name; });
+
+TEST(FillLanes, EveryMachineHasTheBaseOnes) {
+    ASSERT_FALSE(FloodFill::lanes_here().empty());
+    EXPECT_EQ(FloodFill::lanes_here().front(), FillLanes::base);
 }
 
 }  // namespace

@@ -45,6 +45,32 @@ TEST(WindowSize, FirstIsTheLargestFourToThreeThatFitsWithAFrame) {
     }
 }
 
+TEST(WindowSize, AsksForANewWindowWhereAFrameOfTheAllowanceFits) {
+    struct Case {
+        Rect usable;
+        Size window;
+        int x, y;
+    };
+    const Case cases[] = {
+        {{0, 0, 1366, 768}, {960, 720}, 195, 0},
+        {{0, 0, 1920, 1080}, {1376, 1032}, 264, 0},
+        {{0, 0, 1920, 1080}, {640, 480}, 632, 276},
+        {{0, 40, 1920, 1040}, {1280, 960}, 312, 56},
+        {{1920, 0, 1280, 1024}, {1920, 1440}, 1920, 0},
+    };
+    for (const Case& c : cases) {
+        int x = -1, y = -1;
+        first_place(c.usable, c.window, x, y);
+        EXPECT_EQ(x, c.x) << c.window.w << "x" << c.window.h;
+        EXPECT_EQ(y, c.y) << c.window.w << "x" << c.window.h;
+        // The frame's corner there, a frame of the allowance fits.
+        if (c.window.w + FRAME_ALLOWANCE_W <= c.usable.w && c.window.h + FRAME_ALLOWANCE_H <= c.usable.h) {
+            EXPECT_LE(x + c.window.w + FRAME_ALLOWANCE_W, c.usable.x + c.usable.w);
+            EXPECT_LE(y + c.window.h + FRAME_ALLOWANCE_H, c.usable.y + c.usable.h);
+        }
+    }
+}
+
 TEST(WindowSize, PlacesTheFramedWindowWhollyOnTheUsableArea) {
     struct Case {
         Rect usable;

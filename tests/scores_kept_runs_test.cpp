@@ -124,6 +124,21 @@ TEST(KeptRunsFolder, ARunThatIsALinkIsNeitherReadNorCopied) {
     EXPECT_EQ(scores::load_kept_runs(now).recording[1], "run of Bbbb");
 }
 
+// A file named as a run's save would name it, holding something else (by
+// hand, or by a hash's collision), is no proof that the run is kept: the
+// save writes the run over it.
+TEST(KeptRunsFolder, AFileNamedForARunButHoldingAnotherIsWrittenOver) {
+    vorky_test::TempFolder folder("vorky-kept-runs-forged");
+    const Lista list = make_list({{"Liisa", 48}});
+    KeptRuns runs;
+    runs.recording[1] = "run of Liisa";
+    ASSERT_TRUE(scores::save_kept_runs(list, runs));
+    const auto name = std::filesystem::directory_iterator("Lista.runs")->path();
+    { std::ofstream(name, std::ios::binary) << "something else"; }
+    ASSERT_TRUE(scores::save_kept_runs(list, runs));
+    EXPECT_EQ(scores::load_kept_runs(list).recording[1], "run of Liisa");
+}
+
 TEST(KeptRunsFolder, ThePlacementMovesTheRunsAsTheEntriesMove) {
     KeptRuns runs;
     for (int I = 1; I <= scores::LIST_SIZE; ++I) runs.recording[I] = "run " + std::to_string(I);

@@ -321,6 +321,8 @@ TEST_F(Controls, ScreenshotsKeepThePictureAtItsFourToThreeSize) {
 
 TEST_F(Controls, TheWindowIsNeverSmallerThanThePictureAtScaleOne) {
     WindowHost& host = open(2);
+    // (Set once the first picture is shown.)
+    host.present_now({&screen_, nullptr});
     int w = 0, h = 0;
     SDL_GetWindowMinimumSize(host.window(), &w, &h);
     EXPECT_EQ(w, 640);

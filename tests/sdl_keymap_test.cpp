@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sdl/keymap.h"
+#include "platform/shared/replay_controls.h"
 
 using platform::sdl::key_text;
 using platform::sdl::KeyAction;
@@ -171,6 +172,25 @@ TEST(MissingText, AKeyTypesItselfUntilTextIsSeenToCome) {
     MissingText sure(false);
     sure.key_down(SDLK_u, KMOD_NONE);
     EXPECT_EQ(sure.take(), std::nullopt);
+}
+
+// A replay's controls are the window's keys as the PC's key table names them.
+TEST(ReplayKeys, AreTheWindowsSpacePauseArrowsAndPageKeys) {
+    using platform::ReplayControl;
+    const struct {
+        SDL_Keycode sym;
+        Uint16 mod;
+        std::optional<ReplayControl> control;
+    } cases[] = {
+        {SDLK_SPACE, KMOD_NONE, ReplayControl::PauseOrGo}, {SDLK_PAUSE, KMOD_NONE, ReplayControl::PauseOrGo},
+        {SDLK_RIGHT, KMOD_NONE, ReplayControl::Frame},      {SDLK_DOWN, KMOD_NONE, ReplayControl::Slower},
+        {SDLK_UP, KMOD_NONE, ReplayControl::Faster},        {SDLK_PAGEDOWN, KMOD_NONE, ReplayControl::NextStage},
+        {SDLK_PAGEUP, KMOD_NONE, ReplayControl::StageStart}, {SDLK_HOME, KMOD_NONE, ReplayControl::FromStart},
+        {SDLK_PAUSE, KMOD_LCTRL, std::nullopt},             {SDLK_KP_6, KMOD_NUM, std::nullopt},
+        {SDLK_a, KMOD_NONE, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::replay_control(platform::sdl::key_press(c.sym, c.mod)), c.control) << c.sym;
 }
 
 }  // namespace

@@ -250,6 +250,34 @@ TEST_F(PictureAndSound, TheCrtLookIsInTheWindowAndItsScreenshotsOnly) {
     EXPECT_EQ(bytes("vorky-0001.png"), bytes(*expected));
 }
 
+TEST_F(PictureAndSound, TheGamesChangesShowBesideAndAfterAMessageAndUnderItOnlyWhenItIsGone) {
+    WindowHost& host = open();
+    host.present_now(stage_frame());
+    // The volume's note comes over the top-right corner; the game draws a
+    // pixel under it and one beside it in the same moment.
+    surface_.PUTPIXEL(630, 12, 15);
+    surface_.PUTPIXEL(100, 12, 15);
+    push_key(SDLK_F8, KMOD_LCTRL);
+    host.now();
+    ASSERT_EQ(host.messages().size(), 1u);
+    host.present_now(stage_frame());
+    auto game = std::make_unique<Picture>();
+    platform::draw_graphics(surface_, *game);
+    int w = 0, h = 0;  // the window is 640x480
+    auto pixels = window_pixels(w, h);
+    EXPECT_EQ(pixels[12 * 640 + 100], 0xFFFFFFFFu);
+    EXPECT_NE(pixels[12 * 640 + 630], 0xFFFFFFFFu);
+    // Every pixel is the picture with the note over it.
+    const Picture& shown = host.shown_with_messages();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) ASSERT_EQ(pixels[static_cast<std::size_t>(y) * w + x], shown.at(x, y)) << x << "," << y;
+    // Gone, the window is the game's picture to the last pixel.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    host.now();
+    ASSERT_TRUE(host.messages().empty());
+    EXPECT_EQ(window_pixels(w, h), std::vector<std::uint32_t>(game->pixels().begin(), game->pixels().end()));
+}
+
 std::vector<float> read_samples(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/exit.h"
 #include "platform/pc_keys.h"
 #include "platform/shared/quote.h"
 
@@ -300,10 +301,15 @@ Script parse_script(std::string_view text) {
 
 KeyEvent ScriptStreams::next_key() {
     if (next_key_ == script_.keys.size()) return {KeyEvent::Kind::EndOfInput, 0};
+    if (script_.bound && keys_read_ == script_.bound->keys)
+        throw ReplayTooLong{"the run goes on past " + std::to_string(script_.bound->keys) + " keys"};
+    ++keys_read_;
     return script_.keys[next_key_++];
 }
 
 MouseState ScriptStreams::mouse_read() {
+    if (script_.bound && mouse_reads_ == script_.bound->frames)
+        throw ReplayTooLong{"the run goes on past " + std::to_string(script_.bound->frames) + " frames"};
     ++mouse_reads_;
     checks_since_read_ = 0;
     if (mouse_index_ == script_.mouse.size()) {

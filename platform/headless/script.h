@@ -42,6 +42,17 @@ struct ListEntry {
     bool operator==(const ListEntry&) const = default;
 };
 
+// How far a run that did not come from this program's own play is replayed
+// (a kept run verified or watched, a link, a ghost's recording): a file may
+// hold a mouse read repeated four thousand million times, a car circling for
+// ever, or keys for ever. Far above any game: a stage's points stop at 32767,
+// and a game has five stages.
+struct ReplayBound {
+    std::uint64_t frames = 0;  // mouse reads, one a frame of a stage
+    std::uint64_t keys = 0;    // keys read
+};
+inline constexpr ReplayBound RUN_FROM_ELSEWHERE{200000, 100000};
+
 struct Script {
     int format = 1;
     // What a recording of format 2 holds beside the two streams, so that it
@@ -61,6 +72,9 @@ struct Script {
     std::vector<MouseInterrupt> interrupts;  // in the order of the file
     bool mouse_present = true;
     bool graphics_available = true;
+    // Not in the file: set by whoever loads a run from elsewhere. Reading
+    // past it throws platform::ReplayTooLong.
+    std::optional<ReplayBound> bound;
 };
 
 // A malformed input file: the line it was found on and what is wrong.
@@ -79,9 +93,11 @@ public:
     explicit ScriptStreams(Script script) : script_(std::move(script)) {}
 
     // The next item of the key stream; EndOfInput once it has run out.
+    // Past the script's bound, platform::ReplayTooLong.
     KeyEvent next_key();
     // The next mouse read; past the end of the stream the buttons are up and
-    // the mouse stays where it was.
+    // the mouse stays where it was. Past the script's bound,
+    // platform::ReplayTooLong.
     MouseState mouse_read();
     // One check for Ctrl-Break or a closed window.
     Interrupt poll_interrupt();
@@ -93,6 +109,7 @@ public:
 private:
     Script script_;
     std::size_t next_key_ = 0;
+    std::uint64_t keys_read_ = 0;
     std::size_t mouse_index_ = 0;
     std::uint32_t mouse_used_ = 0;
     std::uint64_t mouse_reads_ = 0;

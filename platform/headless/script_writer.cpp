@@ -1,6 +1,5 @@
 #include "platform/headless/script_writer.h"
 
-#include <cstdio>
 #include <string>
 
 #include "platform/cp437.h"
@@ -45,9 +44,9 @@ std::string escaped_text(std::string_view bytes) {
                     // which no reader would tell from a space.
                     cp437::append_utf8(text, cp437::to_unicode(byte));
                 } else {
-                    char hex[8];
-                    std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-                    text += hex;
+                    text += "\\x";
+                    text += "0123456789ABCDEF"[byte >> 4];
+                    text += "0123456789ABCDEF"[byte & 15];
                 }
         }
     }

@@ -4,13 +4,13 @@
 // it is written, so a file cut off by a crash or a kill still reads.
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/headless/script.h"
 #include "platform/host.h"
+#include "platform/text_out.h"
 
 namespace platform::headless {
 
@@ -22,7 +22,7 @@ std::string entry_directive(std::string_view word, const ListEntry& entry);
 
 class ScriptWriter {
 public:
-    explicit ScriptWriter(std::ostream& out) : out_(out) {}
+    explicit ScriptWriter(TextOut& out) : out_(out) {}
     ~ScriptWriter() {
         end_line();
         out_.flush();
@@ -51,7 +51,7 @@ public:
 private:
     void end_line();
 
-    std::ostream& out_;
+    TextOut& out_;
     bool in_keys_ = false;
 };
 

@@ -17,7 +17,7 @@ constexpr std::chrono::seconds WRITE_EVERY{1};
 
 }  // namespace
 
-Recorder::Recorder(Host& inner, std::ostream& out, std::string_view preamble)
+Recorder::Recorder(Host& inner, TextOut& out, std::string_view preamble)
     : HostWrapper(inner), streams_(out, WRITE_EVERY) {
     out << preamble;
     out.flush();

@@ -9,11 +9,11 @@
 // entry into graphics mode, the text screen at the first wait for a key
 // after each stage, and the final screen.
 
-#include <ostream>
 #include <string_view>
 
 #include "platform/headless/stream_writer.h"
 #include "platform/host_wrapper.h"
+#include "platform/text_out.h"
 
 namespace platform::record {
 
@@ -21,7 +21,7 @@ class Recorder : public HostWrapper {
 public:
     // preamble: the file's first lines, as they are (its format, what
     // recorded it and when, the delay unit, the list the game began from).
-    Recorder(Host& inner, std::ostream& out, std::string_view preamble);
+    Recorder(Host& inner, TextOut& out, std::string_view preamble);
 
     void show(const Frame& frame, ShowReason reason) override;
     KeyEvent next_key() override;

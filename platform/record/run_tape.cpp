@@ -4,16 +4,14 @@ namespace platform::record {
 
 void RunTape::begin() {
     streams_.reset();
-    text_.str({});
+    text_.take();
     streams_ = std::make_unique<headless::StreamWriter>(text_);
     streams_->lines().key(last_key_);
 }
 
 std::string RunTape::take() {
     streams_.reset();  // ends the run in progress and the open keys line
-    std::string text = text_.str();
-    text_.str({});
-    return text;
+    return text_.take();
 }
 
 KeyEvent RunTape::next_key() {

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "platform/headless/stream_writer.h"
 #include "platform/host_wrapper.h"
+#include "platform/text_out.h"
 
 namespace platform::record {
 
@@ -28,7 +28,7 @@ public:
     MouseState mouse_read() override;
 
 private:
-    std::ostringstream text_;
+    StringOut text_;
     std::unique_ptr<headless::StreamWriter> streams_;  // while a run is taped
     std::uint8_t last_key_ = 0;
 };

@@ -31,9 +31,9 @@ PcKey pc_key(SDL_Keycode sym) {
         case SDLK_ESCAPE: return PcKey::Escape;
         case SDLK_BACKSPACE: return PcKey::Backspace;
         case SDLK_TAB: return PcKey::Tab;
-        case SDLK_SPACE: return PcKey::Space;
         case SDLK_PAUSE: return PcKey::Pause;
         case SDLK_CANCEL: return PcKey::Cancel;
+        case SDLK_SPACE: return PcKey::Space;
         case SDLK_KP_0: return PcKey::Keypad0;
         case SDLK_KP_PERIOD: return PcKey::KeypadPeriod;
         default: return PcKey::Other;

@@ -12,6 +12,7 @@
 #include "platform/shared/ghost.h"
 #include "platform/shared/palette.h"
 #include "platform/shared/picture.h"
+#include "platform/shared/replay_controls.h"
 #include "platform/shared/steering.h"
 #include "platform/shared/volume.h"
 
@@ -57,6 +58,9 @@ struct Options {
     // start; Ctrl+F9 shows and hides it.
     GhostSource* ghost = nullptr;
     bool ghost_on = false;
+    // A replay's controls (replay_controls.h): its keys go there, and what
+    // the replay says of them is shown over the picture. None for a game.
+    ReplayControls* replay = nullptr;
 };
 
 // No display could be opened.

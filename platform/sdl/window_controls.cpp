@@ -1,7 +1,7 @@
 // The window's controls around the game: the Pause key and the lost focus,
-// the pointer held during a stage and let go with Ctrl+F10, and the speed
-// keys Ctrl+F11 and Ctrl+F12; what they say goes to the title bar and over
-// the picture.
+// the pointer held during a stage and let go with Ctrl+F10, the speed
+// keys Ctrl+F11 and Ctrl+F12, and a replay's keys; what they say goes to
+// the title bar and over the picture.
 
 #include "platform/shared/delay_unit.h"
 #include "platform/sdl/window_host.h"
@@ -122,11 +122,36 @@ void WindowHost::toggle_ghost() {
     title_.note(ghost_.toggle() ? "ghost shown" : "ghost hidden", clock());
 }
 
+bool WindowHost::replay_key(const SDL_KeyboardEvent& event) {
+    if (replay_ == nullptr) return false;
+    const auto control = replay_control(key_press(event.keysym.sym, event.keysym.mod));
+    if (!control) return false;
+    // A key held down steps on and on, or changes the speed on; it does
+    // not pause and go on again and again, nor jump again.
+    const bool repeats = *control == ReplayControl::Frame || *control == ReplayControl::Slower ||
+                         *control == ReplayControl::Faster;
+    if (!event.repeat || repeats) replay_->press(*control);
+    text_is_key_ = true;  // the space it types is the control's
+    key_time_ = event.timestamp;
+    return true;
+}
+
+void WindowHost::replay_told(const std::string& note, bool paused) {
+    replay_paused_ = paused;
+    update_title_state();
+    if (note.empty()) {
+        screen_->update_overlay(clock());
+        return;
+    }
+    tell(note);
+}
+
 void WindowHost::update_title_state() {
     // Over the picture the pause shows for as long as it lasts; the hint
     // of the held pointer stays in the title bar alone.
-    messages_.set_lasting(paused() ? "paused" : "");
-    if (paused()) {
+    const bool stopped = paused() || replay_paused_;
+    messages_.set_lasting(stopped ? "paused" : "");
+    if (stopped) {
         title_.set_state("paused");
     } else if (grabbed_) {
         title_.set_state("Ctrl+F10 releases the mouse");

@@ -25,14 +25,14 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
       pad_choice_(options.controls.pad),
       choices_(options.choices),
       screenshot_folder_(options.screenshot_folder),
-      ghost_(options.ghost, options.ghost_on) {
+      ghost_(options.ghost, options.ghost_on),
+      replay_(options.replay) {
     trace_first_frame_ = std::getenv("VORKY_TRACE_FIRST_FRAME") != nullptr;
-    const OpenedWindow opened = open_sdl_window(options, err_);
-    window_ = opened.window;
-    windowed_w_ = opened.windowed_w;
-    windowed_h_ = opened.windowed_h;
-    missing_text_ = MissingText(!opened.text_sure);
-    if (opened.refresh_interval > 0) pacer_.set_refresh_interval(opened.refresh_interval);
+    opened_ = open_sdl_window(options, err_);
+    window_ = opened_.window;
+    windowed_w_ = opened_.windowed_w;
+    windowed_h_ = opened_.windowed_h;
+    missing_text_ = MissingText(!opened_.text_sure);
     try {
         screen_ = std::make_unique<WindowScreen>(window_, options.text, palette_colours(options.palette),
                                                  options.scaling, options.look);
@@ -43,20 +43,27 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
         SDL_Quit();
         throw;
     }
-    // The sound card is opened after the first picture is shown: finding
-    // one can take a tenth of a second, and the first tone is far off.
+    // The window is finished, and the sound card and the gamepads are
+    // looked for, after the first picture is shown: finding a card can take
+    // a tenth of a second, finding pads reads the system's list of devices,
+    // and the first tone and the first read of the buttons are far off.
     sound_wanted_ = !options.mute;
-    pads_ = std::make_unique<WindowPads>();
+    if (replay_ != nullptr) replay_->told = [this](const std::string& note, bool paused) { replay_told(note, paused); };
     buttons_.set_sticky(options.controls.sticky);
     tell_choices();
-    screen_->redraw_whole();
 }
 
 WindowHost::~WindowHost() {
+    if (replay_ != nullptr) replay_->told = nullptr;
     tell_choices();
     pads_.reset();
     sound_.reset();
     screen_.reset();
+    // A window another client destroyed is left as it is, and SDL with it:
+    // taking it down, SDL would ask the X server for the gone window's state,
+    // read an answer that never came (what its stack held) as "mapped", and
+    // wait for ever for the window to be unmapped. The process ends next.
+    if (window_gone_) return;
     SDL_DestroyWindow(window_);
     SDL_Quit();
 }
@@ -67,6 +74,17 @@ void WindowHost::open_sound() {
     if (sound_) return;  // the mute key opened it already
     sound_ = WindowSound::open(err_, muted_ ? 0 : volume_);
     if (sound_) sound_->set(card_hz_);
+}
+
+void WindowHost::finish_window() {
+    if (finished_) return;
+    finished_ = true;
+    finish_sdl_window(opened_);
+    if (opened_.refresh_interval > 0) pacer_.set_refresh_interval(opened_.refresh_interval);
+}
+
+void WindowHost::open_pads() {
+    if (!pads_) pads_ = std::make_unique<WindowPads>();
 }
 
 int WindowHost::audio_rate() {
@@ -84,7 +102,14 @@ Micros WindowHost::clock() const {
 void WindowHost::pump() {
     if (pads_) pads_->update(clock(), false);
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
+    if (pacer_.presents() > 0) {
+        while (SDL_PollEvent(&event)) handle(event);
+    } else {
+        // Until the first picture is shown the display server's events wait
+        // (the window's opening brought many, and reading them would keep
+        // the picture waiting); those in SDL's queue already are taken.
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handle(event);
+    }
     type_missing_text();
     for (Interrupt signal; (signal = SessionSignals::take()) != Interrupt::None;)
         keys_.push({signal == Interrupt::Break ? KeyEvent::Kind::Break : KeyEvent::Kind::Close, 0});
@@ -135,10 +160,13 @@ void WindowHost::handle(const SDL_Event& event) {
             break;
         case SDL_SYSWMEVENT:
             // Destroyed by another client, the window is closed all the same.
-            if (window_destroyed(event)) keys_.push({KeyEvent::Kind::Close, 0});
+            if (window_destroyed(event)) {
+                window_gone_ = true;
+                keys_.push({KeyEvent::Kind::Close, 0});
+            }
             break;
         case SDL_KEYDOWN:
-            if (!steering_key(event.key)) handle_key(event.key);
+            if (!replay_key(event.key) && !steering_key(event.key)) handle_key(event.key);
             break;
         case SDL_KEYUP:
             steering_key(event.key);
@@ -190,7 +218,9 @@ void WindowHost::present(const Frame& frame, bool cursor_on) {
         err_ << "vorky: first frame shown at " << (static_cast<long long>(real.tv_sec) * 1000000 + real.tv_nsec / 1000)
              << " us\n";
     }
+    finish_window();
     open_sound();
+    open_pads();
 }
 
 void WindowHost::show(const Frame& frame, ShowReason reason) {
@@ -234,7 +264,8 @@ void WindowHost::wait_until(Micros when) {
     time_.wait_until(when, [this](Micros time_left) {
         pump();
         carry_out_requests(time_left);
-        return !keys_.close_waiting();
+        // A replay's control is carried out at once, by the replay.
+        return !keys_.close_waiting() && (replay_ == nullptr || !replay_->pending());
     });
 }
 
@@ -262,7 +293,8 @@ bool WindowHost::mouse_reset() {
 
 MouseState WindowHost::mouse_read() {
     // The gamepads as they are at this read.
-    if (pads_) pads_->update(clock(), true);
+    open_pads();
+    pads_->update(clock(), true);
     pump();
     int x = 0, y = 0;
     window_to_surface(screen_->placement_in_window(), mouse_x_, mouse_y_, x, y);

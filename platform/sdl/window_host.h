@@ -27,6 +27,7 @@
 #include "platform/shared/picture.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/window_open.h"
 #include "platform/sdl/window_pads.h"
 #include "platform/sdl/window_screen.h"
 #include "platform/sdl/window_sound.h"
@@ -69,6 +70,8 @@ public:
     std::vector<std::string> messages() const { return messages_.lines(clock()); }
     // The game is paused (the Pause key, or the focus lost during a stage).
     bool paused() const { return pause_ != PauseReason::None; }
+    // A replay's viewer paused it (Space).
+    bool replay_paused() const { return replay_paused_; }
     // The window holds the pointer (during a stage, until Ctrl+F10).
     bool pointer_held() const { return grabbed_; }
     // The ghost as the picture shows it.
@@ -142,6 +145,11 @@ private:
     void toggle_mute();
     // Ctrl+F9: the ghost shown or hidden, told in the title bar.
     void toggle_ghost();
+    // A replay's key: true when it is one of its controls, which goes to
+    // the replay and not to the window's own keys.
+    bool replay_key(const SDL_KeyboardEvent& event);
+    // What the replay said of a control, over the picture and in the title.
+    void replay_told(const std::string& note, bool paused);
     // The lasting part of the title: "paused", or how to free the pointer.
     void update_title_state();
     void present(const Frame& frame, bool cursor_on);
@@ -149,6 +157,8 @@ private:
     std::ostream& err_;
     std::chrono::steady_clock::time_point start_;
     SDL_Window* window_ = nullptr;
+    // Destroyed by another client: there is no X window left to take down.
+    bool window_gone_ = false;
     std::unique_ptr<WindowScreen> screen_;
     HostPacerClock<WindowHost> pacer_clock_{*this};
     FramePacer pacer_{pacer_clock_, [this](const Frame& frame, bool cursor_on) { present(frame, cursor_on); }};
@@ -156,6 +166,11 @@ private:
     // Sound is on but the card is not opened yet.
     bool sound_wanted_ = false;
     void open_sound();
+    void open_pads();
+    // The window as it was opened, finished after the first picture.
+    OpenedWindow opened_;
+    bool finished_ = false;
+    void finish_window();
     bool trace_first_frame_ = false;
 
     KeyQueue keys_;
@@ -216,6 +231,8 @@ private:
     int screenshot_next_ = 1;
     std::filesystem::path screenshot_folder_;
     Ghost ghost_;
+    ReplayControls* replay_ = nullptr;
+    bool replay_paused_ = false;
 };
 
 }  // namespace platform::sdl

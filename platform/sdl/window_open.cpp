@@ -136,7 +136,8 @@ Size window_size(const Options& options, const SDL_Rect& usable, bool usable_kno
 // Wholly on the desktop, its frame included. Where the window already lies
 // so it stays: a move waits for the window manager to make it, up to a
 // tenth of a second before the first picture.
-void keep_on_desktop(const OpenedWindow& opened, const SDL_Rect& usable) {
+void keep_on_desktop(const OpenedWindow& opened) {
+    const SDL_Rect& usable = opened.usable;
     // The frame the window manager gave the window and the place it put it
     // come as events.
     SDL_PumpEvents();
@@ -167,32 +168,38 @@ OpenedWindow open_sdl_window(const Options& options, std::ostream& err) {
     opened.windowed_w = size.w;
     opened.windowed_h = size.h;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    opened.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     opened.windowed_w, opened.windowed_h, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (usable_known) first_place({usable.x, usable.y, usable.w, usable.h}, size, x, y);
+    opened.window = SDL_CreateWindow(options.title.c_str(), x, y, opened.windowed_w, opened.windowed_h, flags);
     if (opened.window == nullptr) {
         std::string why = SDL_GetError();
         SDL_Quit();
         throw NoDisplay(why);
     }
-    // Below one picture at scale 1 the text cannot be read.
-    SDL_SetWindowMinimumSize(opened.window, PICTURE_WIDTH, PICTURE_HEIGHT);
-    if (usable_known && !options.fullscreen) keep_on_desktop(opened, usable);
-    set_icon(opened.window);
-    set_icccm_title(opened.window, options.title);
-    watch_destruction(opened.window);
-    SDL_ShowCursor(SDL_DISABLE);
+    opened.title = options.title;
+    opened.keep_on_desktop = usable_known && !options.fullscreen;
+    opened.usable = usable;
     // The game reads typed text. SDL starts without it on a Wayland desktop
     // that offers an input method while no keyboard is there yet (one that
     // comes later types keys and no text); asked for, it comes.
     SDL_StartTextInput();
     opened.text_sure = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
-
-    SDL_DisplayMode mode;
-    if (SDL_GetWindowDisplayMode(opened.window, &mode) == 0 && mode.refresh_rate > 0)
-        opened.refresh_interval = 1000000 / mode.refresh_rate;
     // Short pauses are slept precisely.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     return opened;
+}
+
+void finish_sdl_window(OpenedWindow& opened) {
+    // Below one picture at scale 1 the text cannot be read.
+    SDL_SetWindowMinimumSize(opened.window, PICTURE_WIDTH, PICTURE_HEIGHT);
+    if (opened.keep_on_desktop) keep_on_desktop(opened);
+    set_icon(opened.window);
+    set_icccm_title(opened.window, opened.title);
+    watch_destruction(opened.window);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(opened.window, &mode) == 0 && mode.refresh_rate > 0)
+        opened.refresh_interval = 1000000 / mode.refresh_rate;
 }
 
 // Xlib converts a title by the C library's character type; a title beyond

@@ -59,7 +59,7 @@ public:
     // The game's picture last put on the window: 640x480, or 720x400 for
     // VGA text; and what the window shows of it, the layers over it.
     const Picture& picture() const { return *picture_; }
-    const Picture& shown() const { return *shown_; }
+    const Picture& shown() const { return composing_ ? *shown_ : *picture_; }
     // The picture at its own width and 4:3, as a screenshot keeps it, in
     // the window's look.
     std::vector<std::uint32_t> picture_at_four_to_three(Size& size);
@@ -69,10 +69,21 @@ private:
     // Scales a part of the picture into the window's pixels; returns the
     // window pixels written.
     Rect scale_to_window(SDL_Surface* target, const Rect& placed, const Rect& part);
-    // Scales the parts into the window and shows them.
+    // Scales the parts into the window, to be shown with show_scaled();
+    // put_parts shows them at once.
+    void scale_parts(SDL_Surface* target, const Rect* parts, int count);
+    void show_scaled();
     void put_parts(SDL_Surface* target, const Rect* parts, int count);
     void put_changes(const PictureChanges& changes);
+    // A layer comes over the picture: the composed picture is kept from now
+    // on, and starts as the game's picture, before its changes are taken.
+    void start_composing(Micros now);
+    // The game's changes as the window shows them, the layers over them.
+    PictureChanges compose(const PictureChanges& changes, Micros now);
     void start_redraw();
+    // The first step of a redraw: the window's size, and the black strips
+    // around the picture to draw.
+    void begin_redraw(const SDL_Surface* target);
     // The black around the picture is drawn in strips of about this many
     // pixels: new window pixels are slow to touch the first time.
     static constexpr int BORDER_STRIP_PIXELS = 65536;
@@ -82,20 +93,28 @@ private:
     TextLook text_;
     Colours colours_;
     Scaling scaling_;
-    // The game's picture on the window, the next one drawn beside it, and
-    // the game's picture with the overlay over it, which is what is scaled.
+    // The game's picture on the window, the next one drawn beside it (and,
+    // its changes taken, the overlay's scratch), and the game's picture with
+    // the overlay over it; 0x0 until the first. While nothing is over the
+    // picture, the game's is what is scaled, and the composed one is neither
+    // drawn nor kept (composing_ false).
     std::unique_ptr<Picture> picture_;
     std::unique_ptr<Picture> next_picture_;
     std::unique_ptr<Picture> shown_;
+    bool composing_ = false;
     Overlay overlay_;
     SharpScaler scaler_;
     SharpScaler screenshot_scaler_;
     // For window pixels of another layout than 0xXXRRGGBB.
     std::vector<std::uint32_t> converted_;
+    // The window pixels written and not yet shown.
+    std::vector<SDL_Rect> to_show_;
     // The size of the window's pixels when the picture was last put on them.
     int surface_w_ = 0;
     int surface_h_ = 0;
     bool whole_pending_ = true;
+    // The window has had a whole picture of the game's.
+    bool drawn_ = false;
     // A redraw of the whole window under way: the strips of black it has
     // still to draw, the next band of picture rows, and the bands drawn
     // already that changed since.

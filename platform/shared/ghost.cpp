@@ -12,12 +12,13 @@ bool StageFollower::observe(const Frame& frame, ShowReason reason) {
     }
     if (reason != ShowReason::Delay) return false;
     bool first = false;
-    if (frame.graphics->entries() != entry_) {
+    if (frame.graphics->entries() != entry_ || told_) {
         // The first pause after an entry into graphics mode: the drive of
         // the stage the game said begins, or of none.
         entry_ = frame.graphics->entries();
         stage_ = coming_;
         coming_ = 0;
+        told_ = false;
         pauses_ = 0;
         first = stage_ != 0;
     }

@@ -41,7 +41,12 @@ class StageFollower {
 public:
     // The game's word that stage k begins (Host::stage_begins): the next
     // entry into graphics mode is that stage's drive.
-    void stage_begins(int stage) { coming_ = stage >= 1 && stage <= GHOST_STAGES ? stage : 0; }
+    // (A replay that starts its game again plays it on a new surface, whose
+    // count of entries starts again: the word alone marks the next entry.)
+    void stage_begins(int stage) {
+        coming_ = stage >= 1 && stage <= GHOST_STAGES ? stage : 0;
+        told_ = true;
+    }
     // Returns true when this show is the first pause of a stage.
     bool observe(const Frame& frame, ShowReason reason);
     // The stage being driven, 1 to 5; 0 outside a stage (and in graphics
@@ -54,6 +59,7 @@ public:
 private:
     unsigned entry_ = 0;
     int coming_ = 0;
+    bool told_ = false;
     int stage_ = 0;
     std::size_t pauses_ = 0;
 };

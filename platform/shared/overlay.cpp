@@ -41,6 +41,38 @@ void copy_part(const Picture& from, Picture& to, int x0, int x1, int y0, int y1)
         std::memcpy(to.row(y) + x0, from.row(y) + x0, static_cast<std::size_t>(x1 - x0 + 1) * 4);
 }
 
+// Only what differs from what is shown goes on: the bands' parts of the
+// composed picture into the shown one, and the parts that changed.
+PictureChanges put_differences(const Bands& bands, const Picture& composed, Picture& shown) {
+    PictureChanges out;
+    for (int b = 0; b < bands.count(); ++b) {
+        const auto i = static_cast<std::size_t>(b);
+        if (bands.hi[i] < bands.lo[i]) continue;
+        const int y0 = b * CHANGE_BAND_ROWS, y1 = std::min(y0 + CHANGE_BAND_ROWS, bands.height);
+        int l = bands.hi[i] + 1, r = bands.lo[i] - 1;
+        for (int y = y0; y < y1; ++y) {
+            const std::uint32_t* a = shown.row(y);
+            const std::uint32_t* s = composed.row(y);
+            for (int x = bands.lo[i]; x <= bands.hi[i]; ++x) {
+                if (a[x] != s[x]) {
+                    l = std::min(l, x);
+                    break;
+                }
+            }
+            for (int x = bands.hi[i]; x >= bands.lo[i]; --x) {
+                if (a[x] != s[x]) {
+                    r = std::max(r, x);
+                    break;
+                }
+            }
+        }
+        if (r < l) continue;
+        copy_part(composed, shown, l, r, y0, y1);
+        out.parts[static_cast<std::size_t>(out.count++)] = {l, y0, r - l + 1, y1 - y0};
+    }
+    return out;
+}
+
 std::uint32_t darken(std::uint32_t c, int keep) {
     const auto k = static_cast<std::uint32_t>(keep);
     return 0xFF000000u | ((((c & 0xFF00FFu) * k) >> 8) & 0xFF00FFu) | ((((c & 0xFF00u) * k) >> 8) & 0xFF00u);
@@ -51,12 +83,17 @@ constexpr int GLYPH_H = 16;
 
 }  // namespace
 
-Overlay::Overlay() : scratch_(std::make_unique<Picture>()) {}
-
 void Overlay::add(const OverlayLayer& layer) {
     layers_.push_back(&layer);
     drawn_.push_back({});
     areas_.push_back({});
+}
+
+bool Overlay::over(Size picture, Micros now) const {
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        if (!empty(drawn_[i]) || !empty(clipped(layers_[i]->area(picture, now), picture.w, picture.h))) return true;
+    }
+    return false;
 }
 
 PictureChanges Overlay::compose(const Picture& game, const PictureChanges& changes, Micros now, Picture& shown) {
@@ -95,6 +132,10 @@ PictureChanges Overlay::compose(const Picture& game, const PictureChanges& chang
         bands.mark(drawn_[i]);
     }
     for (int i = 0; i < changes.count; ++i) bands.mark(changes.parts[static_cast<std::size_t>(i)]);
+    if (scratch_ == nullptr) {
+        own_scratch_ = picture_to_draw();
+        scratch_ = own_scratch_.get();
+    }
     Picture& scratch = *scratch_;
     scratch.resize(width, height);
     for (int b = 0; b < bands.count(); ++b) {
@@ -107,34 +148,7 @@ PictureChanges Overlay::compose(const Picture& game, const PictureChanges& chang
         if (!empty(areas[i])) layers_[i]->draw(scratch, now);
         drawn_[i] = areas[i];
     }
-    // Only what differs from what is shown goes on.
-    PictureChanges out;
-    for (int b = 0; b < bands.count(); ++b) {
-        const auto i = static_cast<std::size_t>(b);
-        if (bands.hi[i] < bands.lo[i]) continue;
-        const int y0 = b * CHANGE_BAND_ROWS, y1 = std::min(y0 + CHANGE_BAND_ROWS, height);
-        int l = bands.hi[i] + 1, r = bands.lo[i] - 1;
-        for (int y = y0; y < y1; ++y) {
-            const std::uint32_t* a = shown.row(y);
-            const std::uint32_t* s = scratch.row(y);
-            for (int x = bands.lo[i]; x <= bands.hi[i]; ++x) {
-                if (a[x] != s[x]) {
-                    l = std::min(l, x);
-                    break;
-                }
-            }
-            for (int x = bands.hi[i]; x >= bands.lo[i]; --x) {
-                if (a[x] != s[x]) {
-                    r = std::max(r, x);
-                    break;
-                }
-            }
-        }
-        if (r < l) continue;
-        copy_part(scratch, shown, l, r, y0, y1);
-        out.parts[static_cast<std::size_t>(out.count++)] = {l, y0, r - l + 1, y1 - y0};
-    }
-    return out;
+    return put_differences(bands, scratch, shown);
 }
 
 std::vector<std::string> Messages::lines(Micros now) const {

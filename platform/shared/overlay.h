@@ -33,7 +33,10 @@ public:
 
 class Overlay {
 public:
-    Overlay();
+    // `scratch` is a picture it may draw in while it composes, whose content
+    // it does not keep (a host's next picture, once its changes are taken);
+    // without one it makes its own when a layer is first over the picture.
+    explicit Overlay(Picture* scratch = nullptr) : scratch_(scratch) {}
     // Layers are drawn in the order added; each must outlive the overlay.
     void add(const OverlayLayer& layer);
 
@@ -46,6 +49,10 @@ public:
     PictureChanges refresh(const Picture& game, Micros now, Picture& shown) {
         return compose(game, PictureChanges{}, now, shown);
     }
+    // Whether a layer is over a picture of this size at `now`, or still
+    // shown where compose last drew it. While none is, the shown picture is
+    // the game's, and a host may show the game's picture itself.
+    bool over(Size picture, Micros now) const;
 
 private:
     std::vector<const OverlayLayer*> layers_;
@@ -53,7 +60,8 @@ private:
     std::vector<Rect> drawn_;
     std::vector<Rect> areas_;
     // The parts being composed, before they are compared with `shown`.
-    std::unique_ptr<Picture> scratch_;
+    Picture* scratch_;
+    std::unique_ptr<Picture> own_scratch_;
 };
 
 // The messages: a lasting one ("paused", shown until it is changed) and a

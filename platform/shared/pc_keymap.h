@@ -40,10 +40,10 @@ enum class PcKey {
     Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Enter, Escape, Backspace, Tab, Pause, Cancel,
+    Space,  // the space bar (its space comes as text)
     // The keypad with Num Lock off; with it on these type digits.
     Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
     KeypadPeriod,
-    Space,  // the space bar: it types a space, as text
 };
 
 struct KeyPress {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "platform/host.h"
@@ -53,8 +54,14 @@ public:
 private:
     int width_ = PICTURE_WIDTH;
     int height_ = PICTURE_HEIGHT;
-    std::array<std::uint32_t, PICTURE_MAX_WIDTH * PICTURE_MAX_HEIGHT> pixels_{};
+    // Zero in a Picture made as a value (std::make_unique<Picture>());
+    // untouched in one made for drawing over (picture_to_draw()).
+    std::array<std::uint32_t, PICTURE_MAX_WIDTH * PICTURE_MAX_HEIGHT> pixels_;
 };
+
+// A picture to be drawn over before it is read: its pixels are left as they
+// are, so that the memory of what is never drawn is never taken.
+inline std::unique_ptr<Picture> picture_to_draw() { return std::unique_ptr<Picture>(new Picture); }
 
 // How text is drawn: as a VGA showed it, or in square 8x16 cells.
 enum class TextLook { Vga, Square };

@@ -8,7 +8,8 @@ namespace platform {
 namespace {
 
 std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight) {
-    if (weight >= 256) return a;
+    // Most of a picture is areas of one colour, where there is nothing to blend.
+    if (a == b || weight >= 256) return a;
     if (weight <= 0) return b;
     const std::uint64_t wa = static_cast<std::uint64_t>(weight);
     const std::uint64_t wb = 256 - wa;
@@ -107,12 +108,18 @@ void SharpScaler::scale_row(const Picture& picture, const Tap& t, std::uint32_t*
         return;
     }
     const int next = std::min(t.first + 1, src_h() - 1);
+    const std::size_t bytes = static_cast<std::size_t>(x1 - x0 + 1) * 4;
     const std::uint32_t* a = blended_row(picture, t.first, next, x0, x1);
     if (t.weight >= 256) {
-        std::memcpy(line + x0, a + x0, static_cast<std::size_t>(x1 - x0 + 1) * 4);
+        std::memcpy(line + x0, a + x0, bytes);
         return;
     }
     const std::uint32_t* b = blended_row(picture, next, t.first, x0, x1);
+    // Most of a picture is areas of one colour, where the two rows agree.
+    if (std::memcmp(a + x0, b + x0, bytes) == 0) {
+        std::memcpy(line + x0, a + x0, bytes);
+        return;
+    }
     for (int x = x0; x <= x1; ++x) line[x] = blend(a[x], b[x], t.weight);
 }
 

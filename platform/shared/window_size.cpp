@@ -23,4 +23,8 @@ void place_window(const Rect& usable, Size window, const Borders& frame, int& x,
     y = usable.y + std::max(0, (usable.h - outer_h) / 2) + frame.top;
 }
 
+void first_place(const Rect& usable, Size window, int& x, int& y) {
+    place_window(usable, window, {0, 0, FRAME_ALLOWANCE_H, FRAME_ALLOWANCE_W}, x, y);
+}
+
 }  // namespace platform

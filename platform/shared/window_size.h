@@ -29,4 +29,9 @@ struct Borders {
 // centred on the usable area, or starts at its top-left when larger.
 void place_window(const Rect& usable, Size window, const Borders& frame, int& x, int& y);
 
+// Where to ask for a new window, whose frame is not known yet: most window
+// managers put the frame's top-left corner there, and a frame up to the
+// allowance then fits, the window near the middle, with no move after.
+void first_place(const Rect& usable, Size window, int& x, int& y);
+
 }  // namespace platform

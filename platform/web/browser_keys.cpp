@@ -10,7 +10,7 @@ namespace {
 
 // The keys with names of their own. The keypad's keys with Num Lock off are
 // named as the navigation keys, and give the same scan codes.
-constexpr std::array<std::pair<std::string_view, PcKey>, 30> NAMED{{
+constexpr std::array<std::pair<std::string_view, PcKey>, 29> NAMED{{
     {"ArrowUp", PcKey::Up},       {"ArrowDown", PcKey::Down},     {"ArrowLeft", PcKey::Left},
     {"ArrowRight", PcKey::Right}, {"Home", PcKey::Home},          {"End", PcKey::End},
     {"PageUp", PcKey::PageUp},    {"PageDown", PcKey::PageDown},  {"Insert", PcKey::Insert},
@@ -20,7 +20,7 @@ constexpr std::array<std::pair<std::string_view, PcKey>, 30> NAMED{{
     {"F9", PcKey::F9},            {"F10", PcKey::F10},            {"F11", PcKey::F11},
     {"F12", PcKey::F12},          {"Enter", PcKey::Enter},        {"Escape", PcKey::Escape},
     {"Backspace", PcKey::Backspace}, {"Tab", PcKey::Tab},         {"Pause", PcKey::Pause},
-    {"Cancel", PcKey::Cancel},    {"Esc", PcKey::Escape},         {" ", PcKey::Space},
+    {"Cancel", PcKey::Cancel},    {"Esc", PcKey::Escape},
 }};
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -56,6 +56,8 @@ KeyPress press_of(std::string_view key, std::string_view code, const BrowserModi
     } else if (code.size() == 4 && code.starts_with("Key")) {
         press.key = PcKey::Letter;
         press.letter = lower(code[3]);
+    } else if (key == " " || code == "Space") {
+        press.key = PcKey::Space;
     } else if (code.size() == 6 && code.starts_with("Digit")) {
         press.key = PcKey::Digit;
         press.letter = code[5];

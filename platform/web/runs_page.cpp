@@ -2,9 +2,6 @@
 
 #include <emscripten.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 EM_JS(void, vorky_runs_begin, (const char* list, int size), { VorkyRuns.begin(list, size); });
 EM_JS(void, vorky_runs_entry, (const char* name, int points, const char* run, const char* verdict), {

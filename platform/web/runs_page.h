@@ -12,7 +12,7 @@ namespace platform::web {
 
 // One entry as the page shows it: the name in UTF-8, the points, the run's
 // recording (empty for none), and whether replaying the run drives that
-// entry ("verified", or "differs: the run drives 15").
+// entry ("verified", "differs: the run drives 15", or "too long to check (...)").
 struct PageEntry {
     std::string name;
     int points = 0;

@@ -5,8 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <iostream>
 #include <vector>
+
+#include "platform/text_out.h"
 
 // The page's half is storage.js.
 EM_JS(int, vorky_storage_size, (const char* name), { return VorkyStorage.size(UTF8ToString(name)); });
@@ -27,7 +28,7 @@ void restore_file(const std::string& name) {
     if (fd < 0) return;
     const bool whole = ::write(fd, bytes.data(), static_cast<std::size_t>(size)) == size;
     ::close(fd);
-    if (!whole) std::cerr << "vorky: could not restore " << name << '\n';
+    if (!whole) platform::error_out() << "vorky: could not restore " << name << '\n';
 }
 
 bool persist_file(const std::string& name) {
@@ -38,7 +39,7 @@ bool persist_file(const std::string& name) {
     for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.insert(bytes.end(), buffer, buffer + got);
     ::close(fd);
     if (vorky_storage_write(name.c_str(), bytes.data(), static_cast<int>(bytes.size()))) return true;
-    std::cerr << "vorky: the browser would not store " << name << "; the page offers it as a download\n";
+    platform::error_out() << "vorky: the browser would not store " << name << "; the page offers it as a download\n";
     vorky_storage_refused(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
     return false;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Started with a standard stream closed, the program gives it /dev/null
 # before it opens anything, so no file it opens (a recording) takes the
-# stream's number and receives the transcript or a message.
+# stream's number and receives the transcript or a message (the transcript
+# meant for a closed stdout is lost all the same: exit code 74).
 #
 #   bash app_closed_streams_test.sh PATH-TO-VORKY
 set -euo pipefail
@@ -21,7 +22,10 @@ for closed in '0<&-' '1>&-' '2>&-' '0<&- 1>&- 2>&-'; do
     rm -f rec.txt
     code=0
     eval "\"\$vorky\" --headless --input game.txt --record rec.txt $closed" > /dev/null 2>&1 || code=$?
-    [[ "$code" == 3 ]] || fail "$closed: exit code $code, expected 3"
+    # The transcript meant for a closed stdout is lost, and that is said.
+    expected=3
+    [[ "$closed" != *'1>&-'* ]] || expected=74
+    [[ "$code" == "$expected" ]] || fail "$closed: exit code $code, expected $expected"
     ! grep -q -e 'no more keys' -e '^screen t=' -e '^exit ' rec.txt ||
         fail "$closed: the recording holds what was meant for a standard stream: $(head -c 300 rec.txt)"
     "$vorky" --headless --input rec.txt > replay.out 2> /dev/null || true

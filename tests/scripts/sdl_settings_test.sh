@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The settings file with the real program in a window under Xvfb: its
 # settings open the window, a bad line is told with the file and the line
-# while the rest still counts, the full screen chosen with Alt+Enter is
+# while the rest still counts (a ghost that cannot be raced too), the full screen chosen with Alt+Enter is
 # written back when the program ends (the player's comments and other lines
 # kept) and the next start opens in it; --no-config reads none of it.
 #
@@ -58,4 +58,13 @@ sleep 0.7
 window_position
 quit
 [[ "$(cat "$conf")" == "$before" ]] || fail "--no-config wrote the file"
+
+# A ghost's recording that cannot be raced is one bad setting among others:
+# one line at its line, and the game starts with the rest.
+printf 'scale = 1\nmute = yes\nghost = /nonexistent\n' >"$conf"
+start_vorky "$vorky"
+[[ "$WIN_W" == 640 ]] || fail "the other settings did not count beside a bad ghost: ${WIN_W}x$WIN_H"
+[[ "$(cat "$WORK/stderr.txt")" == "vorky: $conf:3: no ghost to race: cannot read input file '/nonexistent'" ]] ||
+    fail "the bad ghost was told as: $(cat "$WORK/stderr.txt")"
+quit
 echo "PASS"

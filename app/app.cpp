@@ -13,6 +13,7 @@
 #include "app/load.h"
 #include "app/options.h"
 #include "app/play.h"
+#include "app/practice.h"
 #include "app/record_file.h"
 #include "app/settings.h"
 #include "app/share_link.h"
@@ -119,6 +120,7 @@ platform::sdl::Options window_options(const Options& options, const std::optiona
         window.grab_in_graphics = false;
     }
     if (options.autopilot) window.title = "Vorky \u2014 autopilot";
+    else if (options.practice != 0 && !recording) window.title = "Vorky \u2014 practice";
     return window;
 }
 #endif
@@ -195,9 +197,12 @@ bool prepare_dir(const std::string& dir, std::ostream& err) {
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::error_code error;
     if (std::filesystem::equivalent(a, b, error)) return true;
-    const auto wa = std::filesystem::weakly_canonical(a, error);
+    // (What equivalent() found missing is not the error of what follows; a
+    // relative path none of which is there yet is made whole first.)
+    error.clear();
+    const auto wa = std::filesystem::weakly_canonical(std::filesystem::absolute(a, error), error);
     if (error) return false;
-    const auto wb = std::filesystem::weakly_canonical(b, error);
+    const auto wb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, error), error);
     return !error && wa == wb;
 }
 
@@ -211,6 +216,7 @@ const char* record_would_overwrite(const Options& options, const std::string& pa
     std::error_code error;
     const auto folder = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error).parent_path(), error);
     if (!error && same_file(folder, scores::runs_folder(list))) return "the kept runs";
+    if (!error && same_file(folder, practice_folder(list))) return "the practice's bests";
     struct stat in {}, rec {};
     if (::fstat(0, &in) == 0 && S_ISREG(in.st_mode) && ::stat(path.c_str(), &rec) == 0 && in.st_dev == rec.st_dev &&
         in.st_ino == rec.st_ino)

@@ -1,6 +1,7 @@
 #include "app/ghost.h"
 
 #include "app/play.h"
+#include "game/rules.h"
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
 #include "platform/pc.h"
@@ -10,25 +11,38 @@
 
 namespace app {
 
-platform::GhostPaths ghost_paths(platform::headless::Script recording, std::string* too_long) {
+FirstGame first_game(platform::headless::Script recording, int practice) {
+    const int processor = recording.processor.value_or(0);
     // A ghost's recording comes from anywhere: it is played so far.
     if (!recording.bound) recording.bound = platform::headless::RUN_FROM_ELSEWHERE;
     platform::record::GhostRecorder host(std::move(recording));
+    FirstGame drove;
     {
         platform::Pc pc(host, 1000);
         grafiikka::Grafiikka unit(pc);
         // No list save is handed to it: nothing of the player's is touched.
         game::Vorky vorky(pc, unit);
+        vorky.stage_driven = [&](int stage, std::int16_t points) {
+            if (stage >= 1 && stage <= platform::GHOST_STAGES) drove.points[static_cast<std::size_t>(stage - 1)] = points;
+        };
+        if (practice != 0) vorky.PROSESSORI = game::class_pause(processor);
         try {
             // However the recording's game ends (with its keys, most often,
             // or at its bound), what it drove until then holds.
-            const GameEnd end = play_to_end(vorky);
-            if (end.ending == Ending::TooLong && too_long != nullptr) *too_long = end.why;
+            const GameEnd end = play_to_end(vorky, {}, practice);
+            if (end.ending == Ending::TooLong) drove.too_long = end.why;
         } catch (const platform::record::GhostRecorder::Done&) {
             // The first game is over: its stages are all taken.
         }
     }
-    return host.take_paths();
+    drove.paths = host.take_paths();
+    return drove;
+}
+
+platform::GhostPaths ghost_paths(platform::headless::Script recording, std::string* too_long) {
+    FirstGame drove = first_game(std::move(recording));
+    if (too_long != nullptr && !drove.too_long.empty()) *too_long = drove.too_long;
+    return std::move(drove.paths);
 }
 
 bool any_path(const platform::GhostPaths& paths) {

@@ -4,6 +4,8 @@
 // a kept run, when the stage begins), with no window, no sound and no
 // transcript.
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,10 +19,21 @@
 
 namespace app {
 
-// The car's path in each stage that the recording's first game drove. The
-// game is played from an empty list, which a first game's stages do not
-// depend on, and no further than the bound of a run from elsewhere
-// (platform/headless/script.h): when it goes on past it, too_long is told why.
+// What a recording's first game drove in each stage: the car's path and
+// the points. The game is played from an empty list, which a first game's
+// stages do not depend on, and no further than the bound of a run from
+// elsewhere (platform/headless/script.h): when it goes on past it, too_long
+// says why. With `practice`, the recording is a practice of that stage (its
+// processor class from its "processor" line, else from its keys), and its
+// first drive of the stage is taken.
+struct FirstGame {
+    platform::GhostPaths paths;
+    std::array<std::optional<std::int16_t>, platform::GHOST_STAGES> points{};
+    std::string too_long;
+};
+FirstGame first_game(platform::headless::Script recording, int practice = 0);
+// The paths alone; what too_long points to is told why the play stopped
+// at its bound.
 platform::GhostPaths ghost_paths(platform::headless::Script recording, std::string* too_long = nullptr);
 
 // Whether any stage has a path.

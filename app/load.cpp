@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/practice.h"
 #include "app/share_link.h"
 #include "platform/files.h"
 #include "platform/shared/quote.h"
@@ -137,6 +138,13 @@ bool load_ghost(const Options& options, std::unique_ptr<KeptRuns>& kept, std::un
         // The window has the kept runs' ghost at hand for Ctrl+F9, shown at
         // the start when --ghost asks for it.
         if (!options.ghost && (options.headless || options.timedemo)) return true;
+        if (options.practice != 0) {
+            // A practice races its best drive of the stage, which the first
+            // drive keeps: there is always one to come.
+            kept = std::make_unique<ListFileRuns>(list_file_of(options));
+            ghost = std::make_unique<PracticeGhost>(list_file_of(options), *kept);
+            return true;
+        }
         // The best kept run that reached each stage, asked for at the stage.
         kept = std::make_unique<ListFileRuns>(list_file_of(options));
         if (kept->runs().empty()) {

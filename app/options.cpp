@@ -135,7 +135,7 @@ constexpr std::array OPTIONS{
                        return bad_value(v, "--scale", "a whole number 1-16");
                    return std::nullopt;
                }, true},
-    word_option<SCALING>("HOW", "'sharp' (default): the largest 4:3 area; 'integer': whole multiples of 640x480",
+    word_option<SCALING>("HOW", "'sharp' fills the largest 4:3 area (the default), 'integer' whole multiples only",
                          false),
     OptionSpec{"--fullscreen", "", "start in full screen (Alt+Enter toggles it)", false,
                set_flag<&Options::fullscreen>, true},
@@ -211,6 +211,18 @@ constexpr std::array OPTIONS{
                        return bad_value(v, "--watch", "a place on the list, 1-10");
                    return std::nullopt;
                }},
+    OptionSpec{"--practice", "N", "drive stage N alone, again and again, never touching the list", true,
+               [](Options& o, std::string_view v) -> std::optional<UsageError> {
+                   if (!parse_whole(v, o.practice) || o.practice < 1 || o.practice > 5)
+                       return bad_value(v, "--practice", "a stage, 1-5");
+                   return std::nullopt;
+               }},
+    OptionSpec{"--processor", "P", "the processor class of --practice: 1 386, 2 486, 3 Pentium (else asked)", true,
+               [](Options& o, std::string_view v) -> std::optional<UsageError> {
+                   if (!parse_whole(v, o.processor) || o.processor < 1 || o.processor > 3)
+                       return bad_value(v, "--processor", "1, 2 or 3");
+                   return std::nullopt;
+               }},
     OptionSpec{"--share-link", "FILE", "print a link's fragment (#run=...) carrying a recording",
                false, set_name<&Options::share_link>},
     OptionSpec{"--help", "", "this text", false, set_flag<&Options::help>},
@@ -270,6 +282,17 @@ std::string exit_code_lines() {
     return text + line + '\n';
 }
 
+// What --practice and --processor cannot go with.
+std::optional<UsageError> practice_conflict(const Options& options) {
+    if (options.processor != 0 && options.practice == 0)
+        return UsageError{"--processor works only with --practice (a game asks for the class)"};
+    if (options.practice == 0) return std::nullopt;
+    if (options.verify || options.watch != 0 || options.share_link)
+        return UsageError{"--practice drives one stage; --verify, --watch and --share-link are for the list's runs"};
+    if (options.replay_saves) return UsageError{"--practice never writes the list: --replay-saves has nothing to do"};
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::span<const OptionSpec> option_table() { return OPTIONS; }
@@ -290,8 +313,7 @@ std::filesystem::path list_file_of(const Options& options) {
 std::string usage_text() { return "usage: vorky [options]\n" + option_lines(); }
 
 std::string help_text() {
-    return "usage: vorky [options]: drive the blue car round five special stages with two mouse buttons\n"
-           "\n" +
+    return "usage: vorky [options]: drive the blue car round five special stages with two mouse buttons\n" +
            option_lines() +
            "\n"
            "Keys: U new game, T the ten best, L quit; 1, 2, 3 the processor class; the\n"
@@ -299,10 +321,9 @@ std::string help_text() {
            "  speed up; Esc leaves the result and the list; Alt+Enter full screen; F12 a\n"
            "  screenshot; Pause stops the game until the next key; Ctrl+F10 frees the\n"
            "  pointer; Ctrl+F11/F12 a slower/faster game; Ctrl+F6 sound off/on, Ctrl+F7/F8\n"
-           "  quieter/louder. Ctrl+Pause or SIGINT is Ctrl-Break (the list is not written);\n"
-           "  closing the window, SIGTERM, SIGHUP end the game with the list written. In a\n"
-           "  replay: Space or Pause pauses and goes on, Right a frame, Up/Down faster or\n"
-           "  slower, Page Down the next stage, Page Up this stage's start, Home the start.\n"
+           "  quieter/louder; Ctrl+Pause (SIGINT) is Ctrl-Break, the list left unwritten.\n"
+           "  In a replay: Space or Pause pauses and goes on, Right a frame, Up/Down faster\n"
+           "  or slower, Page Down the next stage, Page Up this stage anew, Home the start.\n"
            "\n"
            "Files: Lista.lst, the ten best, and screenshots in the current directory or DIR\n"
            "  (the menu's: $XDG_DATA_HOME/vorky); settings (*): ~/.config/vorky/vorky.conf\n" +
@@ -338,6 +359,7 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
         }
     }
     if (options.help || options.version) return options;
+    if (auto conflict = practice_conflict(options)) return *conflict;
     const int alone = (options.verify ? 1 : 0) + (options.watch != 0 ? 1 : 0) + (options.share_link ? 1 : 0) +
                       (options.replay ? 1 : 0) + (options.timedemo ? 1 : 0) + (options.input ? 1 : 0);
     if ((options.verify || options.watch != 0 || options.share_link) && alone > 1)

@@ -30,6 +30,8 @@ struct Options {
     bool replay_saves = false;              // --replay-saves: a replay writes the list
     bool verify = false;                    // --verify: replay the kept runs, compare with the list
     int watch = 0;                          // --watch N: play entry N's kept run, 0 for none
+    int practice = 0;                       // --practice N: stage N alone, 0 for a game
+    int processor = 0;                      // --processor P: practice's class, 1-3, 0 to ask
     std::optional<std::string> share_link;  // --share-link FILE: print the link's fragment
     std::int64_t delay_unit_us = 1000;      // --delay-unit MICROSECONDS
     bool delay_unit_given = false;          // a replay plays at the recording's own unit otherwise

@@ -1,13 +1,16 @@
 #include "app/play.h"
 
+#include "app/around.h"
+
 #include <cstddef>
-#include <ctime>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "autopilot/autopilot_host.h"
+#include "game/rules.h"
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
 #include "platform/exit.h"
@@ -35,13 +38,6 @@ constexpr std::size_t PROBLEM_MAX = 1000;
 // its words were English on every PC, so they are in every language.
 const platform::Text GRAPHICS_NOT_INITIALIZED{"BGI Error: Graphics not initialized (use InitGraph)",
                                               "BGI Error: Graphics not initialized (use InitGraph)"};
-
-std::string now_utc() {
-    std::time_t now = std::time(nullptr);
-    char date[32] = "";
-    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S UTC", std::gmtime(&now));
-    return date;
-}
 
 std::vector<ListEntry> entries_of(const scores::Lista& list) {
     std::vector<ListEntry> entries;
@@ -73,6 +69,8 @@ Start prepare_start(const Options& options, const Played& played, platform::Text
     Start start;
     // A replay leaves the player's list as it was, unless told otherwise.
     start.saves_list = (!options.replay && !options.timedemo && !played.replay) || options.replay_saves;
+    // Practice never writes the list, nor the runs beside it.
+    if (options.practice != 0) start.saves_list = false;
     start.list_file = list_file_of(options);
     const scores::LoadResult loaded = scores::load_list(start.list, start.list_file);
     if (loaded.unreadable) {
@@ -93,22 +91,13 @@ Start prepare_start(const Options& options, const Played& played, platform::Text
     return start;
 }
 
-int processor_class(std::int16_t PROSESSORI) {
-    switch (PROSESSORI) {
-        case 300: return 1;
-        case 600: return 2;
-        case 1000: return 3;
-        default: return 0;
-    }
-}
-
 // A run kept with the list: its preamble (the list it began from), its
 // streams, and for a placed run the result it drove.
 std::string kept_run_text(const Options& options, const game::Vorky& vorky, const scores::Lista& list_at_start,
                           const std::string& streams, bool placed, const std::string& name) {
     std::string run = recording_preamble("A run kept with the list by vorky " + std::string(VORKY_VERSION) + " on " +
                                              now_utc() + ".",
-                                         options.delay_unit_us, processor_class(vorky.PROSESSORI),
+                                         options.delay_unit_us, game::pause_class(vorky.PROSESSORI),
                                          entries_of(list_at_start)) +
                       streams;
     if (placed) run += platform::headless::entry_directive("result", {name, vorky.SUMMA}) + "\n";
@@ -135,7 +124,8 @@ int exhausted(const Played& played, platform::TextOut& err) {
 // game comes to.
 int until_exit(game::Vorky& vorky, platform::Pc& pc, const Options& options, const Played& played,
                const std::function<void()>& save, platform::TextOut& err) {
-    const GameEnd end = play_to_end(vorky, [&] { pc.console.WRITELN(in(GRAPHICS_NOT_INITIALIZED, options.language)); });
+    const GameEnd end = play_to_end(
+        vorky, [&] { pc.console.WRITELN(in(GRAPHICS_NOT_INITIALIZED, options.language)); }, options.practice);
     // The window was closed: the program ends as the quit key ends it.
     if (end.ending == Ending::Closed) save();
     if (end.ending == Ending::OutOfKeys) return exhausted(played, err);
@@ -147,6 +137,13 @@ int until_exit(game::Vorky& vorky, platform::Pc& pc, const Options& options, con
         }
     }
     return end.code;
+}
+
+// The class a practice is driven at, 0 to ask for it: --processor, or the
+// class a practice's recording was driven at.
+int practice_class(const Options& options, const Played& played) {
+    if (options.processor != 0 || played.script == nullptr) return options.processor;
+    return played.script->processor.value_or(0);
 }
 
 // The save of the list when the display goes away under the window, in
@@ -191,6 +188,9 @@ int play_game(platform::Host& host, const Options& options, platform::TextOut& e
     const auto save = [&] { saved = keeper.save(vorky.list); };
     vorky.save_list = [&](scores::Lista&) { save(); };
 
+    if (options.practice != 0) vorky.PROSESSORI = game::class_pause(practice_class(options, played));
+    AroundStages around(options, played.replay, vorky, tape, host, keeper, err);
+
     scores::Lista list_at_run_start;
     vorky.run_begins = [&] {
         list_at_run_start = vorky.list;
@@ -201,7 +201,10 @@ int play_game(platform::Host& host, const Options& options, platform::TextOut& e
         const std::string name = position != 0 ? vorky.list.NIMI[position] : std::string();
         if (played.placed) played.placed(position, vorky.SUMMA, name);
         const std::string run = kept_run_text(options, vorky, list_at_run_start, streams, position != 0, name);
-        if (position != 0 && keeper.saves()) scores::keep_run(keeper.runs(), position, run);
+        if (position != 0 && keeper.saves()) {
+            scores::keep_run(keeper.runs(), position, run);
+            around.runs_changed();
+        }
         if (played.list_changed) played.list_changed(vorky.list, keeper.runs(), run);
     };
     if (played.list_changed) played.list_changed(vorky.list, keeper.runs(), {});
@@ -234,10 +237,10 @@ int play_game(platform::Host& host, const Options& options, platform::TextOut& e
 
 }  // namespace
 
-GameEnd play_to_end(game::Vorky& vorky, const std::function<void()>& graphics_failed) {
+GameEnd play_to_end(game::Vorky& vorky, const std::function<void()>& graphics_failed, int practice) {
     try {
         try {
-            return {Ending::Menu, vorky.title_menu()};
+            return {Ending::Menu, practice != 0 ? vorky.practice(practice) : vorky.title_menu()};
         } catch (const platform::GraphicsNotInitialized&) {
             // Saying so may meet another way out (a closed window), caught below.
             if (graphics_failed) graphics_failed();
@@ -254,20 +257,39 @@ GameEnd play_to_end(game::Vorky& vorky, const std::function<void()>& graphics_fa
     }
 }
 
+// The date from the clock's days: the C library's strftime and gmtime
+// would be the page's largest script.
+std::string now_utc() {
+    using namespace std::chrono;
+    const auto now = floor<seconds>(system_clock::now());
+    const auto today = floor<days>(now);
+    const year_month_day date{today};
+    const hh_mm_ss time{now - today};
+    const auto two = [](long n) { return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; };
+    platform::StringOut text;
+    text << static_cast<int>(date.year()) << '-' << two(static_cast<unsigned>(date.month())) << '-'
+         << two(static_cast<unsigned>(date.day())) << ' ' << two(time.hours().count()) << ':'
+         << two(time.minutes().count()) << ':' << two(time.seconds().count()) << " UTC";
+    return text.take();
+}
+
 std::string recording_preamble(std::string_view made_by, std::int64_t delay_unit_us, int processor,
-                               const std::vector<ListEntry>& list) {
+                               const std::vector<ListEntry>& list, int practice) {
+    const std::string with = practice != 0 ? "--practice " + std::to_string(practice) + " " : std::string();
     platform::StringOut text;
     {
         platform::headless::ScriptWriter writer(text);
         writer.line("format " + std::to_string(platform::headless::NEWEST_FORMAT));
         writer.comment(std::string(made_by) + "\n" +
-                       "It replays the same game at any delay unit, from the list below:\n" +
-                       "  vorky --replay FILE              in the window, at its real pace\n" +
-                       "  vorky --headless --input FILE    a transcript on stdout\n" +
-                       "  vorky --timedemo FILE            at full speed, timed");
+                       (practice != 0 ? "It replays the same drive at any delay unit:\n"
+                                      : "It replays the same game at any delay unit, from the list below:\n") +
+                       "  vorky " + with + "--replay FILE              in the window, at its real pace\n" +
+                       "  vorky " + with + "--headless --input FILE    a transcript on stdout\n" +
+                       "  vorky " + with + "--timedemo FILE            at full speed, timed");
         writer.line("delay-unit " + std::to_string(delay_unit_us));
         if (processor != 0) writer.line("processor " + std::to_string(processor));
-        writer.list(list);
+        // A practice starts from no list, and leaves it alone.
+        if (practice == 0) writer.list(list);
     }
     return text.str();
 }

@@ -39,8 +39,9 @@ struct GameEnd {
 // game are caught: every game the program plays comes through here. When a
 // drawing came while graphics mode was off, graphics_failed is called first
 // (to write what the graphics library said), and a way out it meets is
-// taken as any other.
-GameEnd play_to_end(game::Vorky& vorky, const std::function<void()>& graphics_failed = {});
+// taken as any other. With `practice`, stage `practice` alone in place of
+// the title menu.
+GameEnd play_to_end(game::Vorky& vorky, const std::function<void()>& graphics_failed = {}, int practice = 0);
 
 // What a game is played from, when it is not the player at the controls.
 struct Played {
@@ -90,8 +91,12 @@ int play_replay(platform::Host& host, platform::headless::Script recording, cons
 platform::headless::Script without_streams(const platform::headless::Script& script);
 
 // The first lines of a recording: its format, what made it and when, the
-// delay unit, the processor class (1-3, 0 for none) and the list it began from.
+// delay unit, the processor class (1-3, 0 for none) and the list it began
+// from; for a practice of a stage, how it replays.
 std::string recording_preamble(std::string_view made_by, std::int64_t delay_unit_us, int processor,
-                               const std::vector<platform::headless::ListEntry>& list);
+                               const std::vector<platform::headless::ListEntry>& list, int practice = 0);
+
+// Now, as a recording's preamble dates it ("2027-01-02 23:10:35 UTC").
+std::string now_utc();
 
 }  // namespace app

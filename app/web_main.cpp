@@ -87,7 +87,7 @@ int main() {
         problem = error->message;
     }
     if (auto* options = std::get_if<app::Options>(&parsed); options != nullptr && options->ghost_file && problem.empty())
-        problem = "the page's ghost takes no file: \"Race a recording\" below the canvas chooses one";
+        problem = "the page's ghost takes no file: \"Race a recording\" among the page's controls chooses one";
     platform::web::restore_file(scores::LIST_FILE);
     platform::web::restore_folder(scores::runs_folder().string());
     const app::Options options = problem.empty() ? std::get<app::Options>(parsed) : app::Options{};
@@ -106,7 +106,7 @@ int main() {
     PageGhost ghost;
     host.set_ghost(&ghost, options.ghost, [&ghost] { return ghost.choose(); });
     if (options.ghost && !ghost.any_kept())
-        platform::error_out() << "vorky: no kept run to race yet: \"Race a recording\" below the canvas chooses one\n";
+        platform::error_out() << "vorky: no kept run to race yet: \"Race a recording\" among the page's controls chooses one\n";
     // The recording's file, in memory: written as the game goes.
     const int recording_fd = record ? ::open(RECORDING_FILE, O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
     std::unique_ptr<platform::FdOut> recording;

@@ -1,5 +1,6 @@
 // The title menu and the processor question.
 
+#include "game/rules.h"
 #include "game/texts.h"
 #include "game/vorky.h"
 
@@ -110,9 +111,9 @@ void Vorky::processor_question() {
         for (std::string_view line : in(PROCESSOR_SCREEN, language)) console.WRITELN(line);
         VASTAUS = static_cast<char>(console.READKEY());
         switch (VASTAUS) {
-            case '1': PROSESSORI = 300; break;
-            case '2': PROSESSORI = 600; break;
-            case '3': PROSESSORI = 1000; break;
+            case '1': PROSESSORI = class_pause(1); break;
+            case '2': PROSESSORI = class_pause(2); break;
+            case '3': PROSESSORI = class_pause(3); break;
             default: break;
         }
     } while (PROSESSORI <= 0);

@@ -120,6 +120,7 @@ void Vorky::PELI(std::uint16_t VARI) {
         pc_.console.WRITELN(in(NEARLY, language));
         pc_.console.WRITE(in(NOT_ENOUGH, language));
     }
+    if (stage_driven) stage_driven(stage_, LASKURI);
     g_.ODOTAESC();
     SUMMA = add_points(SUMMA, LASKURI);
 }
@@ -133,6 +134,7 @@ void Vorky::PELI5() {
     g_._SOITA(8, 0, 1000);
     pc_.surface.CLOSEGRAPH();
     pc_.console.WRITELN(std::string(in(POINTS, language)) + decimal(LASKURI));
+    if (stage_driven) stage_driven(stage_, LASKURI);
     g_.ODOTAESC();
     SUMMA = add_points(SUMMA, LASKURI);
 }

@@ -44,6 +44,18 @@ inline bool on_verge(const platform::Surface& surface, int x, int y) {
     return !platform::on_surface(x, y) || pixel == VERGE;
 }
 
+// The starting pause between frames (PROSESSORI) that the processor
+// question sets for each class, 1 (386), 2 (486) and 3 (Pentium); 0 for
+// none. And the class of a pause.
+constexpr std::int16_t class_pause(int processor) {
+    return processor == 1 ? 300 : processor == 2 ? 600 : processor == 3 ? 1000 : 0;
+}
+constexpr int pause_class(std::int16_t pause) {
+    for (int processor = 1; processor <= 3; ++processor)
+        if (class_pause(processor) == pause) return processor;
+    return 0;
+}
+
 // Stage 2 keeps its own countdown with fixed pauses; the others pause as
 // long as the processor's class says.
 enum class Countdown { ByProcessor, FixedPauses };

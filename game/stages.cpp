@@ -119,25 +119,29 @@ void Vorky::draw_stage(int k) {
     g_.PAIKKAAN(stage(k).start_x, stage(k).start_y);
 }
 
+void Vorky::special_stage(int k) {
+    // The host learns the stage by its number, not by its title's words.
+    pc_.host.stage_begins(k);
+    stage_ = k;
+    pc_.console.CLRSCR();
+    pc_.console.WRITELN(in(stage(k).title, language));
+    pc_.console.WRITELN();
+    if (stage(k).countdown == Countdown::FixedPauses)
+        countdown(pc_.console, g_, FIXED_COUNTDOWN_PAUSE, language);
+    else
+        LAHTO();
+    draw_stage(k);
+    if (k == 1) SUMMA = 0;
+    if (k == STAGES)
+        PELI5();
+    else
+        PELI(stage(k).erase);
+}
+
 void Vorky::special_stages() {
     for (int k = 1; k <= STAGES; ++k) {
-        // The host learns the stage by its number, not by its title's words.
-        pc_.host.stage_begins(k);
-        pc_.console.CLRSCR();
-        pc_.console.WRITELN(in(stage(k).title, language));
-        pc_.console.WRITELN();
-        if (stage(k).countdown == Countdown::FixedPauses)
-            countdown(pc_.console, g_, FIXED_COUNTDOWN_PAUSE, language);
-        else
-            LAHTO();
-        draw_stage(k);
-        if (k == 1) SUMMA = 0;
-        if (k == STAGES) {
-            PELI5();
-            return;
-        }
-        PELI(stage(k).erase);
-        if (LASKURI < PASS) return;
+        special_stage(k);
+        if (k == STAGES || LASKURI < PASS) return;
     }
 }
 

@@ -23,6 +23,14 @@ public:
     void processor_question();
     // The run of special stages 1 to 5, up to the first under 500 points.
     void special_stages();
+    // Stage k (1 to 5) from its title to its result: the countdown, the
+    // track, the drive and the points, as in a run.
+    void special_stage(int k);
+    // Stage k alone, as often as the player asks: the processor question
+    // (unless PROSESSORI is set already), then the stage and the question
+    // whether to drive it again, until the player leaves; returns the exit
+    // code. The list is neither shown nor touched.
+    int practice(int k);
     // The countdown of stages 1, 3, 4 and 5.
     void LAHTO();
     // The drive loop of stages 1 to 4, and that of stage 5.
@@ -56,6 +64,13 @@ public:
     std::function<void(scores::Lista& list)> save_list;
     std::function<void()> run_begins;
     std::function<void(int position)> run_placed;
+    // Told as a stage's result stands on the screen, before its Esc: the
+    // stage (1 to 5) and its points (SUMMA does not hold them yet).
+    std::function<void(int stage, std::int16_t points)> stage_driven;
+    // In practice: told as each drive of the stage begins, and when its
+    // result has been left, with its points.
+    std::function<void()> practice_begins;
+    std::function<void(int stage, std::int16_t points)> practised;
 
 private:
     void start_drive();
@@ -64,6 +79,7 @@ private:
 
     platform::Pc& pc_;
     grafiikka::Grafiikka& g_;
+    int stage_ = 0;  // the stage being driven
 };
 
 // Adds points without wrapping past 32767.

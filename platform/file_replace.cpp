@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/text_out.h"
 
 namespace platform::files {
 namespace {
@@ -84,13 +85,13 @@ bool keep_owner_and_mode(int fd, const struct stat& old) {
 Replaced replace_in(const Folder& folder, const std::string& name, std::string_view bytes, Kind kind,
                     const StepHook& after_step, const std::string& shown) {
     const std::string dir = folder.path().string();
-    if (!folder.is_open()) return {false, "cannot create a file in " + dir + ": " + folder.problem()};
+    if (!folder.is_open()) return {false, "cannot create a file in " + dir + ": " + folder.problem(), folder.error()};
     int fd = -1;
     std::string temp;
     const auto fail = [&](const std::string& what, int error) {
         if (fd >= 0) ::close(fd);
         if (!temp.empty()) ::unlinkat(folder.fd(), temp.c_str(), 0);
-        return Replaced{false, what + ": " + std::strerror(error)};
+        return Replaced{false, what + ": " + std::strerror(error), error};
     };
     const auto hook = [&](Step step) { return after_step ? after_step(step) : 0; };
 
@@ -101,7 +102,7 @@ Replaced replace_in(const Folder& folder, const std::string& name, std::string_v
     // anew fails; the rename below would replace it all the same.
     if (exists && !S_ISLNK(old.st_mode) && ::faccessat(folder.fd(), name.c_str(), W_OK, AT_EACCESS) != 0 &&
         (errno == EACCES || errno == EPERM))
-        return {false, std::string("it is read-only (") + std::strerror(errno) + "); the file was left as it was"};
+        return {false, std::string("it is read-only (") + std::strerror(errno) + "); the file was left as it was", errno};
 
     remove_stale_temps(folder, name);
     // A file that already holds these bytes is kept as it is, without the flushes.
@@ -117,7 +118,7 @@ Replaced replace_in(const Folder& folder, const std::string& name, std::string_v
     if (const int e = hook(Step::TempCreated)) return fail("cannot write " + temp_shown, e);
     if (!write_all(fd, bytes)) return fail("cannot write " + temp_shown, errno);
     if (const int e = hook(Step::TempWritten)) return fail("cannot flush " + temp_shown, e);
-    if (::fsync(fd) != 0) return fail("cannot flush " + temp_shown, errno);
+    if (rule(kind).flushed && ::fsync(fd) != 0) return fail("cannot flush " + temp_shown, errno);
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0) return fail("cannot close " + temp_shown, errno);
@@ -130,16 +131,14 @@ Replaced replace_in(const Folder& folder, const std::string& name, std::string_v
     // in place whatever happens here; only its surviving a power cut is in
     // doubt.
     int flushed = hook(Step::Renamed);
-    if (flushed == 0) flushed = folder.flush();
+    if (flushed == 0 && rule(kind).flushed) flushed = folder.flush();
     if (flushed == 0) return {true, {}};
     return {true, shown + " was written, but the folder '" + dir + "' could not be flushed (" +
                       std::strerror(flushed) + "), so whether it survives a power cut is not known"};
 }
 
 std::string seconds_text(std::chrono::milliseconds time) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(time.count()) / 1000.0);
-    return text;
+    return thousandths(time.count());
 }
 
 }  // namespace
@@ -153,6 +152,24 @@ Replaced replace(const std::filesystem::path& path, std::string_view bytes, Kind
 Replaced replace(const Folder& folder, const std::string& name, std::string_view bytes, Kind kind,
                  const StepHook& hook) {
     return replace_in(folder, name, bytes, kind, hook, (folder.path() / name).string());
+}
+
+Replaced create(const std::filesystem::path& path, std::string_view bytes, Kind kind) {
+    const Folder folder(path.parent_path(), true);
+    const std::string name = path.filename().string();
+    if (!folder.is_open()) return {false, "cannot create a file in " + folder.path().string(), folder.error()};
+    std::string temp;
+    const int fd = make_temp(folder, name, temp);
+    if (fd < 0) return {false, "cannot create a file in " + folder.path().string(), errno};
+    bool done = write_all(fd, bytes) && (!rule(kind).flushed || ::fsync(fd) == 0);
+    done = ::close(fd) == 0 && done;
+    // A link fails where the name is taken, where a rename would replace it.
+    done = done && ::linkat(folder.fd(), temp.c_str(), folder.fd(), name.c_str(), 0) == 0;
+    const int error = done ? 0 : errno;
+    ::unlinkat(folder.fd(), temp.c_str(), 0);
+    if (!done) return {false, "cannot write " + path.string() + ": " + std::strerror(error), error};
+    if (rule(kind).flushed) folder.flush();
+    return {true, {}, 0};
 }
 
 // ---- The lock -----------------------------------------------------------------

@@ -40,6 +40,7 @@ Folder::Folder(std::filesystem::path path, bool follow_link) : path_(path.empty(
     fd_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | (follow_link ? 0 : O_NOFOLLOW));
     if (fd_ >= 0) return;
     const int error = errno;
+    error_ = error;
     missing_ = error == ENOENT;
     struct stat st {};
     const bool link = !follow_link && ::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
@@ -51,7 +52,11 @@ Folder::~Folder() {
 }
 
 Folder::Folder(Folder&& other) noexcept
-    : path_(std::move(other.path_)), fd_(other.fd_), missing_(other.missing_), problem_(std::move(other.problem_)) {
+    : path_(std::move(other.path_)),
+      fd_(other.fd_),
+      missing_(other.missing_),
+      problem_(std::move(other.problem_)),
+      error_(other.error_) {
     other.fd_ = -1;
 }
 
@@ -217,13 +222,18 @@ std::optional<TempName> temp_name_of(std::string_view name) {
 bool maker_gone(pid_t pid) { return pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 std::filesystem::path link_target(const std::filesystem::path& path) {
+    // lstat and readlink themselves: the standard library's versions bring
+    // its error messages' formatting (printf's) into the page.
     std::filesystem::path target = path;
     for (int hops = 0; hops < 40; ++hops) {
-        std::error_code error;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) break;
-        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
-        if (error) break;
-        target = next.is_absolute() ? next : target.parent_path() / next;
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::string next(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t size = ::readlink(target.c_str(), next.data(), next.size());
+        if (size <= 0 || static_cast<std::size_t>(size) == next.size()) break;  // gone, or changed meanwhile
+        next.resize(static_cast<std::size_t>(size));
+        const std::filesystem::path link(next);
+        target = link.is_absolute() ? link : target.parent_path() / link;
     }
     return target;
 }

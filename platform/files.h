@@ -30,7 +30,7 @@
 
 namespace platform::files {
 
-enum class Kind { List, KeptRun, Lock, Settings, Recording };
+enum class Kind { List, KeptRun, Lock, Settings, Recording, Picture };
 
 struct KindRule {
     Kind kind;
@@ -39,16 +39,21 @@ struct KindRule {
     // A symbolic link in its place is followed: read through, and written
     // through so that the link stays a link.
     bool follows_links;
+    // Its replacement waits for the disk (the file, then its folder), so that
+    // it survives a power cut.
+    bool flushed;
 };
 
 // The one table of the kinds. A list is ten short lines; a kept run, a few
-// kilobytes for each stage; a recording of a long session, megabytes.
-inline constexpr std::array<KindRule, 5> KINDS{{
-    {Kind::List, std::size_t{1} << 20, true},
-    {Kind::KeptRun, std::size_t{4} << 20, false},
-    {Kind::Lock, 0, false},
-    {Kind::Settings, std::size_t{1} << 20, true},
-    {Kind::Recording, std::size_t{64} << 20, true},
+// kilobytes for each stage; a recording of a long session, megabytes. A
+// picture (a screenshot, --png) is never read, and not worth a wait.
+inline constexpr std::array<KindRule, 6> KINDS{{
+    {Kind::List, std::size_t{1} << 20, true, true},
+    {Kind::KeptRun, std::size_t{4} << 20, false, true},
+    {Kind::Lock, 0, false, true},
+    {Kind::Settings, std::size_t{1} << 20, true, true},
+    {Kind::Recording, std::size_t{64} << 20, true, true},
+    {Kind::Picture, 0, false, false},
 }};
 
 constexpr const KindRule& rule(Kind kind) {
@@ -76,6 +81,7 @@ public:
     bool is_open() const { return fd_ >= 0; }
     bool missing() const { return missing_; }  // nothing in its place
     const std::string& problem() const { return problem_; }
+    int error() const { return error_; }  // the errno value of the failed open
     const std::filesystem::path& path() const { return path_; }
     int fd() const { return fd_; }
 
@@ -95,6 +101,7 @@ private:
     int fd_ = -1;
     bool missing_ = false;
     std::string problem_;
+    int error_ = 0;
 };
 
 // A file of ours open for reading: at a path, or a name in a folder held
@@ -155,6 +162,7 @@ struct Replaced {
     // read-only (...); the file was left as it was"); or, when it was, the
     // one line that says the folder could not be flushed.
     std::string problem;
+    int error = 0;  // the errno value of what failed
     explicit operator bool() const { return replaced; }
 };
 
@@ -167,6 +175,11 @@ Replaced replace(const std::filesystem::path& path, std::string_view bytes, Kind
 // its place is replaced by the file.
 Replaced replace(const Folder& folder, const std::string& name, std::string_view bytes, Kind kind,
                  const StepHook& hook = {});
+
+// A new file at path, never one replacing what is there: written whole
+// beside it, then linked into its place, which fails (EEXIST) when the name
+// is taken meanwhile. Nothing of it is left when it fails.
+Replaced create(const std::filesystem::path& path, std::string_view bytes, Kind kind);
 
 // A replacement's temporary file is ".NAME.PID.SERIAL.tmp" beside NAME.
 struct TempName {

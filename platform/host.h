@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -89,6 +91,13 @@ public:
     // nothing the game reads, and no recording holds it: a replay's game
     // tells it again.
     virtual void stage_begins(int /*stage*/) {}
+
+    // Told by the program around the game at a stage's result: lines of
+    // code-page-437 text (the stage's points beside the player's bests) to
+    // show beside the game's picture, never in it, for as long as the text
+    // screen shown next stands (until it is cleared). Changes nothing the
+    // game reads, and no recording holds it.
+    virtual void stage_splits(const std::vector<std::string>& /*lines*/) {}
 };
 
 }  // namespace platform

@@ -24,6 +24,7 @@ public:
     void nosound() override { inner_.nosound(); }
     bool graphics_available() override { return inner_.graphics_available(); }
     void stage_begins(int stage) override { inner_.stage_begins(stage); }
+    void stage_splits(const std::vector<std::string>& lines) override { inner_.stage_splits(lines); }
 
 protected:
     Host& inner() { return inner_; }

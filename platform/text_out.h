@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <concepts>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -70,5 +71,11 @@ private:
 
 // The standard error stream as text: the page's messages.
 TextOut& error_out();
+
+// The lowest count hexadecimal digits of value: hex_digits(0x2f, 4) "002f".
+std::string hex_digits(std::uint64_t value, int count, bool upper_case = false);
+// n thousandths as a decimal without trailing zeros: 1500 "1.5", 1 "0.001",
+// 2000 "2", -250 "-0.25" (as printf's %g writes them below a million).
+std::string thousandths(std::int64_t n);
 
 }  // namespace platform

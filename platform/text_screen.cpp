@@ -5,6 +5,7 @@
 namespace platform {
 
 void TextScreen::clear() {
+    ++clears_;
     cells_.fill(' ');
     column_ = 0;
     row_ = 0;

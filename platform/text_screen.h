@@ -31,6 +31,9 @@ public:
     int cursor_row() const { return row_; }
     // One row's bytes with trailing spaces removed.
     std::string row_text(int row) const;
+    // How many times the screen has been cleared: a host keeps what it shows
+    // beside one screen until this changes.
+    unsigned clears() const { return clears_; }
 
 private:
     void line_feed();
@@ -38,6 +41,7 @@ private:
     std::array<std::uint8_t, TEXT_COLUMNS * TEXT_ROWS> cells_{};
     int column_ = 0;
     int row_ = 0;
+    unsigned clears_ = 0;
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/text_out.h"
 
 namespace scores {
 namespace {
@@ -46,9 +47,8 @@ std::uint64_t fnv1a(std::string_view bytes) {
 }
 
 std::string file_name(std::string_view name, std::int16_t points, std::string_view recording) {
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(fnv1a(recording)));
-    return std::string(PREFIX) + std::to_string(points) + "_" + hex(shown_name(name)) + "_" + hash +
+    return std::string(PREFIX) + std::to_string(points) + "_" + hex(shown_name(name)) + "_" +
+           platform::hex_digits(fnv1a(recording), 16) +
            std::string(SUFFIX);
 }
 

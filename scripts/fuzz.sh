@@ -36,7 +36,7 @@ prepare() {
   case "$target" in
     lista)
       sources=("$root/tests/fuzz/lista_fuzz.cpp" "$root/scores/lista_file.cpp" "$root/scores/lista_merge.cpp"
-               "$root/platform/files.cpp" "$root/platform/file_replace.cpp")
+               "$root/platform/files.cpp" "$root/platform/file_replace.cpp" "$root/platform/text_out.cpp")
       seed crlf '          Matti523\r\n    Pekka Pouta-12\r\n'
       seed lf '          Matti523\n          Liisa400\n\n'
       seed eof 'Matti\r\n+32767\r\n\x1a          Liisa400\r\n'
@@ -44,7 +44,7 @@ prepare() {
       ;;
     script)
       sources=("$root/tests/fuzz/script_fuzz.cpp" "$root/platform/headless/script.cpp"
-               "$root/platform/cp437.cpp" "$root/platform/shared/quote.cpp")
+               "$root/platform/cp437.cpp" "$root/platform/shared/quote.cpp" "$root/platform/text_out.cpp")
       cp "$root"/docs/examples/*.txt "$work/$target/seeds/"
       seed keys '# a game\nkeys u2\nkeys \\e\\x84\\\\\\s\nkeys P\xc3\xa4ivi\\r\nkey esc f1 ctrl-c alt-x\n'
       seed mouse 'mouse 3 -5 7 x12\nmouse 1 0 0 *2\nmouse none\ngraphics fail\nbreak\nclose\n'
@@ -53,14 +53,14 @@ prepare() {
     settings)
       sources=("$root/tests/fuzz/settings_fuzz.cpp" "$root/app/settings.cpp" "$root/app/options.cpp"
                "$root/platform/shared/quote.cpp" "$root/platform/shared/steering.cpp" "$root/platform/cp437.cpp"
-               "$root/platform/files.cpp" "$root/platform/file_replace.cpp")
+               "$root/platform/files.cpp" "$root/platform/file_replace.cpp" "$root/platform/text_out.cpp")
       seed mine '# Vorky as I like it\nscale = 2   \n\nfullscreen=no\nmute = yes\r\nghost = rec.txt\n'
       seed controls 'steer-keys = a,d\npad-buttons = A, b\nsticky-buttons = yes\nlook = crt\nsteer-keys = ,\n'
       seed bad 'loudness = 11\nscale = big\nno equals\n= 3\n\x1b]0;x\x07 = 1\n'
       ;;
     link)
       sources=("$root/tests/fuzz/link_fuzz.cpp" "$root/app/share_link.cpp" "$root/platform/shared/library.cpp"
-               "$root/platform/files.cpp" "$root/platform/file_replace.cpp")
+               "$root/platform/files.cpp" "$root/platform/file_replace.cpp" "$root/platform/text_out.cpp")
       libs=(-ldl)
       seed fragment '#run=eNpLyUxRKM7PSQEADkkDTA'
       seed link 'https://example.org/vorky/#run=eNrLSM3JyVcozy_KSQEAGgQEXQ'
@@ -68,7 +68,7 @@ prepare() {
       ;;
     kept_runs)
       sources=("$root/tests/fuzz/kept_runs_fuzz.cpp" "$root/scores/kept_runs.cpp" "$root/scores/lista_file.cpp"
-               "$root/platform/files.cpp" "$root/platform/file_replace.cpp")
+               "$root/platform/files.cpp" "$root/platform/file_replace.cpp" "$root/platform/text_out.cpp")
       seed two '          Matti523\r\n          Liisa400\r\n\0run_523_4d61747469_0123456789abcdef.txt\tkeys u1\nrun_400_4c69697361_0000000000000000.txt\tkeys u2\n'
       seed moved '          Matti99\r\n\0run_523_4d61747469_0123456789abcdef.txt\tkeys u1\n.run_1_41_00.txt.1.2.tmp\tcut\nnotes.txt\tnot a run\n'
       ;;

@@ -1,23 +1,27 @@
-// Figures for the browser's page, in Debian's Chromium (headless): the
-// page's transfer size, the time from navigation to the title screen (cold
-// and warm), the
-// CPU the idle title screen takes, and the pace of one stage: every key
-// typed ahead (a new game as a 386, Esc for the result, a name, Esc for the
-// list, quit), the mouse buttons up, the wall time from the first key to the
-// end against the same game's time on the headless host's virtual clock
-// (its pauses and tones), and the same for the stage's time in graphics mode
-// alone, where the pauses are short; then at a phone's viewport (390x844,
-// touch): the time to the title screen, and a stage steered by a finger
-// through the on-screen keys and the picture, its time in graphics mode
-// against the headless host's for the same mouse reads. Prints figures;
-// passes or fails nothing.
+// Figures for the browser's page, in Debian's Chromium (headless), pinned
+// to the given cores (all of its processes; the script itself is pinned by
+// measure-web.sh): the first visit's bytes (the page, the program, the
+// manifest, the service worker and the small icon) raw, gzipped and with
+// brotli as the site's precompressed files hold them; the time from
+// navigation to the title screen, cold, in turns with the floor (a bare
+// Emscripten page that paints one frame of the same canvas, tools/page_floor,
+// served the same way), and warm; the CPU the idle title screen takes; and
+// the pace of one stage: every key typed ahead (a new game as a 386, Esc for
+// the result, a name, Esc for the list, quit), the mouse buttons up, the
+// wall time from the first key to the end against the same game's time on
+// the headless host's virtual clock (its pauses and tones), and the same for
+// the stage's time in graphics mode alone, where the pauses are short; then
+// at a phone's viewport (390x844, touch): the time to the title screen, and
+// a stage steered by a finger through the on-screen keys and the picture, its
+// time in graphics mode against the headless host's for the same mouse
+// reads. Prints figures; passes or fails nothing.
 //
-//   node scripts/measure-web.mjs SITE-DIR VORKY-BINARY [PROCESSOR-KEY]   (default 1)
+//   node scripts/measure-web.mjs SITE-DIR FLOOR-DIR VORKY-BINARY [PROCESSOR-KEY [CORES]]
+//   (defaults: 1, and Chromium on cores 2,3)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
@@ -26,10 +30,11 @@ const puppeteer = require('puppeteer-core');
 const { serve } = await import(path.join(here, '../tests/web/serve.mjs'));
 const { chromiumArgs } = await import(path.join(here, '../tests/web/harness.mjs'));
 
-const [site, vorky] = process.argv.slice(2, 4).map((p) => p && path.resolve(p));
-const processor = process.argv[4] || '1';
-if (!site || !vorky || !fs.existsSync(path.join(site, 'vorky.wasm'))) {
-  console.error('usage: measure-web.mjs SITE-DIR VORKY-BINARY (make web builds the site)');
+const [site, floor, vorky] = process.argv.slice(2, 5).map((p) => p && path.resolve(p));
+const processor = process.argv[5] || '1';
+const cores = process.argv[6] || '2,3';
+if (!site || !floor || !vorky || !fs.existsSync(path.join(site, 'vorky.wasm')) || !fs.existsSync(path.join(floor, 'floor.wasm'))) {
+  console.error('usage: measure-web.mjs SITE-DIR FLOOR-DIR VORKY-BINARY [PROCESSOR-KEY [CORES]] (measure-web.sh builds both)');
   process.exit(2);
 }
 
@@ -47,23 +52,17 @@ const graphicsBegin = Math.max(...lines.map((l) => /^screen t=(\d+)/.exec(l)).fi
 const virtualDriveMs = graphicsEnd - graphicsBegin;
 
 // What a first visit loads: the page and the program, then the manifest,
-// its icons and the service worker (which keeps these, from the browser's
-// cache). The guide is loaded only when it is opened.
+// the small icon and the service worker (which keeps these, from the
+// browser's cache); each as it is and as its precompressed copies hold it.
+// The guide is loaded only when it is opened.
+const FIRST_VISIT = ['index.html', 'vorky.js', 'vorky.wasm', 'manifest.webmanifest', 'sw.js', 'icon-192.png'];
 const sizes = (names) => {
-  let raw = 0;
-  let gzipped = 0;
-  for (const name of names) {
-    const bytes = fs.readFileSync(path.join(site, name));
-    raw += bytes.length;
-    gzipped += zlib.gzipSync(bytes, { level: 9 }).length;
-  }
-  return { raw, gzipped };
+  const size = (name) => fs.statSync(path.join(site, name)).size;
+  const sum = (suffix) => names.reduce((total, name) => total + size(name + suffix), 0);
+  return { raw: sum(''), gzipped: sum('.gz'), brotli: sum('.br'), each: names.map((n) => [n, size(n), size(n + '.gz'), size(n + '.br')]) };
 };
-const program = sizes(['index.html', 'vorky.js', 'vorky.wasm']);
-const around = sizes(['manifest.webmanifest', 'sw.js', 'icon-192.png', 'icon-512.png']);
+const first = sizes(FIRST_VISIT);
 const guide = sizes(['guide.html']);
-const raw = program.raw + around.raw;
-const gzipped = program.gzipped + around.gzipped;
 
 // The CPU time (in seconds) of a process and all of its descendants.
 function cpuSeconds(root) {
@@ -87,8 +86,13 @@ function cpuSeconds(root) {
 
 const server = await serve(site);
 const url = `http://127.0.0.1:${server.address().port}/`;
+const floorServer = await serve(floor);
+const floorUrl = `http://127.0.0.1:${floorServer.address().port}/`;
+// Chromium and every process it starts on the given cores.
+const pinned = path.join(work, 'chromium');
+fs.writeFileSync(pinned, `#!/bin/sh\nexec taskset -c ${cores} ${process.env.CHROMIUM || '/usr/bin/chromium'} "$@"\n`, { mode: 0o755 });
 const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  executablePath: pinned,
   headless: true,
   userDataDir: path.join(work, 'profile'),
   args: chromiumArgs(),
@@ -100,27 +104,54 @@ try {
   await cdp.send('Performance.enable');
 
   // Navigation to the title screen, cold (a browser context of its own each
-  // time: nothing cached, no compiled code kept) and warm (the same page
-  // again), in turn.
-  const firstFrame = async (p) => {
-    await p.goto(url);
+  // time: nothing cached, no compiled code kept) in turns with the floor's
+  // (which goes first every other round, as the machine's speed drifts),
+  // and warm (the same page again). A cold page also counts the bytes the
+  // browser was sent and how they were encoded.
+  const firstFrame = async (p, address) => {
+    await p.goto(address);
     await p.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
     return p.evaluate(() => window.vorkyFirstFrame);
   };
-  await firstFrame(page);
-  const cold = [];
-  const warm = [];
-  for (let i = 0; i < 9; ++i) {
+  const coldFrame = async (address) => {
     const context = await browser.createBrowserContext();
     const fresh = await context.newPage();
     await fresh.setViewport({ width: 1024, height: 768 });
-    cold.push(await firstFrame(fresh));
+    const network = await fresh.createCDPSession();
+    await network.send('Network.enable');
+    const sent = { bytes: 0, encodings: new Set() };
+    network.on('Network.responseReceived', (e) => sent.encodings.add(e.response.headers['Content-Encoding'] || e.response.headers['content-encoding'] || 'none'));
+    network.on('Network.loadingFinished', (e) => { sent.bytes += e.encodedDataLength; });
+    const at = await firstFrame(fresh, address);
     await context.close();
-    warm.push(await firstFrame(page));
+    return { at, sent };
+  };
+  await firstFrame(page, url);
+  await coldFrame(floorUrl);
+  const cold = [];
+  const coldFloor = [];
+  const ratios = [];
+  const warm = [];
+  let sent;
+  for (let i = 0; i < 15; ++i) {
+    let game;
+    let bare;
+    if (i % 2 === 0) {
+      bare = await coldFrame(floorUrl);
+      game = await coldFrame(url);
+    } else {
+      game = await coldFrame(url);
+      bare = await coldFrame(floorUrl);
+    }
+    cold.push(game.at);
+    coldFloor.push(bare.at);
+    ratios.push(game.at / bare.at);
+    sent = game.sent;
+    warm.push(await firstFrame(page, url));
   }
-  const spread = (times) => {
+  const spread = (times, unit = ' ms', digits = 0) => {
     const t = [...times].sort((a, b) => a - b);
-    return `${t[(t.length - 1) / 2].toFixed(0)} ms median of ${t.length} (${t[0].toFixed(0)}-${t[t.length - 1].toFixed(0)})`;
+    return `${t[(t.length - 1) / 2].toFixed(digits)}${unit} median of ${t.length} (${t[0].toFixed(digits)}-${t[t.length - 1].toFixed(digits)})`;
   };
 
   // The idle title screen: the page's main-thread work over five seconds.
@@ -206,11 +237,15 @@ try {
   const virtualTouchMs = touchEnd - touchBegin;
   const touchPoints = /\|Pisteesi: (\d+)/.exec(touchTranscript.join('\n'))[1];
 
-  const kb = (n) => (n / 1024).toFixed(1) + ' KiB';
-  console.log(`transfer size        ${kb(raw)} (gzip -9: ${kb(gzipped)}) for a first visit: the page and the program`
-    + ` ${kb(program.raw)} (${kb(program.gzipped)}), the manifest, its icons and the service worker`
-    + ` ${kb(around.raw)} (${kb(around.gzipped)}); the guide ${kb(guide.raw)} (${kb(guide.gzipped)}) when opened`);
-  console.log(`navigation to title  cold ${spread(cold)}, warm ${spread(warm)}`);
+  const bytes = (n) => n.toLocaleString('en') + ' B';
+  console.log(`first visit          ${bytes(first.raw)} raw, ${bytes(first.gzipped)} gzip -9, ${bytes(first.brotli)} brotli`
+    + ` (the guide, when opened: ${bytes(guide.raw)}, ${bytes(guide.gzipped)}, ${bytes(guide.brotli)})`);
+  for (const [name, raw, gz, br] of first.each) console.log(`  ${name.padEnd(21)}${bytes(raw).padStart(12)}${bytes(gz).padStart(12)}${bytes(br).padStart(12)}`);
+  console.log(`  as sent cold        ${bytes(sent.bytes)} up to the title, encodings: ${[...sent.encodings].join(', ')}`);
+  console.log(`navigation to title  cold ${spread(cold)}, Chromium on cores ${cores}`);
+  console.log(`  the floor, cold     ${spread(coldFloor)}`);
+  console.log(`  cold / floor        ${spread(ratios, 'x', 2)}, round by round`);
+  console.log(`  warm                ${spread(warm)}`);
   console.log(`idle title CPU       ${idleCpu.toFixed(1)} % of a core on the page's main thread, ${idleAll.toFixed(1)} % for all of Chromium`);
   console.log(`stage: virtual clock ${virtualMs} ms`);
   console.log(`stage: wall time     ${wallMs.toFixed(0)} ms`);
@@ -226,5 +261,6 @@ try {
 } finally {
   await browser.close();
   server.close();
+  floorServer.close();
   fs.rmSync(work, { recursive: true, force: true });
 }

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (and, with --test, what the
 # tests need too; with --deb, what makes the Debian package; with --web, what
-# builds the browser's page), only those that are missing, and with --test
-# the browser test's puppeteer-core and axe-core from npm. Uses sudo when not root. Prints
+# builds the browser's page), only those that are missing, with --web and
+# --test the page's minifier, terser, and with --test the browser test's
+# puppeteer-core and axe-core from npm. Uses sudo when not root. Prints
 # one line; the package manager's output goes to $VORKY_LOG_DIR/setup.log
 # (build/logs/), named when it fails.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config zlib1g-dev libpng-dev
           libsdl2-dev console-setup-linux)
-web=(emscripten node-acorn chromium nodejs npm cmark-gfm)
+web=(emscripten node-acorn chromium nodejs npm cmark-gfm brotli)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
              xvfb xauth xdotool imagemagick openbox wmctrl x11-utils
@@ -51,19 +52,28 @@ if [[ ${#missing[@]} -gt 0 ]]; then
   fi
 fi
 
-# The browser test's driver, puppeteer-core, and its accessibility check,
-# axe-core, from npm at the versions the lock file pins; puppeteer-core
-# drives Debian's Chromium and downloads no browser of its own.
-if [[ "${1:-}" == "--test" ]]; then
-  web_tests="$(cd "$(dirname "${BASH_SOURCE[0]}")/../tests/web" && pwd)"
-  if [[ ! -f "$web_tests/node_modules/.package-lock.json" ||
-        "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]]; then
+# What npm brings, at the versions a folder's lock file pins, into that
+# folder's node_modules: once, and again when the lock file changes.
+npm_install() {
+  local folder what="$2"
+  folder="$(cd "$(dirname "${BASH_SOURCE[0]}")/../$1" && pwd)"
+  if [[ ! -f "$folder/node_modules/.package-lock.json" ||
+        "$folder/package-lock.json" -nt "$folder/node_modules/.package-lock.json" ]]; then
     mkdir -p "$(dirname "$log")"
-    echo "Installing puppeteer-core and axe-core from npm into tests/web"
-    if ! (cd "$web_tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund) >"$log" 2>&1; then
+    echo "Installing $what from npm into $1"
+    if ! (cd "$folder" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund) >"$log" 2>&1; then
       tail -n 20 "$log" | sed 's/^/  /' >&2
-      echo "FAILED: installing puppeteer-core and axe-core; the whole output is in $log" >&2
+      echo "FAILED: installing $what; the whole output is in $log" >&2
       exit 1
     fi
   fi
+}
+# The page's minifier; the browser test's driver, puppeteer-core, and its
+# accessibility check, axe-core. puppeteer-core drives Debian's Chromium and
+# downloads no browser of its own.
+if [[ "${1:-}" == "--test" || "${1:-}" == "--web" ]]; then
+  npm_install tools/minify terser
+fi
+if [[ "${1:-}" == "--test" ]]; then
+  npm_install tests/web "puppeteer-core and axe-core"
 fi

@@ -261,6 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
                 nullptr, "vorky: --record './d/../d/Lista.lst' would overwrite the list file\n"},
         Refusal{"AKeptRun", {"--headless", "--input", "game.txt", "--record", "Lista.runs/run_1_41_0.txt"}, nullptr,
                 "vorky: --record 'Lista.runs/run_1_41_0.txt' would overwrite the kept runs\n"},
+        Refusal{"APracticeBest", {"--headless", "--input", "game.txt", "--record", "Lista.practice/stage-1.txt"}, nullptr,
+                "vorky: --record 'Lista.practice/stage-1.txt' would overwrite the practice's bests\n"},
         Refusal{"StandardInput", {"--headless", "--input", "-", "--record", "game.txt"}, "game.txt",
                 "vorky: --record 'game.txt' would overwrite the file standard input reads\n"}),
     [](const auto& info) { return std::string(info.param.what); });

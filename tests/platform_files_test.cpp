@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -127,6 +128,23 @@ TEST(Replace, InTheFolderALinkIsReplacedNotWrittenThrough) {
     EXPECT_EQ(read_file(folder.path() / "run.txt"), "a run\n");
     EXPECT_EQ(read_file(folder.path() / "target"), "not ours");
     EXPECT_EQ(held.names(), (std::vector<std::string>{"run.txt", "target"})) << "a temporary file was left";
+}
+
+// A new file never replaces what is in its place, even a link to nothing,
+// and leaves nothing of its own when it cannot be made.
+TEST(Create, MakesANewFileOnly) {
+    vorky_test::TempFolder folder("vorky-files");
+    const fs::path picture = folder.path() / "vorky-0001.png";
+    ASSERT_TRUE(platform::files::create(picture, "first", Kind::Picture));
+    fs::create_symlink("nowhere", folder.path() / "vorky-0002.png");
+    for (const char* name : {"vorky-0001.png", "vorky-0002.png"}) {
+        const platform::files::Replaced made = platform::files::create(folder.path() / name, "second", Kind::Picture);
+        EXPECT_FALSE(made) << name;
+        EXPECT_EQ(made.error, EEXIST) << name;
+    }
+    EXPECT_EQ(read_file(picture), "first");
+    EXPECT_EQ(platform::files::Folder(folder.path(), false).names(),
+              (std::vector<std::string>{"vorky-0001.png", "vorky-0002.png"}));
 }
 
 // A folder the program keeps itself is not reached through a link either.

@@ -256,15 +256,6 @@ struct LanesCase {
     FillCase fill;
 };
 
-std::string lanes_name(FillLanes lanes) {
-    switch (lanes) {
-        case FillLanes::base: return "base";
-        case FillLanes::avx2: return "avx2";
-        case FillLanes::avx512: return "avx512";
-    }
-    return "?";
-}
-
 std::vector<LanesCase> lanes_cases() {
     std::vector<FillCase> fills;
     for (const FillCase& c : REGIONS)

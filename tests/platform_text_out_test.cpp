@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,6 +29,19 @@ TEST(TextOut, TakeEmptiesTheString) {
     EXPECT_EQ(out.take(), "a1");
     out << "b";
     EXPECT_EQ(out.str(), "b");
+}
+
+// What printf's %g wrote for thousandths below a million (delay units in
+// milliseconds, the lock's patience in seconds), and "%02x" and "%016llx".
+TEST(TextOut, WritesThousandthsAndHexDigitsAsPrintfDid) {
+    const std::pair<std::int64_t, const char*> thousandths[] = {
+        {0, "0"}, {1, "0.001"}, {10, "0.01"}, {250, "0.25"}, {1000, "1"}, {1500, "1.5"},
+        {54925, "54.925"}, {999999, "999.999"}, {1000000, "1000"}, {-250, "-0.25"}};
+    for (const auto& [n, text] : thousandths) EXPECT_EQ(platform::thousandths(n), text) << n;
+    EXPECT_EQ(platform::hex_digits(0x0a, 2), "0a");
+    EXPECT_EQ(platform::hex_digits(0xff, 2, true), "FF");
+    EXPECT_EQ(platform::hex_digits(0xcbf29ce484222325ull, 16), "cbf29ce484222325");
+    EXPECT_EQ(platform::hex_digits(0x12345, 4), "2345");
 }
 
 // A full disk keeps its error and takes nothing more, so that a message

@@ -62,6 +62,8 @@ public:
     void nosound() override;
     bool graphics_available() override { return streams_.script().graphics_available; }
     void stage_begins(int stage) override { ghost_.stage_begins(stage); }
+    // Not written in the transcript, which is the game's; kept for tests.
+    void stage_splits(const std::vector<std::string>& lines) override { splits_.push_back(lines); }
 
     // Ends the transcript with the final screen and the exit code.
     void finish(int exit_code);
@@ -77,6 +79,8 @@ public:
     std::uint64_t frames() const { return frames_; }
     // The ghost, for tests: where it stands in the frame shown last.
     const Ghost& ghost() const { return ghost_; }
+    // The splits told, each stage's lines.
+    const std::vector<std::vector<std::string>>& splits() const { return splits_; }
 
 private:
     void write_screen(const char* label, const TextScreen& screen);
@@ -91,6 +95,7 @@ private:
     std::ostream& out_;
     Options options_;
     Ghost ghost_;
+    std::vector<std::vector<std::string>> splits_;
     Micros clock_ = 0;
     std::uint64_t frames_ = 0;
     std::optional<Tone> playing_;

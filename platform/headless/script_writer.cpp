@@ -44,9 +44,7 @@ std::string escaped_text(std::string_view bytes) {
                     // which no reader would tell from a space.
                     cp437::append_utf8(text, cp437::to_unicode(byte));
                 } else {
-                    text += "\\x";
-                    text += "0123456789ABCDEF"[byte >> 4];
-                    text += "0123456789ABCDEF"[byte & 15];
+                    text += "\\x" + hex_digits(byte, 2, true);
                 }
         }
     }

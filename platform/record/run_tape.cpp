@@ -2,11 +2,11 @@
 
 namespace platform::record {
 
-void RunTape::begin() {
+void RunTape::begin(bool with_last_key) {
     streams_.reset();
     text_.take();
     streams_ = std::make_unique<headless::StreamWriter>(text_);
-    streams_->lines().key(last_key_);
+    if (with_last_key) streams_->lines().key(last_key_);
 }
 
 std::string RunTape::take() {

@@ -18,8 +18,8 @@ class RunTape : public HostWrapper {
 public:
     explicit RunTape(Host& inner) : HostWrapper(inner) {}
 
-    // A new run begins with the key read last (the menu's key).
-    void begin();
+    // A new run begins with the key read last (the menu's key), or after it.
+    void begin(bool with_last_key = true);
     // The directives since begin(); the tape stops until the next begin().
     std::string take();
 

@@ -37,6 +37,7 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
         screen_ = std::make_unique<WindowScreen>(window_, options.text, palette_colours(options.palette),
                                                  options.scaling, options.look);
         screen_->add_layer(messages_);
+        screen_->add_layer(splits_);
         screen_->set_ghost(&ghost_);
     } catch (const NoDisplay&) {
         SDL_DestroyWindow(window_);
@@ -236,8 +237,11 @@ void WindowHost::show(const Frame& frame, ShowReason reason) {
     hold_pointer(in_stage_ && grab_in_graphics_ && !pointer_released_);
     // Every pause counts for the ghost's frame, shown on the screen or not.
     ghost_.observe(frame, reason);
+    splits_.observe(frame);
     pacer_.show(frame, reason);
 }
+
+void WindowHost::stage_splits(const std::vector<std::string>& lines) { splits_.set(lines); }
 
 // ---------------------------------------------------------------- time
 

@@ -58,6 +58,7 @@ public:
     void nosound() override;
     bool graphics_available() override { return true; }
     void stage_begins(int stage) override { ghost_.stage_begins(stage); }
+    void stage_splits(const std::vector<std::string>& lines) override;
 
     // For tests and the measuring tool.
     // Shows the frame at once, whatever the pace.
@@ -66,8 +67,9 @@ public:
     // and the same with the messages over it, as the window shows it.
     const Picture& shown_picture() const { return screen_->picture(); }
     const Picture& shown_with_messages() const { return screen_->shown(); }
-    // The messages' lines at the moment.
+    // The messages' lines at the moment, and the splits'.
     std::vector<std::string> messages() const { return messages_.lines(clock()); }
+    const std::vector<std::string>& splits() const { return splits_.lines(); }
     // The game is paused (the Pause key, or the focus lost during a stage).
     bool paused() const { return pause_ != PauseReason::None; }
     // A replay's viewer paused it (Space).
@@ -204,6 +206,7 @@ private:
     TitleBar title_;
     std::string shown_title_;
     Messages messages_;
+    Splits splits_;
     int volume_ = DEFAULT_VOLUME;
     bool muted_ = false;
     bool grabbed_ = false;

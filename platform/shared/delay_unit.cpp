@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+
+#include "platform/text_out.h"
 
 namespace platform {
 
@@ -24,9 +25,7 @@ Micros shorter_delay_unit(Micros unit) {
 }
 
 std::string describe_delay_unit(Micros unit) {
-    char text[48];
-    std::snprintf(text, sizeof text, "delay unit %g ms", static_cast<double>(unit) / 1000.0);
-    return text;
+    return "delay unit " + thousandths(unit) + " ms";
 }
 
 }  // namespace platform

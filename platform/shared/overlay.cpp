@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/font.h"
+#include "platform/text_screen.h"
 
 namespace platform {
 namespace {
@@ -158,43 +159,80 @@ std::vector<std::string> Messages::lines(Micros now) const {
     return shown;
 }
 
+namespace {
+
+// A box of lines of text in a corner of the picture (the top right, or the
+// bottom left), a line too long for the picture cut at its edge.
+Rect text_box(Size picture, const std::vector<std::string>& lines, bool bottom_left, int margin, int padding) {
+    if (lines.empty()) return {};
+    std::size_t longest = 0;
+    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    const int room = std::max(0, (picture.w - 2 * margin - 2 * padding) / GLYPH_W);
+    const int columns = std::min(static_cast<int>(longest), room);
+    const int w = columns * GLYPH_W + 2 * padding;
+    const int h = static_cast<int>(lines.size()) * GLYPH_H + 2 * padding;
+    const Rect box = bottom_left ? Rect{margin, picture.h - margin - h, w, h} : Rect{picture.w - margin - w, margin, w, h};
+    return clipped(box, picture.w, picture.h);
+}
+
+// The lines in the VGA font on the box, which darkens what lies under it.
+void draw_text_box(Picture& picture, const Rect& box, const std::vector<std::string>& lines, int padding,
+                   int box_keeps, std::uint32_t colour) {
+    if (empty(box)) return;
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        std::uint32_t* row = picture.row(y);
+        for (int x = box.x; x < box.x + box.w; ++x) row[x] = darken(row[x], box_keeps);
+    }
+    const auto& font = font::vga16();
+    const int columns = (box.w - 2 * padding) / GLYPH_W;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const int top = box.y + padding + static_cast<int>(n) * GLYPH_H;
+        for (int line = 0; line < GLYPH_H && top + line < box.y + box.h; ++line) {
+            std::uint32_t* row = picture.row(top + line);
+            for (int c = 0; c < columns && c < static_cast<int>(lines[n].size()); ++c) {
+                const std::uint8_t bits = font[static_cast<std::uint8_t>(lines[n][static_cast<std::size_t>(c)])]
+                                              [static_cast<std::size_t>(line)];
+                const int left = box.x + padding + c * GLYPH_W;
+                for (int x = 0; x < GLYPH_W; ++x)
+                    if (bits & (0x80 >> x)) row[left + x] = colour;
+            }
+        }
+    }
+}
+
+}  // namespace
+
 Rect Messages::area(Size picture, Micros now) const {
     if (lasting_.empty() && (note_.empty() || now >= note_until_)) return {};
-    const std::vector<std::string> shown = lines(now);
-    if (shown.empty()) return {};
-    std::size_t longest = 0;
-    for (const std::string& line : shown) longest = std::max(longest, line.size());
-    // A line too long for the picture is cut at its edge.
-    const int room = std::max(0, (picture.w - 2 * MARGIN - 2 * PADDING) / GLYPH_W);
-    const int columns = std::min(static_cast<int>(longest), room);
-    const int w = columns * GLYPH_W + 2 * PADDING;
-    const int h = static_cast<int>(shown.size()) * GLYPH_H + 2 * PADDING;
-    return clipped({picture.w - MARGIN - w, MARGIN, w, h}, picture.w, picture.h);
+    return text_box(picture, lines(now), false, MARGIN, PADDING);
 }
 
 void Messages::draw(Picture& picture, Micros now) const {
     const Rect box = area({picture.width(), picture.height()}, now);
-    if (empty(box)) return;
-    for (int y = box.y; y < box.y + box.h; ++y) {
-        std::uint32_t* row = picture.row(y);
-        for (int x = box.x; x < box.x + box.w; ++x) row[x] = darken(row[x], BOX_KEEPS);
+    draw_text_box(picture, box, lines(now), PADDING, BOX_KEEPS, TEXT);
+}
+
+void Splits::observe(const Frame& frame) {
+    if (lines_.empty() || frame.text == nullptr) return;
+    if (frame.graphics != nullptr) {
+        lines_.clear();
+        return;
     }
-    const auto& font = font::vga16();
-    const std::vector<std::string> shown = lines(now);
-    const int columns = (box.w - 2 * PADDING) / GLYPH_W;
-    for (std::size_t n = 0; n < shown.size(); ++n) {
-        const int top = box.y + PADDING + static_cast<int>(n) * GLYPH_H;
-        for (int line = 0; line < GLYPH_H && top + line < box.y + box.h; ++line) {
-            std::uint32_t* row = picture.row(top + line);
-            for (int c = 0; c < columns && c < static_cast<int>(shown[n].size()); ++c) {
-                const std::uint8_t bits = font[static_cast<std::uint8_t>(shown[n][static_cast<std::size_t>(c)])]
-                                              [static_cast<std::size_t>(line)];
-                const int left = box.x + PADDING + c * GLYPH_W;
-                for (int x = 0; x < GLYPH_W; ++x)
-                    if (bits & (0x80 >> x)) row[left + x] = TEXT;
-            }
-        }
+    if (!anchored_) {
+        anchored_ = true;
+        screen_ = frame.text->clears();
+    } else if (frame.text->clears() != screen_) {
+        lines_.clear();
     }
+}
+
+Rect Splits::area(Size picture, Micros) const {
+    return text_box(picture, lines_, true, Messages::MARGIN, Messages::PADDING);
+}
+
+void Splits::draw(Picture& picture, Micros now) const {
+    draw_text_box(picture, area({picture.width(), picture.height()}, now), lines_, Messages::PADDING,
+                  Messages::BOX_KEEPS, TEXT);
 }
 
 }  // namespace platform

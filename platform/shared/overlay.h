@@ -97,4 +97,29 @@ private:
     Micros note_until_ = 0;
 };
 
+// The splits at a stage's result, lines the program around the game hands
+// down (Host::stage_splits), in the bottom-left corner in the light grey
+// of the text screen's letters, for as long as the text screen they came
+// with stands: until it is cleared, or graphics mode comes.
+class Splits : public OverlayLayer {
+public:
+    void set(std::vector<std::string> lines) {
+        lines_ = std::move(lines);
+        anchored_ = false;
+    }
+    // Each frame shown: the first text screen after set() is theirs.
+    void observe(const Frame& frame);
+    const std::vector<std::string>& lines() const { return lines_; }
+
+    Rect area(Size picture, Micros now) const override;
+    void draw(Picture& picture, Micros now) const override;
+
+    static constexpr std::uint32_t TEXT = 0xFFAAAAAA;
+
+private:
+    std::vector<std::string> lines_;
+    bool anchored_ = false;
+    unsigned screen_ = 0;
+};
+
 }  // namespace platform

@@ -1,15 +1,13 @@
 #include "platform/shared/png_writer.h"
 
 #include <png.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/shared/library.h"
 
 namespace platform {
@@ -25,7 +23,8 @@ struct Libpng {
     decltype(&png_destroy_write_struct) destroy_write_struct;
     decltype(&png_set_longjmp_fn) set_longjmp_fn;
     decltype(&png_longjmp) longjmp;
-    decltype(&png_init_io) init_io;
+    decltype(&png_set_write_fn) set_write_fn;
+    decltype(&png_get_io_ptr) get_io_ptr;
     decltype(&png_set_compression_level) set_compression_level;
     decltype(&png_set_IHDR) set_IHDR;
     decltype(&png_set_PLTE) set_PLTE;
@@ -39,7 +38,8 @@ struct Libpng {
         library.find(destroy_write_struct, "png_destroy_write_struct");
         library.find(set_longjmp_fn, "png_set_longjmp_fn");
         library.find(longjmp, "png_longjmp");
-        library.find(init_io, "png_init_io");
+        library.find(set_write_fn, "png_set_write_fn");
+        library.find(get_io_ptr, "png_get_io_ptr");
         library.find(set_compression_level, "png_set_compression_level");
         library.find(set_IHDR, "png_set_IHDR");
         library.find(set_PLTE, "png_set_PLTE");
@@ -55,6 +55,13 @@ const Libpng* libpng() { return loaded_library<Libpng>(); }
 void on_error(png_structp png, png_const_charp /*message*/) { libpng()->longjmp(png, 1); }
 void on_warning(png_structp /*png*/, png_const_charp /*message*/) {}
 
+// The picture is encoded into memory, then written whole as the program
+// writes its files (platform/files.h).
+void append(png_structp png, png_bytep data, std::size_t size) {
+    static_cast<std::string*>(libpng()->get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+}
+void flush_nothing(png_structp /*png*/) {}
+
 struct Format {
     int bit_depth;
     int colour_type;
@@ -64,7 +71,7 @@ struct Format {
 
 // Only plain data lives in this frame, so the longjmp out of libpng skips no
 // destructors.
-bool encode(std::FILE* file, int width, int height, png_bytepp rows, const Format& format) {
+bool encode(std::string& out, int width, int height, png_bytepp rows, const Format& format) {
     const Libpng* const lib = libpng();
     if (lib == nullptr) {
         errno = ELIBACC;  // the library is missing
@@ -81,7 +88,7 @@ bool encode(std::FILE* file, int width, int height, png_bytepp rows, const Forma
         lib->destroy_write_struct(&png, &info);
         return false;
     }
-    lib->init_io(png, file);
+    lib->set_write_fn(png, &out, append, flush_nothing);
     lib->set_compression_level(png, format.compression_level);
     lib->set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), format.bit_depth,
                   format.colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -93,29 +100,15 @@ bool encode(std::FILE* file, int width, int height, png_bytepp rows, const Forma
     return true;
 }
 
-// Encodes into a file of its own beside path, then renames it over path
-// (replace) or links it to path, which fails when path exists.
-bool write_through_temporary(const std::string& path, bool replace, int width, int height, png_bytepp rows,
-                             const Format& format) {
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-    std::FILE* file = std::fopen(temporary.c_str(), "wbx");
-    if (file == nullptr) return false;
-    bool ok = encode(file, width, height, rows, format);
-    ok = (std::fflush(file) == 0) && ok;
-    ok = (std::fclose(file) == 0) && ok;
-
-    std::error_code error;
-    if (ok && replace) {
-        std::filesystem::rename(temporary, path, error);
-        ok = !error;
-        if (!ok) std::filesystem::remove(temporary, error);
-        return ok;
-    }
-    if (ok) ok = ::link(temporary.c_str(), path.c_str()) == 0;
-    const int reason = errno;  // the clean-up keeps the failure's own reason
-    std::filesystem::remove(temporary, error);
-    errno = reason;
-    return ok;
+// Encodes the picture, then replaces path with it (replace) or makes it
+// anew, which fails when path exists; errno says why when it fails.
+bool write_whole(const std::string& path, bool replace, int width, int height, png_bytepp rows, const Format& format) {
+    std::string bytes;
+    if (!encode(bytes, width, height, rows, format)) return false;
+    const files::Replaced written = replace ? files::replace(path, bytes, files::Kind::Picture)
+                                            : files::create(path, bytes, files::Kind::Picture);
+    if (!written) errno = written.error != 0 ? written.error : EIO;
+    return written.replaced;
 }
 
 bool valid_size(int width, int height, std::size_t pixels) {
@@ -149,7 +142,7 @@ bool write_indexed_png(const std::string& path, int width, int height,
         colours[i] = {static_cast<png_byte>(palette[i] >> 16), static_cast<png_byte>(palette[i] >> 8),
                       static_cast<png_byte>(palette[i])};
     }
-    return write_through_temporary(path, true, width, height, rows.data(),
+    return write_whole(path, true, width, height, rows.data(),
                                    {4, PNG_COLOR_TYPE_PALETTE, colours.data(), PNG_Z_DEFAULT_COMPRESSION});
 }
 
@@ -166,7 +159,7 @@ bool write_rgb_png(const std::string& path, int width, int height, std::span<con
     for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = rgb.data() + y * w * 3;
     // Screen pictures have few colours and long runs: fast compression is
     // plenty and keeps the pause of a screenshot short.
-    return write_through_temporary(path, false, width, height, rows.data(), {8, PNG_COLOR_TYPE_RGB, nullptr, 3});
+    return write_whole(path, false, width, height, rows.data(), {8, PNG_COLOR_TYPE_RGB, nullptr, 3});
 }
 
 }  // namespace platform

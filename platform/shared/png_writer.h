@@ -1,8 +1,9 @@
 #pragma once
 // PNG pictures of the screen: an indexed one (the stored indices as pixel
 // values, the palette as the colours they show) and a true-colour one.
-// Both are written under a name of their own in the same folder and put in
-// place when complete, so a reader never sees half a file.
+// Both are written whole as the program writes its files (platform/files.h):
+// under a name of their own in the same folder, put in place when complete,
+// so a reader never sees half a file.
 
 #include <array>
 #include <cstdint>

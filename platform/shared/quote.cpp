@@ -1,19 +1,14 @@
 #include "platform/shared/quote.h"
 
-#include <cstdio>
-
 #include "platform/cp437.h"
+#include "platform/text_out.h"
 
 namespace platform {
 
 std::string escaped(std::string_view text, std::size_t max_chars) {
     std::string out;
     auto hex = [&](std::string_view bytes) {
-        for (const char b : bytes) {
-            char buffer[5];
-            std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned char>(b));
-            out += buffer;
-        }
+        for (const char b : bytes) out += "\\x" + hex_digits(static_cast<unsigned char>(b), 2);
     };
     // A character escaped byte by byte shows up to eight, so the cut also
     // comes once the text shown is four times the characters allowed.

@@ -36,7 +36,8 @@ var VorkyAudio = {
     node.connect(audio.destination);
     A.context = audio;
     A.node = node;
-    var note = function () { document.getElementById('sound-note').hidden = audio.state === 'running'; };
+    // The note's room stays, so that nothing moves under the pointer.
+    var note = function () { document.getElementById('sound-note').classList.toggle('gone', audio.state === 'running'); };
     audio.onstatechange = note;
     if (audio.resume) audio.resume().then(note, note);
   },

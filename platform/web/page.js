@@ -53,7 +53,6 @@ var VorkyPage = {
     VorkySettings.startBox();
     VorkyVolume.start();
     VorkyTouch.start();
-    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(function () {});
     P.el('loading').hidden = true;
     P.layout();
     P.measureRefresh();
@@ -166,7 +165,12 @@ var VorkyPage = {
     var P = VorkyPage;
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels + y * width * 4, h * width * 4);
     P.context.putImageData(new ImageData(bytes, width, h), 0, y, x, 0, w, h);
-    if (!window.vorkyFirstFrame) window.vorkyFirstFrame = performance.now();
+    if (!window.vorkyFirstFrame) {
+      window.vorkyFirstFrame = performance.now();
+      // The offline copy is made once the title is up, not while it starts
+      // (its worker takes a third of a cold start's time on two cores).
+      if ('serviceWorker' in navigator) setTimeout(function () { navigator.serviceWorker.register('sw.js').catch(function () {}); }, 0);
+    }
   },
 
   // During a stage the canvas holds the pointer; the text screens let go.

@@ -14,7 +14,6 @@ var VorkyRuns = {
   building: null,
   lastRun: '',
   isReplay: false,
-  panel: null,
 
   el: function (id) { return document.getElementById(id); },
 
@@ -77,50 +76,43 @@ var VorkyRuns = {
 
   render: function () {
     var R = VorkyRuns;
-    if (!R.panel) {
-      R.panel = document.createElement('div');
-      R.panel.id = 'runs';
-      R.panel.style.cssText = 'position:fixed;top:0.5em;right:0.5em;max-width:16em;background:rgba(20,20,20,0.85);' +
-        'color:#ccc;border:1px solid #444;border-radius:4px;padding:0.4em 0.6em;font:12px/1.5 system-ui,sans-serif;';
-      // Among the page's controls, which a touch screen keeps clear of its keys.
-      (document.getElementById('side') || document.body).appendChild(R.panel);
-    }
-    var p = R.panel;
-    p.textContent = '';
-    var head = document.createElement('div');
-    head.textContent = R.isReplay ? 'The ten best (yours)' : 'The ten best';
-    head.style.fontWeight = 'bold';
-    p.appendChild(head);
+    var p = R.el('runs');
+    if (!p) return;
+    p.hidden = false;
+    R.el('runs-title').textContent = R.isReplay ? 'The ten best (yours)' : 'The ten best';
+    var list = p.querySelector('ol');
+    list.textContent = '';
     R.entries.forEach(function (e, i) {
-      var row = document.createElement('div');
+      var row = document.createElement('li');
       row.className = 'run-entry';
       row.appendChild(document.createTextNode((i + 1) + '. ' + e.name.trim() + ' ' + e.points + ' '));
       // Its run replayed drives it (a check mark), or does not (a cross, and why).
       var mark = document.createElement('span');
-      mark.className = 'verdict';
+      mark.className = 'verdict ' + (e.verdict === 'verified' ? 'verified' : 'differs');
       mark.textContent = e.verdict === 'verified' ? '\u2713 ' : e.verdict ? '\u2717 ' : '';
       mark.title = e.verdict || 'no run kept';
-      mark.style.color = e.verdict === 'verified' ? '#5c5' : '#e55';
       row.appendChild(mark);
       var b = document.createElement('button');
       b.className = 'watch';
       b.textContent = e.run ? 'Watch' : 'no run';
       b.disabled = !e.run;
-      b.style.cssText = 'font:inherit;background:#222;color:#ccc;border:1px solid #555;border-radius:3px;';
       b.addEventListener('click', function (ev) { ev.target.blur(); R.play(e.run); });
       row.appendChild(b);
-      p.appendChild(row);
+      list.appendChild(row);
     });
+    var old = R.el('share');
+    if (old) old.remove();
+    old = R.el('share-link');
+    if (old) old.remove();
     if (R.lastRun && !R.isReplay) {
       var share = document.createElement('button');
       share.id = 'share';
       share.textContent = 'Share this run';
-      share.style.cssText = 'font:inherit;margin-top:0.4em;background:#222;color:#ccc;border:1px solid #555;border-radius:3px;';
       var out = document.createElement('input');
       out.id = 'share-link';
       out.readOnly = true;
       out.hidden = true;
-      out.style.cssText = 'display:block;width:100%;font:inherit;';
+      out.setAttribute('aria-label', 'The link to the run');
       share.addEventListener('click', function (ev) {
         ev.target.blur();
         R.encode(R.lastRun).then(function (fragment) {

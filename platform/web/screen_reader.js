@@ -4,8 +4,7 @@
 // typed name, only by what they gained). During a stage nothing is said:
 // its title and countdown come before it, its result after it. The
 // program hands over the screen's words (page_bridge.cpp) whenever they
-// change. Also the labels of the canvas and the page's controls, and a
-// visible focus.
+// change. Also the labels of the canvas and the page's controls.
 
 var VorkyReader = {
   rows: [],
@@ -26,8 +25,7 @@ var VorkyReader = {
     var style = document.createElement('style');
     style.textContent =
       '.vorky-reader { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0; border: 0;' +
-      ' overflow: hidden; clip: rect(0 0 0 0); white-space: pre-line; }' +
-      '#screen:focus-visible, #help :focus-visible { outline: 2px solid #5af; outline-offset: 2px; }';
+      ' overflow: hidden; clip: rect(0 0 0 0); white-space: pre-line; }';
     document.head.appendChild(style);
 
     R.mirror = document.createElement('div');
@@ -40,8 +38,10 @@ var VorkyReader = {
     R.live.className = 'vorky-reader';
     R.live.setAttribute('aria-live', 'polite');
     R.live.setAttribute('aria-atomic', 'true');
-    document.body.appendChild(R.mirror);
-    document.body.appendChild(R.live);
+    // Inside the page's one landmark, as all of its content is.
+    var main = document.querySelector('main') || document.body;
+    main.appendChild(R.mirror);
+    main.appendChild(R.live);
 
     // The canvas takes the game's keys itself: an application, named and
     // described by the words on its screen.

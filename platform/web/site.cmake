@@ -1,16 +1,24 @@
-# Completes the page's site around the program's vorky.js and vorky.wasm:
-# the icons (drawn by the icon writer), the web app manifest, the players'
-# guide from docs/playing.md, and the service worker, stamped with the
-# program's version and a digest of the site's files so that any change is
-# a new cache.
+# Makes the page's site around index.html: the program's vorky.js
+# (minified) and vorky.wasm from the folder it was linked in, the icons
+# (drawn by the icon writer), the web app manifest, the players' guide from
+# docs/playing.md, and the service worker, stamped with the program's
+# version and a digest of the files it keeps, as they are served, so that
+# any change is a new cache; last, each file compressed beside itself
+# (NAME.br, NAME.gz) for a server to send as it is.
 #
-#   cmake -DSITE=DIR -DSOURCE=platform/web -DGUIDE=docs/playing.md -DVERSION=V
-#         -DICON_TOOL=vorky_icon [-DCMARK=cmark-gfm] -P site.cmake
-foreach(var SITE SOURCE GUIDE VERSION ICON_TOOL)
+#   cmake -DSITE=DIR -DPAGE=DIR -DSOURCE=platform/web -DGUIDE=docs/playing.md -DVERSION=V
+#         -DICON_TOOL=vorky_icon -DGZIP=gzip [-DCMARK=cmark-gfm] [-DNODE=node -DTERSER=terser]
+#         [-DBROTLI=brotli] -P site.cmake
+foreach(var SITE PAGE SOURCE GUIDE VERSION ICON_TOOL GZIP)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "site.cmake: ${var} is not set")
   endif()
 endforeach()
+
+include(${CMAKE_CURRENT_LIST_DIR}/site_files.cmake)
+
+file(COPY_FILE ${PAGE}/vorky.wasm ${SITE}/vorky.wasm ONLY_IF_DIFFERENT)
+minified(${PAGE}/vorky.js ${SITE}/vorky.js)
 
 # The icon writer's 192- and 512-pixel icons. The car lies inside the
 # middle 80 % of the icon (a maskable icon's safe zone) and the track runs
@@ -62,13 +70,24 @@ ${body}</body>
 file(COPY_FILE ${SITE}/guide.html.new ${SITE}/guide.html ONLY_IF_DIFFERENT)
 file(REMOVE ${SITE}/guide.html.new)
 
-# The service worker, last: its cache's name changes with any file it keeps.
+# The service worker, last but the compression: its cache's name changes
+# with any file it keeps (FILES in sw.js), as the site serves them.
+file(STRINGS ${SOURCE}/sw.js kept REGEX "^var FILES = ")
+string(REGEX MATCHALL "'[^']+'" kept "${kept}")
 set(digest "")
-foreach(f index.html vorky.js vorky.wasm manifest.webmanifest icon-192.png)
+foreach(f ${kept})
+  string(REPLACE "'" "" f ${f})
+  if(f STREQUAL "./")
+    set(f index.html)
+  endif()
   file(SHA256 ${SITE}/${f} sum)
   string(APPEND digest ${sum})
 endforeach()
 string(SHA256 digest "${digest}")
 string(SUBSTRING ${digest} 0 12 digest)
 set(VORKY_SITE_VERSION ${VERSION}-${digest})
-configure_file(${SOURCE}/sw.js ${SITE}/sw.js @ONLY)
+configure_file(${SOURCE}/sw.js ${SITE}/.sw.js @ONLY)
+minified(${SITE}/.sw.js ${SITE}/sw.js)
+file(REMOVE ${SITE}/.sw.js)
+
+compress_site(${SITE})

@@ -1,7 +1,7 @@
 // The program's files that outlive the page (storage.cpp and runs_page.cpp
 // call these): the list and its kept runs, kept in the browser's storage
 // under "vorky:NAME", a byte a character; and the list carried to and from
-// the player's disk by the links below the canvas.
+// the player's disk by the links among the page's controls.
 
 var VorkyStorage = {
   PREFIX: 'vorky:',

@@ -1,4 +1,4 @@
-// The page's sound controls under the canvas: the Sound button, which mutes
+// The page's sound controls among its others: the Sound button, which mutes
 // and unmutes at once and is remembered as the `mute` setting, and the
 // volume slider beside it. They set the program's sound as the window's
 // keys do (Ctrl+F6, Ctrl+F7, Ctrl+F8, which work here too), and the program

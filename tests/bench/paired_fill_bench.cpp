@@ -24,6 +24,7 @@ using namespace vorky_bench;
 using Clock = std::chrono::steady_clock;
 using platform::FillLanes;
 using platform::FloodFill;
+using vorky_test::lanes_name;
 using vorky_test::STANDARD_FILLS;
 
 struct Fill {
@@ -121,15 +122,6 @@ void paired(benchmark::State& state, const std::string& name, FillLanes lanes) {
     spread(state, "floor_us", floors);
     spread(state, "ratio", ratios);
     state.counters["bytes"] = static_cast<double>(c.bytes);
-}
-
-std::string lanes_name(FillLanes lanes) {
-    switch (lanes) {
-        case FillLanes::base: return "base";
-        case FillLanes::avx2: return "avx2";
-        case FillLanes::avx512: return "avx512";
-    }
-    return "?";
 }
 
 const bool registered = [] {

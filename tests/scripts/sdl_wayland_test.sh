@@ -113,6 +113,12 @@ type_keys() {
 }
 
 start_sway
+# Sanitized, the program's memory is checked as anywhere, but not its leaks:
+# SDL's Wayland driver keeps each virtual keyboard's xkbcommon state and its
+# Wayland proxies, and Mesa's EGL frees what it keeps in a driver it has
+# already unloaded by the exit; none of it is this program's. The window
+# tests under X11 check the same code for leaks.
+if [[ -n "${LSAN_OPTIONS:-}" ]]; then export LSAN_OPTIONS="$LSAN_OPTIONS:detect_leaks=0"; fi
 start_wayland_vorky SDL_VIDEODRIVER=wayland --delay-unit 100
 # The first size, the largest 4:3 that fits the screen with a frame.
 [[ "${WIN_W}x$WIN_H" == 960x720 ]] || fail "the window is ${WIN_W}x$WIN_H, expected 960x720"

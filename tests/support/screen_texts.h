@@ -30,6 +30,7 @@ inline std::vector<TableText> every_text() {
     };
     rows("title screen", game::TITLE_SCREEN);
     rows("processor question", game::PROCESSOR_SCREEN);
+    rows("practice question", game::PRACTICE_SCREEN);
     for (const game::Stage& stage : game::STAGE_TABLE) texts.push_back({"stage title", stage.title});
     // The countdown's steps before it: "3..2..1..".
     texts.push_back({"start signal", game::GO, 9});

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/surface.h"
 
@@ -46,6 +47,16 @@ inline const std::array<Pattern, 12> STANDARD_FILLS = {{
 }};
 
 inline const Pattern USER_PATTERN = {0x3C, 0x42, 0x81, 0x00, 0xFF, 0x18, 0x24, 0x5A};
+
+// The fill's lanes by name, for the names of tests and benchmarks.
+inline std::string lanes_name(platform::FillLanes lanes) {
+    switch (lanes) {
+        case platform::FillLanes::base: return "base";
+        case platform::FillLanes::avx2: return "avx2";
+        case platform::FillLanes::avx512: return "avx512";
+    }
+    return "?";
+}
 
 // What a fill paints at (x, y): the pattern is fixed to the screen.
 inline std::uint8_t pattern_colour(const Pattern& p, std::uint8_t colour, int x, int y) {

@@ -64,13 +64,12 @@ const TITLE_EN = ['        *** Vorky v. 4.0a ***', '        ********************
   'Get the latest Vorky updates from the internet:', '', '        http://vorky.example.org/', '        http://www.example.org/vorky/'];
 const PROCESSOR_EN = ['', '', 'How powerful is your processor?', '', '1) 386', '2) 486', '3) Pentium', '', 'Choose 1, 2 or 3!'];
 const said = (rows) => rows.filter((r) => /[\p{L}\p{N}]/u.test(r)).map((r) => r.trim()).join('\n');
-// axe-core, run in the page; its findings that count: serious and critical.
+// axe-core, run in the page; its findings of every impact.
 const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const accessibilityProblems = async (on) => {
   await on.evaluate(AXE);
   const found = await on.evaluate(async () => (await axe.run(document)).violations);
-  return found.filter((v) => v.impact === 'serious' || v.impact === 'critical')
-    .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  return found.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 };
 const liveText = (on) => on.evaluate(() => document.getElementById('reader-live').textContent);
 // What the live region says from now on, each change in turn.
@@ -96,7 +95,7 @@ try {
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error' && !/favicon|404/.test(m.text())) errors.push(m.text()); });
-  await page.setViewport({ width: 800, height: 600 });
+  await page.setViewport({ width: 900, height: 600 });
   const cdp = await page.createCDPSession();
 
   // The canvas's pixels as [r, g, b] by (x, y); the text screen's cells by
@@ -281,7 +280,7 @@ try {
     assert.deepEqual(await storedList(), LIST_BYTES);
   });
 
-  await check('F12 and the link below the canvas download a screenshot and Lista.lst', async () => {
+  await check('F12 and the page\'s link download a screenshot and Lista.lst', async () => {
     const downloads = path.join(profile, 'downloads');
     fs.mkdirSync(downloads);
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
@@ -575,7 +574,7 @@ try {
   // A screen of twice the density: the canvas has its pixels.
   const dense = await browser.newPage();
   dense.on('pageerror', (e) => errors.push(e.message));
-  await dense.setViewport({ width: 800, height: 600, deviceScaleFactor: 2 });
+  await dense.setViewport({ width: 900, height: 600, deviceScaleFactor: 2 });
   const start = async (query) => {
     await dense.goto(url + query);
     await dense.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
@@ -724,7 +723,7 @@ try {
   // in English.
   const racer = await browser.newPage();
   racer.on('pageerror', (e) => errors.push(e.message));
-  await racer.setViewport({ width: 800, height: 600 });
+  await racer.setViewport({ width: 900, height: 600 });
   const ghostFile = path.join(profile, 'circles.txt');
   fs.writeFileSync(ghostFile, 'keys u1\nmouse 1 0 0 x5000\n');
   const notGhost = path.join(profile, 'menu.txt');
@@ -806,7 +805,7 @@ try {
   // other pages' list alone.
   const english = await (await browser.createBrowserContext()).newPage();
   english.on('pageerror', (e) => errors.push(e.message));
-  await english.setViewport({ width: 800, height: 600 });
+  await english.setViewport({ width: 900, height: 600 });
 
   await check('?lang=en: the screen reader reads the title, the question and a result in English', async () => {
     await english.goto(url + '&lang=en');
@@ -829,7 +828,7 @@ try {
       live.split('\n')[0] + '\n\n' + live.split('\n').slice(1).join('\n'));
   });
 
-  await check('the page passes axe-core\'s accessibility check with no serious or critical findings', async () => {
+  await check('the page passes axe-core\'s accessibility check with no finding of any impact', async () => {
     assert.deepEqual(await accessibilityProblems(english), []);
     const named = await english.evaluate(() => ['screen', 'shot', 'full', 'download', 'upload', 'upload-file'].map((id) => {
       const e = document.getElementById(id);
@@ -843,7 +842,7 @@ try {
   // start, with no lang in the address, is in English.
   const chooser = await (await browser.createBrowserContext()).newPage();
   chooser.on('pageerror', (e) => errors.push(e.message));
-  await chooser.setViewport({ width: 800, height: 600 });
+  await chooser.setViewport({ width: 900, height: 600 });
   await check('the language chosen in the settings is the next start\'s', async () => {
     await chooser.goto(url);
     await chooser.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });

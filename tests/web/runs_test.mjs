@@ -67,7 +67,7 @@ try {
   const page = await own.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.setViewport({ width: 1000, height: 600 });
+  await page.setViewport({ width: 900, height: 600 });
   await page.goto(url);
   await page.waitForFunction(() => window.vorkyFirstFrame && window.vorkyListChanges === 1, { timeout: 10000 });
 
@@ -107,7 +107,7 @@ try {
   await check('the link opened in a fresh browser plays the same points and leaves its list alone', async () => {
     const other = await fresh.newPage();
     other.on('pageerror', (e) => errors.push(e.message));
-    await other.setViewport({ width: 1000, height: 600 });
+    await other.setViewport({ width: 900, height: 600 });
     await other.goto(link);
     await other.waitForFunction(() => document.title === 'Vorky \u2014 replay', { timeout: 10000 });
     await other.waitForFunction(() => window.vorkyExitCode !== undefined, { timeout: 60000 });

@@ -145,7 +145,7 @@ try {
     const layout = await page.evaluate(() => {
       const c = document.getElementById('screen').getBoundingClientRect();
       const keys = document.getElementById('keys').getBoundingClientRect();
-      const desktop = document.querySelector('#help .desktop-only');
+      const desktop = document.querySelector('#controls .desktop-only');
       return {
         canvas: [c.x, c.y, c.width, c.height], keysTop: keys.top,
         keys: Array.from(document.querySelectorAll('#keys button'), (b) => b.textContent),
@@ -216,18 +216,24 @@ try {
     assert.deepEqual(await unmoved(page), [0, 0, 1]);
   });
 
-  await check('a long press and a pinch on the picture move nothing', async () => {
-    await upright.start(url);
-    const c = await upright.centre('#screen');
-    await upright.touch('touchStart', [{ x: c.x - 40, y: c.y, id: 1 }, { x: c.x + 40, y: c.y, id: 2 }]);
-    for (let i = 1; i <= 10; ++i)
-      await upright.touch('touchMove', [{ x: c.x - 40 - 10 * i, y: c.y - 5 * i, id: 1 }, { x: c.x + 40 + 10 * i, y: c.y + 5 * i, id: 2 }]);
-    await sleep(800);
-    await upright.touch('touchEnd', []);
-    assert.deepEqual(await unmoved(page), [0, 0, 1]);
-    assert.equal(await page.evaluate(() => VorkyTouch.buttons), 0);
-  });
   await page.close();
+
+  // In a tab of its own: after the taps above DevTools hands this tab's
+  // touches to the page no more.
+  const pinched = await phone(PORTRAIT);
+  await check('a long press and a pinch on the picture move nothing', async () => {
+    await pinched.start(url);
+    const c = await pinched.centre('#screen');
+    await pinched.touch('touchStart', [{ x: c.x - 40, y: c.y, id: 1 }, { x: c.x + 40, y: c.y, id: 2 }]);
+    assert.equal(await pinched.page.evaluate(() => Object.keys(VorkyTouch.fingers).length), 2, 'the fingers are not on the picture');
+    for (let i = 1; i <= 10; ++i)
+      await pinched.touch('touchMove', [{ x: c.x - 40 - 10 * i, y: c.y - 5 * i, id: 1 }, { x: c.x + 40 + 10 * i, y: c.y + 5 * i, id: 2 }]);
+    await sleep(800);
+    await pinched.touch('touchEnd', []);
+    assert.deepEqual(await unmoved(pinched.page), [0, 0, 1]);
+    assert.equal(await pinched.page.evaluate(() => VorkyTouch.buttons), 0);
+  });
+  await pinched.page.close();
 
   const turned = await phone(LANDSCAPE);
   await check('turned: the picture at full height, the keys beside it; a stage held on the right ends at the verge', async () => {
@@ -307,10 +313,16 @@ try {
       VorkySettings.set('text', 'square');
     });
     const old = await cacheNames();
-    fs.writeFileSync(path.join(copy, 'sw.js'), fs.readFileSync(path.join(copy, 'sw.js'), 'utf8')
-      .replace(/var CACHE = '[^']*';/, "var CACHE = 'vorky-changed';"));
-    fs.writeFileSync(path.join(copy, 'index.html'), fs.readFileSync(path.join(copy, 'index.html'), 'utf8')
-      .replace('<title>', '<meta name="vorky-test" content="changed"><title>'));
+    // A file changed in place: its precompressed copies beside it go, as
+    // they no longer hold it (the server sends the file itself).
+    const change = (name, from, to) => {
+      const text = fs.readFileSync(path.join(copy, name), 'utf8');
+      assert.match(text, from);
+      fs.writeFileSync(path.join(copy, name), text.replace(from, to));
+      for (const suffix of ['.br', '.gz']) fs.rmSync(path.join(copy, name + suffix), { force: true });
+    };
+    change('sw.js', /var CACHE ?= ?(['"])[^'"]*\1/, "var CACHE = 'vorky-changed'");
+    change('index.html', /<title>/, '<meta name="vorky-test" content="changed"><title>');
     offline = await serve(copy, port);
     await installed.start(home);
     await installed.page.waitForFunction(async () => {

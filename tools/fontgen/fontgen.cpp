@@ -16,8 +16,6 @@
 // message and exit code 1, and no output file is left behind. The output
 // depends only on the fonts, so two runs give the same file.
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -37,8 +35,13 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "tools/fontgen/psf.h"
 
 namespace fs = std::filesystem;
+
+using fontgen::Font;
+using fontgen::FontError;
+using fontgen::load_font;
 
 namespace {
 
@@ -53,7 +56,7 @@ constexpr std::array<std::string_view, 3> kFallbacks16 = {"Uni2-VGA16", "Lat15-V
                                                           "Uni1-VGA16"};
 constexpr std::array<std::string_view, 3> kFallbacks8 = {"Uni2-VGA8", "Lat15-VGA8",
                                                          "Uni1-VGA8"};
-constexpr std::string_view kSuffix = ".psf.gz";
+constexpr std::string_view kSuffix = fontgen::PSF_SUFFIX;
 
 // Characters drawn with the same picture under another code point.
 struct Equivalent {
@@ -82,134 +85,6 @@ constexpr std::array<char32_t, 12> kWrongIn8x8 = {
     0x03C6,  // φ
     0x03B5,  // ε
 };
-
-struct FontError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-struct Font {
-    std::string name;  // file name without ".psf.gz"
-    int width = 0;
-    int height = 0;
-    std::vector<std::vector<std::uint8_t>> glyphs;  // one byte a row
-    std::map<char32_t, std::size_t> glyph_of;       // single characters only
-    std::map<std::size_t, std::vector<char32_t>> cp437_users;  // glyph -> the code-page-437 characters it draws
-};
-
-std::vector<std::uint8_t> read_gzip(const fs::path& path) {
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (file == nullptr) throw FontError("cannot open " + path.string());
-    std::vector<std::uint8_t> data;
-    std::array<std::uint8_t, 1 << 16> buffer{};
-    for (;;) {
-        const int n = gzread(file, buffer.data(), static_cast<unsigned>(buffer.size()));
-        if (n < 0) {
-            gzclose(file);
-            throw FontError("cannot read " + path.string());
-        }
-        if (n == 0) break;
-        data.insert(data.end(), buffer.begin(), buffer.begin() + n);
-    }
-    gzclose(file);
-    return data;
-}
-
-std::uint32_t le32(const std::vector<std::uint8_t>& d, std::size_t at) {
-    return static_cast<std::uint32_t>(d[at]) | static_cast<std::uint32_t>(d[at + 1]) << 8 |
-           static_cast<std::uint32_t>(d[at + 2]) << 16 | static_cast<std::uint32_t>(d[at + 3]) << 24;
-}
-
-// Reads a PSF1 or PSF2 font of 8-pixel-wide glyphs and its Unicode table.
-// Sequences (a glyph for several combined characters) are skipped; the first
-// glyph listed for a character is its glyph.
-Font load_font(const fs::path& path) {
-    const std::vector<std::uint8_t> d = read_gzip(path);
-    const std::string where = path.string();
-    Font font;
-    font.name = path.filename().string();
-    font.name.resize(font.name.size() - kSuffix.size());
-
-    std::size_t count = 0;
-    std::size_t glyph_bytes = 0;
-    std::size_t offset = 0;
-    bool has_table = false;
-    bool psf2 = false;
-    if (d.size() >= 4 && d[0] == 0x36 && d[1] == 0x04) {
-        const std::uint8_t mode = d[2];
-        count = (mode & 0x01) ? 512 : 256;
-        glyph_bytes = d[3];
-        font.width = 8;
-        font.height = d[3];
-        offset = 4;
-        has_table = (mode & 0x06) != 0;
-    } else if (d.size() >= 32 && le32(d, 0) == 0x864AB572) {
-        psf2 = true;
-        offset = le32(d, 8);
-        has_table = (le32(d, 12) & 1) != 0;
-        count = le32(d, 16);
-        glyph_bytes = le32(d, 20);
-        font.height = static_cast<int>(le32(d, 24));
-        font.width = static_cast<int>(le32(d, 28));
-    } else {
-        throw FontError(where + " is not a PSF font");
-    }
-    if (font.width != 8 || font.height <= 0 ||
-        glyph_bytes != static_cast<std::size_t>(font.height) || count == 0 || count > 0x10000 ||
-        offset + count * glyph_bytes > d.size()) {
-        // Not a font of one byte a row (or a broken one): no use here.
-        font.glyphs.clear();
-        return font;
-    }
-    for (std::size_t g = 0; g < count; ++g) {
-        const auto begin = d.begin() + static_cast<std::ptrdiff_t>(offset + g * glyph_bytes);
-        font.glyphs.emplace_back(begin, begin + static_cast<std::ptrdiff_t>(glyph_bytes));
-    }
-    if (!has_table) throw FontError(where + " has no Unicode table");
-
-    std::size_t at = offset + count * glyph_bytes;
-    std::size_t glyph = 0;
-    bool in_sequence = false;
-    auto add = [&](char32_t c) {
-        if (!in_sequence) font.glyph_of.emplace(c, glyph);
-    };
-    while (glyph < count) {
-        if (psf2) {
-            if (at >= d.size()) throw FontError(where + ": Unicode table cut short");
-            const std::uint8_t b = d[at];
-            if (b == 0xFF) {
-                ++glyph;
-                in_sequence = false;
-                ++at;
-            } else if (b == 0xFE) {
-                in_sequence = true;
-                ++at;
-            } else {
-                char32_t c = 0;
-                const std::string_view rest(reinterpret_cast<const char*>(d.data() + at),
-                                            d.size() - at);
-                at += platform::cp437::decode_utf8(rest, c);
-                add(c);
-            }
-        } else {
-            if (at + 2 > d.size()) throw FontError(where + ": Unicode table cut short");
-            const char32_t v = static_cast<char32_t>(d[at] | d[at + 1] << 8);
-            at += 2;
-            if (v == 0xFFFF) {
-                ++glyph;
-                in_sequence = false;
-            } else if (v == 0xFFFE) {
-                in_sequence = true;
-            } else {
-                add(v);
-            }
-        }
-    }
-    for (int b = 0; b < 256; ++b) {
-        const auto it = font.glyph_of.find(platform::cp437::to_unicode(static_cast<std::uint8_t>(b)));
-        if (it != font.glyph_of.end()) font.cp437_users[it->second].push_back(it->first);
-    }
-    return font;
-}
 
 bool blank(const std::vector<std::uint8_t>& glyph) {
     return std::all_of(glyph.begin(), glyph.end(), [](std::uint8_t row) { return row == 0; });

@@ -1,0 +1,124 @@
+// The page's layout at five sizes, two phones (touch) and three desktops:
+// at the title and during a stage no part of the page lies over the
+// picture, the first click moves nothing, and axe-core finds nothing of
+// any impact. Screenshots of each go to SHOTS.
+//
+//   node layout_test.mjs SITE-DIR SHOTS
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { chromiumArgs, checks } from './harness.mjs';
+import { serve } from './serve.mjs';
+
+const require = createRequire(import.meta.url);
+const puppeteer = require('puppeteer-core');
+
+const site = process.argv[2];
+assert.ok(site && fs.existsSync(path.join(site, 'vorky.wasm')), `no page in ${site}`);
+const shots = process.argv[3] || fs.mkdtempSync(path.join(os.tmpdir(), 'vorky-layout-'));
+fs.mkdirSync(shots, { recursive: true });
+
+const phone = { deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const SIZES = [
+  { name: '390x844', width: 390, height: 844, ...phone },
+  { name: '844x390', width: 844, height: 390, ...phone, isLandscape: true },
+  { name: '1024x768', width: 1024, height: 768 },
+  { name: '1280x720', width: 1280, height: 720 },
+  { name: '1920x1080', width: 1920, height: 1080 },
+];
+const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+const server = await serve(site);
+const url = `http://127.0.0.1:${server.address().port}/?delay-unit=100`;
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorky-layout-'));
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  userDataDir: profile,
+  args: chromiumArgs('--autoplay-policy=no-user-gesture-required'),
+});
+const { check, failures } = checks();
+const errors = [];
+const settle = (ms = 150) => new Promise((r) => setTimeout(r, ms));
+
+// Every shown part of the page that lies over the picture's box: each
+// element's box as its scrolling panel clips it, the picture's own
+// ancestors and the screen reader's hidden words aside.
+const overPicture = (page) => page.evaluate(() => {
+  const canvas = document.getElementById('screen');
+  const c = canvas.getBoundingClientRect();
+  const found = [];
+  for (const e of document.querySelectorAll('body *')) {
+    if (e === canvas || e.contains(canvas) || e.closest('.vorky-reader, script, style, head')) continue;
+    const style = getComputedStyle(e);
+    if (style.visibility === 'hidden' || style.display === 'none') continue;
+    let r = e.getBoundingClientRect();
+    let box = { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+    for (let up = e.parentElement; up; up = up.parentElement) {
+      if (getComputedStyle(up).overflowY === 'visible') continue;
+      const u = up.getBoundingClientRect();
+      box = { left: Math.max(box.left, u.left), top: Math.max(box.top, u.top),
+        right: Math.min(box.right, u.right), bottom: Math.min(box.bottom, u.bottom) };
+    }
+    const w = Math.min(box.right, c.right) - Math.max(box.left, c.left);
+    const h = Math.min(box.bottom, c.bottom) - Math.max(box.top, c.top);
+    if (w > 0.5 && h > 0.5) found.push(`${e.tagName.toLowerCase()}${e.id ? '#' + e.id : ''} (${Math.round(w)}x${Math.round(h)})`);
+  }
+  return found;
+});
+const pictureBox = (page) => page.evaluate(() => {
+  const r = document.getElementById('screen').getBoundingClientRect();
+  return [r.x, r.y, r.width, r.height].map(Math.round);
+});
+const axeFindings = async (page) => {
+  await page.evaluate(AXE);
+  const found = await page.evaluate(async () => (await axe.run(document)).violations);
+  return found.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+};
+
+try {
+  for (const size of SIZES) {
+    const page = await browser.newPage();
+    page.on('pageerror', (e) => errors.push(`${size.name}: ${e.message}`));
+    await page.setViewport(size);
+    await page.goto(url);
+    await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    await settle();
+
+    await check(`${size.name}: at the title nothing of the page lies over the picture, and axe finds nothing`, async () => {
+      await page.screenshot({ path: path.join(shots, `layout-${size.name}-title.png`) });
+      const box = await pictureBox(page);
+      assert.ok(box[2] >= Math.min(size.width, 520) * 0.6, `the picture is only ${box}`);
+      assert.deepEqual(await overPicture(page), []);
+      assert.deepEqual(await axeFindings(page), []);
+    });
+
+    await check(`${size.name}: the first click moves nothing; during a stage nothing lies over the picture`, async () => {
+      const before = await pictureBox(page);
+      const box = await (await page.$('#screen')).boundingBox();
+      if (size.hasTouch) await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      else await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+      await settle();
+      assert.deepEqual(await pictureBox(page), before);
+      await page.keyboard.press('u');
+      await page.keyboard.press('1');
+      await page.waitForFunction(() => VorkyPage.graphics, { timeout: 20000 });
+      await settle(300);
+      await page.screenshot({ path: path.join(shots, `layout-${size.name}-stage.png`) });
+      assert.deepEqual(await pictureBox(page), before);
+      assert.deepEqual(await overPicture(page), []);
+    });
+    await page.close();
+  }
+  await check('no errors on the pages', async () => assert.deepEqual(errors, []));
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
+console.log(`screenshots in ${shots}`);
+console.log(`${failures.length === 0 ? 'all passed' : failures.length + ' failed: ' + failures.join(', ')}`);
+process.exit(failures.length === 0 ? 0 : 1);

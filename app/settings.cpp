@@ -159,9 +159,12 @@ std::string write_settings(const std::filesystem::path& file,
     const platform::files::Whole old = platform::files::read_whole(target, Kind::Settings);
     // A file that cannot be read is not replaced: its lines would be lost.
     if (!old.bytes && !old.missing) return fail(old.problem + ", so it was left as it was");
-    const auto replaced = platform::files::replace(target, with_settings(old.bytes.value_or(""), values), Kind::Settings);
+    const std::string text = with_settings(old.bytes.value_or(""), values);
+    const auto replaced = platform::files::replace(target, text, Kind::Settings);
     if (!replaced) return fail(replaced.problem);
-    if (!lock.problem().empty()) return "saved the settings in " + shown + " without their lock: " + lock.problem();
+    if (!lock.problem().empty())
+        return lock.held() ? lock.problem()
+                           : "saved the settings in " + shown + " without their lock: " + lock.problem();
     return replaced.problem;
 }
 

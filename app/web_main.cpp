@@ -18,6 +18,7 @@
 #include "app/options.h"
 #include "app/page_options.h"
 #include "app/play.h"
+#include "app/practice.h"
 #include "app/web_runs.h"
 #include "platform/exit.h"
 #include "platform/files.h"
@@ -46,11 +47,13 @@ std::string race_chosen(app::RecordingGhost& ghost) {
 
 // The page's ghost: once the player has chosen a recording, that one; until
 // then the best kept run that reached the stage, as the list stood when the
-// page started.
+// page started, or in practice the stage's best drive.
 class PageGhost : public platform::GhostSource {
 public:
+    explicit PageGhost(bool practice) : practice_(practice) {}
     std::optional<platform::GhostPath> path(int stage) override {
-        return chosen_ ? recording_.path(stage) : from_runs_.path(stage);
+        if (chosen_) return recording_.path(stage);
+        return practice_ ? from_practice_.path(stage) : from_runs_.path(stage);
     }
     // Why the recording the page put in place cannot be raced, or the empty
     // line, and it is raced from the next stage on.
@@ -65,8 +68,26 @@ private:
     app::RecordingGhost recording_;
     app::ListFileRuns kept_{scores::LIST_FILE};
     app::KeptRunGhost from_runs_{kept_};
+    app::PracticeGhost from_practice_{scores::LIST_FILE, kept_};
+    bool practice_;
     bool chosen_ = false;
 };
+
+// What the browser keeps between visits: the list, the runs beside it and
+// the practice's bests, into the program's files and back; false when the
+// list would not be kept.
+void restore_kept() {
+    platform::web::restore_file(scores::LIST_FILE);
+    platform::web::restore_folder(scores::runs_folder().string());
+    platform::web::restore_folder(app::practice_folder(scores::LIST_FILE).string());
+}
+
+bool persist_kept() {
+    const bool list_kept = platform::web::persist_file(scores::LIST_FILE);
+    platform::web::persist_folder(scores::runs_folder().string());
+    platform::web::persist_folder(app::practice_folder(scores::LIST_FILE).string());
+    return list_kept;
+}
 
 }  // namespace
 
@@ -88,8 +109,7 @@ int main() {
     }
     if (auto* options = std::get_if<app::Options>(&parsed); options != nullptr && options->ghost_file && problem.empty())
         problem = "the page's ghost takes no file: \"Race a recording\" among the page's controls chooses one";
-    platform::web::restore_file(scores::LIST_FILE);
-    platform::web::restore_folder(scores::runs_folder().string());
+    restore_kept();
     const app::Options options = problem.empty() ? std::get<app::Options>(parsed) : app::Options{};
     platform::web::WebHost host(platform::web::browser_page(), options.mute, options.text, options.palette, options.volume);
     if (!problem.empty()) {
@@ -99,12 +119,13 @@ int main() {
     }
     host.set_language(std::string(platform::language_code(options.language)));
     if (options.autopilot) host.set_title("Vorky \u2014 autopilot");
+    else if (options.practice != 0) host.set_title("Vorky \u2014 practice");
     host.set_steer_keys(options.steer_keys);
     // The page's ghost races the best kept run, or a recording the player
     // chooses; ?ghost shows it from the start.
-    PageGhost ghost;
+    PageGhost ghost(options.practice != 0);
     host.set_ghost(&ghost, options.ghost, [&ghost] { return ghost.choose(); });
-    if (options.ghost && !ghost.any_kept())
+    if (options.ghost && options.practice == 0 && !ghost.any_kept())
         platform::error_out() << "vorky: no kept run to race yet: \"Race a recording\" among the page's controls chooses one\n";
     // The recording's file, in memory: written as the game goes.
     const int recording_fd = record ? ::open(RECORDING_FILE, O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
@@ -124,9 +145,7 @@ int main() {
     }
     // A list the browser would not keep is offered as a download, and the
     // exit code says it was not saved, as a failed save does on disk.
-    if (!platform::web::persist_file(scores::LIST_FILE) && code == platform::exit_code::QUIT)
-        code = platform::exit_code::LIST_NOT_SAVED;
-    platform::web::persist_folder(scores::runs_folder().string());
+    if (!persist_kept() && code == platform::exit_code::QUIT) code = platform::exit_code::LIST_NOT_SAVED;
     if (recording_fd >= 0) ::close(recording_fd);
     host.finish(code);
     return code;

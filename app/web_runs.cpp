@@ -65,9 +65,15 @@ int play_in_page(platform::web::WebHost& host, const Options& options, platform:
     // A link (or a dropped file) comes from anyone: its run is replayed so far.
     script.bound = platform::headless::RUN_FROM_ELSEWHERE;
     host.set_title("Vorky \u2014 replay");
+    // The viewer's buttons and keys pause it, change its speed and jump.
+    platform::ReplayControls controls;
+    host.set_replay(&controls);
     Played played;
     played.window_replay = true;
-    return play_replay(host, std::move(script), options, record, platform::error_out(), played);
+    played.controls = &controls;
+    const int code = play_replay(host, std::move(script), options, record, platform::error_out(), played);
+    host.set_replay(nullptr);
+    return code;
 }
 
 }  // namespace app

@@ -63,8 +63,8 @@ int make_temp(const Folder& folder, const std::string& name, std::string& temp) 
     static unsigned serial = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(serial++) + ".tmp";
-        const int fd = ::openat(folder.fd(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW,
-                                0644);
+        const int fd =
+            ::openat(folder.fd(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0644);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -102,7 +102,8 @@ Replaced replace_in(const Folder& folder, const std::string& name, std::string_v
     // anew fails; the rename below would replace it all the same.
     if (exists && !S_ISLNK(old.st_mode) && ::faccessat(folder.fd(), name.c_str(), W_OK, AT_EACCESS) != 0 &&
         (errno == EACCES || errno == EPERM))
-        return {false, std::string("it is read-only (") + std::strerror(errno) + "); the file was left as it was", errno};
+        return {false, std::string("it is read-only (") + std::strerror(errno) + "); the file was left as it was",
+                errno};
 
     remove_stale_temps(folder, name);
     // A file that already holds these bytes is kept as it is, without the flushes.
@@ -213,8 +214,8 @@ int Lock::open_file(const std::filesystem::path& folder, const std::string& name
         // Read-only is enough for flock, and lets another user lock a lock
         // file root made. Never through a link: a link to nothing would
         // make its target, wherever it points.
-        const int fd = ::openat(dir.fd(), name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
-                                0644);
+        const int fd =
+            ::openat(dir.fd(), name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
         if (fd >= 0) {
             struct stat st {};
             if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
@@ -225,8 +226,12 @@ int Lock::open_file(const std::filesystem::path& folder, const std::string& name
         const int error = errno;
         if (error == ELOOP) {
             // A link in the lock's place is removed (the link, not what it
-            // points to), and the lock made anew.
-            if (dir.remove(name)) continue;
+            // points to), the lock made anew, and that said.
+            if (dir.remove(name)) {
+                problem_ = "the lock '" + shown +
+                           "' was a symbolic link; it was removed, and a lock file made in its place";
+                continue;
+            }
             problem_ = "the lock '" + shown + "' is a symbolic link that cannot be removed: " + std::strerror(errno);
             return -1;
         }

@@ -208,10 +208,11 @@ public:
     Lock& operator=(const Lock&) = delete;
 
     bool held() const { return fd_ >= 0; }
-    // Why it is not held, in one line, when that is worth telling: another
-    // program held it past the patience, or its place holds what is no lock.
-    // Empty when it simply could not be made (a folder we may not write,
-    // where the write fails anyway and says so).
+    // One line worth telling: why it is not held (another program held it
+    // past the patience, its place holds what is no lock), or, held, that a
+    // link in its place was replaced. Empty when all went well, or when it
+    // simply could not be made (a folder we may not write, where the write
+    // fails anyway and says so).
     const std::string& problem() const { return problem_; }
 
 private:

@@ -117,6 +117,15 @@ bool is_stale_temp(std::string_view name) {
     return failed == std::errc{} && end == name.data() + name.size() && platform::files::maker_gone(pid);
 }
 
+// Whether the file holds one of the runs this program holds: one it read
+// under another name (its entry's points edited by hand), now written under
+// its own. It is that run, not a run for another entry of its name.
+bool holds_a_held_run(const platform::files::Folder& folder, const RunFile& file, const KeptRuns& runs) {
+    const auto text = platform::files::read_whole(folder, file.name, platform::files::Kind::KeptRun);
+    const auto first = runs.recording.begin() + 1;
+    return text.bytes && std::find(first, runs.recording.end(), *text.bytes) != runs.recording.end();
+}
+
 }  // namespace
 
 std::filesystem::path runs_folder(const std::filesystem::path& list_file) {
@@ -172,9 +181,9 @@ SaveResult save_kept_runs(const Lista& list, const KeptRuns& runs, const std::fi
     // saved into the list, or one that could not be read) keeps the file
     // that matches it.
     std::vector<RunFile> files = run_files(folder);
-    for (RunFile& file : files) file.used = wanted.contains(file.name);
     std::array<bool, LIST_SIZE + 1> held{};
     for (int I = 1; I <= count; ++I) held[I] = !runs.recording[I].empty();
+    for (RunFile& file : files) file.used = wanted.contains(file.name) || holds_a_held_run(folder, file, runs);
     for (const RunFile* file : match(list, files, held))
         if (file != nullptr) wanted.insert(file->name);
     // The runs of entries that are gone, links in a run's name, and what a

@@ -72,7 +72,8 @@ MergedList as_written(const Lista& ours) {
 }  // namespace
 
 MergedSave save_merging(const Lista& loaded, const Lista& ours, const std::filesystem::path& file,
-                        const AlsoSaved& also, const SaveStepHook& after_step, std::chrono::milliseconds lock_patience) {
+                        const AlsoSaved& also, const SaveStepHook& after_step,
+                        std::chrono::milliseconds lock_patience) {
     MergedSave save;
     const std::filesystem::path target = platform::files::link_target(file);
     const platform::files::Lock lock(target.parent_path(), "." + target.filename().string() + ".lock", lock_patience);
@@ -102,7 +103,9 @@ MergedSave save_merging(const Lista& loaded, const Lista& ours, const std::files
     // Saved without the lock: said first, as the likeliest to matter.
     if (save.result && !lock.problem().empty()) {
         const std::string also_said = save.result.problem.empty() ? "" : "; " + save.result.problem;
-        save.result.problem = "saved " + file.string() + " without its lock: " + lock.problem() + also_said;
+        const std::string lock_said =
+            lock.held() ? lock.problem() : "saved " + file.string() + " without its lock: " + lock.problem();
+        save.result.problem = lock_said + also_said;
     }
     return save;
 }

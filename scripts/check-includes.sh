@@ -92,12 +92,13 @@ declare -A may_open
 while read -r file _; do
     [[ -n "$file" ]] && may_open[$file]=1
 done <<<"$opens_allowed"
+opens='std::(i|o)?fstream|\bfopen\(|(^|[^A-Za-z0-9_])::open\(|\bopenat\(|\bcreat\('
 while IFS=: read -r file line text; do
     [[ -n "${may_open[$file]:-}" ]] && continue
     echo "$file:$line: opens a file itself; the program's files are opened through platform/files.h"
     bad=1
 done < <(find app autopilot game scores grafiikka platform -type f \( -name '*.cpp' -o -name '*.h' \) -print0 2>/dev/null |
-         xargs -0 grep -nE 'std::(i|o)?fstream|\bfopen\(|(^|[^A-Za-z0-9_])::open\(|\bopenat\(|\bcreat\(' /dev/null | sort || true)
+         xargs -0 grep -nE "$opens" /dev/null | sort || true)
 
 [[ $bad -eq 0 ]] && echo "every include follows the layers, and every file of ours is opened in one place"
 exit $bad

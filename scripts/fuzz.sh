@@ -68,8 +68,9 @@ prepare() {
     kept_runs)
       sources=("$root/tests/fuzz/kept_runs_fuzz.cpp" "$root/scores/kept_runs.cpp" "$root/scores/lista_file.cpp"
                "$root/platform/files.cpp" "$root/platform/file_replace.cpp" "$root/platform/text_out.cpp")
-      seed two '          Matti523\r\n          Liisa400\r\n\0run_523_4d61747469_0123456789abcdef.txt\tkeys u1\nrun_400_4c69697361_0000000000000000.txt\tkeys u2\n'
-      seed moved '          Matti99\r\n\0run_523_4d61747469_0123456789abcdef.txt\tkeys u1\n.run_1_41_00.txt.1.2.tmp\tcut\nnotes.txt\tnot a run\n'
+      matti='run_523_4d61747469_0123456789abcdef.txt'
+      seed two "          Matti523\\r\\n          Liisa400\\r\\n\\0$matti\\tkeys u1\\nrun_400_4c69697361_00.txt\\tkeys u2\\n"
+      seed moved "          Matti99\\r\\n\\0$matti\\tkeys u1\\n.run_1_41_00.txt.1.2.tmp\\tcut\\nnotes.txt\\tnot a run\\n"
       ;;
     *)
       echo "fuzz.sh: no target '$target' (lista, script, settings, link, kept_runs)" >&2

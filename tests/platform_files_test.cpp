@@ -169,7 +169,8 @@ TEST(Lock, TakesOnlyARegularFileInTheFolder) {
     {
         const platform::files::Lock taken(folder.path(), ".Lista.lst.lock");
         EXPECT_TRUE(taken.held());
-        EXPECT_EQ(taken.problem(), "");
+        EXPECT_EQ(taken.problem(), "the lock '" + lock.string() +
+                                       "' was a symbolic link; it was removed, and a lock file made in its place");
     }
     EXPECT_FALSE(fs::is_symlink(lock));
     EXPECT_TRUE(fs::is_regular_file(lock));
@@ -192,7 +193,9 @@ TEST(Lock, TakesOnlyARegularFileInTheFolder) {
         EXPECT_EQ(taken.problem(), "another program has held the lock '" + lock.string() + "' for over 0.02 s");
     }
     ::close(other);
-    EXPECT_TRUE(platform::files::Lock(folder.path(), ".Lista.lst.lock").held());
+    const platform::files::Lock taken(folder.path(), ".Lista.lst.lock");
+    EXPECT_TRUE(taken.held());
+    EXPECT_EQ(taken.problem(), "");
 }
 
 TEST(TempName, IsTheNameAReplacementGivesItsTemporaryFile) {

@@ -139,6 +139,26 @@ TEST(KeptRunsFolder, AFileNamedForARunButHoldingAnotherIsWrittenOver) {
     EXPECT_EQ(scores::load_kept_runs(list).recording[1], "run of Liisa");
 }
 
+// A run that went to its entry by the name alone (the points edited by
+// hand) is written under its entry's points, and does not stay behind as a
+// run for another entry of the same name.
+TEST(KeptRunsFolder, ARunFoundByItsNameMovesToItsEntryAndNowhereElse) {
+    vorky_test::TempFolder folder("vorky-kept-runs-renamed");
+    const Lista before = make_list({{"Liisa", 400}});
+    KeptRuns runs;
+    runs.recording[1] = "run of Liisa";
+    ASSERT_TRUE(scores::save_kept_runs(before, runs));
+    const Lista edited = make_list({{"Liisa", 523}, {"Liisa", 450}});
+    const KeptRuns loaded = scores::load_kept_runs(edited);
+    ASSERT_EQ(loaded.recording[1], "run of Liisa");
+    ASSERT_EQ(loaded.recording[2], "");
+    ASSERT_TRUE(scores::save_kept_runs(edited, loaded));
+    const KeptRuns again = scores::load_kept_runs(edited);
+    EXPECT_EQ(again.recording[1], "run of Liisa");
+    EXPECT_EQ(again.recording[2], "") << "the run was kept for a second entry too";
+    EXPECT_EQ(files_in("Lista.runs"), 1u);
+}
+
 TEST(KeptRunsFolder, ThePlacementMovesTheRunsAsTheEntriesMove) {
     KeptRuns runs;
     for (int I = 1; I <= scores::LIST_SIZE; ++I) runs.recording[I] = "run " + std::to_string(I);

@@ -150,6 +150,7 @@ TEST_F(MergingSave, ALockThatIsALinkMakesNothingWhereItPoints) {
     fs::create_symlink(fs::path("..") / elsewhere.filename() / "created", dir / ".Lista.lst.lock");
     const scores::MergedSave saved = scores::save_merging(Lista{}, make_list({{"Aaaa", 40}}), file);
     EXPECT_TRUE(saved.result) << saved.result.problem;
+    EXPECT_NE(saved.result.problem.find("was a symbolic link"), std::string::npos) << saved.result.problem;
     EXPECT_FALSE(fs::exists(elsewhere / "created")) << "the save made a file through the lock's link";
     EXPECT_EQ(bytes(), line("Aaaa", 40));
     fs::remove_all(elsewhere);
@@ -167,12 +168,14 @@ TEST_F(MergingSave, ALockHeldTooLongIsSaidInOneLine) {
     ::close(held);
     EXPECT_TRUE(saved.result);
     EXPECT_EQ(bytes(), line("Aaaa", 40));
-    EXPECT_NE(saved.result.problem.find("another program has held the lock"), std::string::npos) << saved.result.problem;
+    EXPECT_NE(saved.result.problem.find("another program has held the lock"), std::string::npos)
+        << saved.result.problem;
     EXPECT_NE(saved.result.problem.find(".Lista.lst.lock"), std::string::npos) << saved.result.problem;
     EXPECT_EQ(saved.result.problem.find('\n'), std::string::npos) << saved.result.problem;
 
     // Let go, it is taken as always, and nothing is said.
-    const scores::MergedSave again = scores::save_merging(saved.written.list, make_list({{"Bbbb", 50}, {"Aaaa", 40}}), file);
+    const scores::MergedSave again =
+        scores::save_merging(saved.written.list, make_list({{"Bbbb", 50}, {"Aaaa", 40}}), file);
     EXPECT_EQ(again.result.problem, "");
 }
 

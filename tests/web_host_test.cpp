@@ -48,6 +48,9 @@ public:
     void show_volume(int volume, bool muted) override { volumes.push_back({volume, muted}); }
     void offer_ghost(bool) override {}
     void ghost_shown(bool) override {}
+    void offer_replay() override { replay_offered = true; }
+    void replay_paused(bool on) override { replay_pauses.push_back(on); }
+    void show_splits(const std::string& lines) override { splits.push_back(lines); }
     void offer_recording(const std::string&) override {}
     void finish(int) override {}
 
@@ -66,6 +69,9 @@ public:
     std::vector<bool> paused;
     std::vector<Volume> volumes;
     int waits = 0;
+    bool replay_offered = false;
+    std::vector<bool> replay_pauses;
+    std::vector<std::string> splits;
 
 private:
     WebHost* host_ = nullptr;
@@ -149,6 +155,48 @@ TEST(WebHost, AClosingTabEndsEveryKeyWaitAtOnce) {
     host.page_closing();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(host.next_key().kind, KeyEvent::Kind::Close);
     EXPECT_EQ(page.waits, 0);
+}
+
+// A replay's keys go to its controls (a held Right steps on, a held Space
+// pauses once), the page's buttons too; what the replay says shows on the
+// page, and the host's own pause is not the replay's.
+TEST(WebHost, AReplaysKeysAndButtonsAreItsControls) {
+    NotedPage page;
+    WebHost host(page);
+    platform::ReplayControls controls;
+    host.set_replay(&controls);
+    EXPECT_TRUE(page.replay_offered);
+    EXPECT_TRUE(host.take_key(key(" ")));
+    EXPECT_TRUE(host.take_key(key(" "), true));
+    EXPECT_TRUE(host.take_key(key("ArrowRight"), true));
+    EXPECT_TRUE(host.take_key(key("PageDown")));
+    EXPECT_TRUE(host.take_key(key("Pause")));
+    host.replay_control(platform::ReplayControl::FromStart);
+    using C = platform::ReplayControl;
+    std::vector<C> pressed;
+    while (auto c = controls.take()) pressed.push_back(*c);
+    EXPECT_EQ(pressed, (std::vector<C>{C::PauseOrGo, C::Frame, C::NextStage, C::PauseOrGo, C::FromStart}));
+    EXPECT_TRUE(page.paused.empty()) << "the host paused itself";
+    controls.tell("speed 2x", true);
+    controls.tell("", false);
+    EXPECT_EQ(page.replay_pauses, (std::vector<bool>{true, false}));
+    // Letters reach no one.
+    EXPECT_FALSE(host.take_key(key("a")) && controls.pending());
+}
+
+// The splits of a stage's result go beside the canvas, in UTF-8, and away
+// when the text screen they came with is cleared.
+TEST(WebHost, TheSplitsStandBesideTheCanvasWhileTheirScreenStands) {
+    NotedPage page;
+    WebHost host(page);
+    platform::TextScreen screen;
+    host.stage_splits({"Yhteens\x84  511  paras 600  -89"});
+    host.show(Frame{&screen, nullptr}, ShowReason::KeyWait);
+    host.show(Frame{&screen, nullptr}, ShowReason::KeyWait);
+    ASSERT_EQ(page.splits, (std::vector<std::string>{"Yhteens\u00e4  511  paras 600  -89\n"}));
+    screen.clear();
+    host.show(Frame{&screen, nullptr}, ShowReason::KeyWait);
+    EXPECT_EQ(page.splits, (std::vector<std::string>{"Yhteens\u00e4  511  paras 600  -89\n", ""}));
 }
 
 }  // namespace

@@ -126,11 +126,7 @@ bool WindowHost::replay_key(const SDL_KeyboardEvent& event) {
     if (replay_ == nullptr) return false;
     const auto control = replay_control(key_press(event.keysym.sym, event.keysym.mod));
     if (!control) return false;
-    // A key held down steps on and on, or changes the speed on; it does
-    // not pause and go on again and again, nor jump again.
-    const bool repeats = *control == ReplayControl::Frame || *control == ReplayControl::Slower ||
-                         *control == ReplayControl::Faster;
-    if (!event.repeat || repeats) replay_->press(*control);
+    if (!event.repeat || repeats(*control)) replay_->press(*control);
     text_is_key_ = true;  // the space it types is the control's
     key_time_ = event.timestamp;
     return true;

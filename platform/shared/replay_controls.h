@@ -53,6 +53,11 @@ inline constexpr bool unpaced(std::size_t speed) { return REPLAY_SPEEDS[speed].n
 // stage, Page Up the start of this one, Home the beginning. None for any
 // other key, and for these with Ctrl or Alt.
 std::optional<ReplayControl> replay_control(const KeyPress& press);
+// Whether a key held down carries its control out again at each repeat: a
+// frame on, a speed on; a pause or a jump is pressed once.
+inline bool repeats(ReplayControl control) {
+    return control == ReplayControl::Frame || control == ReplayControl::Slower || control == ReplayControl::Faster;
+}
 
 // The controls pressed and not yet carried out, and what the replay says
 // back.

@@ -3,10 +3,12 @@
 // PC's key table reads it (platform/shared/pc_keymap.h). Knows no Emscripten, so
 // it is tested natively.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/shared/pc_keymap.h"
+#include "platform/shared/replay_controls.h"
 #include "platform/shared/steering.h"
 
 namespace platform::web {
@@ -24,6 +26,7 @@ struct BrowserKey {
     bool for_browser = false;  // a shortcut the browser keeps (Ctrl+W and the like)
     unsigned steering = 0;     // which steering key it is (platform/shared/steering.h), 0 for none
     bool modifier = false;     // only held with others (Shift, Control, ...)
+    std::optional<ReplayControl> replay;  // the replay's control it is while a replay plays
 };
 
 BrowserKey read_browser_key(std::string_view key, std::string_view code, BrowserModifiers mods);

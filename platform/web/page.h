@@ -59,6 +59,13 @@ public:
     // start or not; the ghost was shown or hidden by its key.
     virtual void offer_ghost(bool on) = 0;
     virtual void ghost_shown(bool on) = 0;
+    // A replay plays: the page offers its controls, and shows whether it is
+    // paused.
+    virtual void offer_replay() = 0;
+    virtual void replay_paused(bool paused) = 0;
+    // The splits at a stage's result, beside the picture: lines of UTF-8
+    // text, one a line; none to take them away.
+    virtual void show_splits(const std::string& lines) = 0;
     // The file (in the program's files) is offered for download.
     virtual void offer_recording(const std::string& file) = 0;
     // The program has ended with this exit code.

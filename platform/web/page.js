@@ -3,7 +3,8 @@
 // keys and the pointer, full screen and screenshots, and the program's end.
 // Runs inside the program's module, so the program's exports (_vorky_*) and
 // memory (HEAPU8) are at hand; names.js, settings.js, touch.js, audio.js and
-// storage.js come before it.
+// storage.js come before it, replay.js (the replay's controls, practice,
+// the splits) after it.
 
 var VorkyPage = {
   canvas: null,
@@ -53,6 +54,7 @@ var VorkyPage = {
     VorkySettings.startBox();
     VorkyVolume.start();
     VorkyTouch.start();
+    VorkyPractice.start();
     P.el('loading').hidden = true;
     P.layout();
     P.measureRefresh();

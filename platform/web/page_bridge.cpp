@@ -32,6 +32,9 @@ EM_JS(void, vorky_page_recording, (const char* file), { VorkyPage.offerRecording
 EM_JS(void, vorky_page_volume, (int volume, int muted), { VorkyVolume.show(volume, muted !== 0); });
 EM_JS(void, vorky_page_ghost, (int on), { VorkyGhost.start(on !== 0); });
 EM_JS(void, vorky_page_ghost_shown, (int on), { VorkyGhost.shown(on !== 0); });
+EM_JS(void, vorky_page_replay, (), { VorkyReplay.offer(); });
+EM_JS(void, vorky_page_replay_paused, (int paused), { VorkyReplay.paused(paused !== 0); });
+EM_JS(void, vorky_page_splits, (const char* lines), { VorkySplits.show(UTF8ToString(lines)); });
 EM_JS(char*, vorky_page_query, (), {
     // The address's options, and the settings the page remembers.
     var text = VorkySettings.query(location.search);
@@ -69,6 +72,9 @@ public:
     void show_volume(int volume, bool muted) override { vorky_page_volume(volume, muted ? 1 : 0); }
     void offer_ghost(bool on) override { vorky_page_ghost(on ? 1 : 0); }
     void ghost_shown(bool on) override { vorky_page_ghost_shown(on ? 1 : 0); }
+    void offer_replay() override { vorky_page_replay(); }
+    void replay_paused(bool paused) override { vorky_page_replay_paused(paused ? 1 : 0); }
+    void show_splits(const std::string& lines) override { vorky_page_splits(lines.c_str()); }
     void offer_recording(const std::string& file) override { vorky_page_recording(file.c_str()); }
     void finish(int code) override { vorky_page_finish(code); }
 };
@@ -212,6 +218,12 @@ EMSCRIPTEN_KEEPALIVE const char* vorky_ghost_chosen() {
     static std::string said;
     said = g_host != nullptr ? g_host->ghost_chosen() : std::string{};
     return said.c_str();
+}
+
+// A replay's control from the page's buttons, as ReplayControl numbers it.
+EMSCRIPTEN_KEEPALIVE void vorky_replay_control(int control) {
+    if (g_host != nullptr && control >= 0 && control <= static_cast<int>(platform::ReplayControl::FromStart))
+        g_host->replay_control(static_cast<platform::ReplayControl>(control));
 }
 
 EMSCRIPTEN_KEEPALIVE void vorky_focus_lost() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/cp437.h"
 #include "platform/shared/icon.h"
 #include "platform/shared/picture_changes.h"
 #include "platform/web/screen_words.h"
@@ -39,7 +40,10 @@ WebHost::WebHost(Page& page, bool mute, TextLook text, Palette palette, int volu
     page_.set_icon(icon.data(), ICON_SIZE);
 }
 
-WebHost::~WebHost() { page_.stop(); }
+WebHost::~WebHost() {
+    if (replay_ != nullptr) replay_->told = nullptr;
+    page_.stop();
+}
 
 Micros WebHost::clock() const { return page_.clock() - start_; }
 
@@ -58,6 +62,33 @@ void WebHost::set_ghost(GhostSource* source, bool on, std::function<std::string(
 }
 
 void WebHost::show_ghost(bool on) { ghost_.set_on(on); }
+
+void WebHost::set_replay(ReplayControls* controls) {
+    if (replay_ != nullptr) replay_->told = nullptr;
+    replay_ = controls;
+    if (replay_ == nullptr) return;
+    replay_->told = [this](const std::string& note, bool paused) { replay_told(note, paused); };
+    page_.offer_replay();
+}
+
+void WebHost::replay_control(ReplayControl control) {
+    if (replay_ != nullptr && !closing_) replay_->press(control);
+}
+
+void WebHost::replay_told(const std::string& note, bool paused) {
+    page_.replay_paused(paused);
+    messages_.set_lasting(paused ? "paused" : "");
+    if (note.empty()) update_overlay();
+    else tell(note);
+}
+
+void WebHost::stage_splits(const std::vector<std::string>& lines) {
+    splits_.set(lines);
+    std::string text;
+    for (const std::string& line : lines) text += cp437::to_utf8(line) + "\n";
+    splits_shown_ = !lines.empty();
+    page_.show_splits(text);
+}
 
 // ---------------------------------------------------------------- keys
 
@@ -87,6 +118,11 @@ bool WebHost::key_up(const BrowserKey& key) { return !closing_ && steering_key(k
 
 bool WebHost::take_key(const BrowserKey& key, bool repeat) {
     if (closing_) return true;
+    // A replay's keys are its controls; nobody steers it.
+    if (replay_ != nullptr && key.replay) {
+        if (!repeat || repeats(*key.replay)) replay_->press(*key.replay);
+        return true;
+    }
     if (steering_key(key, true)) return true;
     if (time_.paused()) {
         // The page's own keys and Ctrl-Break act as ever.
@@ -180,7 +216,8 @@ void WebHost::hold(ButtonSource source, std::int16_t bits) {
 
 void WebHost::focus_lost() {
     buttons_.clear();
-    if (graphics_) pause();
+    // (A replay, which nobody steers, goes on.)
+    if (graphics_ && replay_ == nullptr) pause();
 }
 
 MouseState WebHost::mouse_read() {
@@ -238,6 +275,11 @@ void WebHost::tell(const std::string& note) {
 void WebHost::show(const Frame& frame, ShowReason reason) {
     // Every pause counts for the ghost's frame, shown on the canvas or not.
     ghost_.observe(frame, reason);
+    splits_.observe(frame);
+    if (splits_shown_ && splits_.lines().empty()) {
+        splits_shown_ = false;
+        page_.show_splits({});
+    }
     const bool graphics = frame.graphics != nullptr;
     if (graphics != graphics_) {
         // During a stage the canvas holds the pointer; the text screens let go.
@@ -284,7 +326,8 @@ void WebHost::wait_until(Micros when) {
     want_keys(WANTS_NOTHING);
     time_.wait_until(when, [this](Micros) {
         update_overlay();
-        return !closing_ && !keys_.close_waiting();
+        // A replay's control is carried out at once, by the replay.
+        return !closing_ && !keys_.close_waiting() && (replay_ == nullptr || !replay_->pending());
     });
 }
 

@@ -24,6 +24,7 @@
 #include "platform/shared/pacer.h"
 #include "platform/shared/palette.h"
 #include "platform/shared/picture.h"
+#include "platform/shared/replay_controls.h"
 #include "platform/shared/sharp_scale.h"
 #include "platform/shared/steering.h"
 #include "platform/shared/volume.h"
@@ -54,6 +55,7 @@ public:
     void nosound() override { sound(0); }
     bool graphics_available() override { return true; }
     void stage_begins(int stage) override { ghost_.stage_begins(stage); }
+    void stage_splits(const std::vector<std::string>& lines) override;
 
     // The page's title, as the window's title bar.
     void set_title(const std::string& title);
@@ -66,6 +68,11 @@ public:
     // page's "Race a recording" does once the file is in place: the empty
     // line when it races, else why not.
     void set_ghost(GhostSource* source, bool on, std::function<std::string()> chosen);
+    // A replay's controls: the page offers them, its buttons and the
+    // replay's keys press them, and what the replay says of them shows over
+    // the canvas.
+    void set_replay(ReplayControls* controls);
+    void replay_control(ReplayControl control);
     // The page tells the player the program has ended, with its exit code.
     void finish(int code);
 
@@ -181,6 +188,11 @@ private:
     std::uint64_t mouse_reads_ = 0;
     Ghost ghost_;
     std::function<std::string()> ghost_chosen_;
+    ReplayControls* replay_ = nullptr;
+    // The splits of the result shown, beside the canvas while its screen stands.
+    Splits splits_;
+    bool splits_shown_ = false;
+    void replay_told(const std::string& note, bool paused);
 };
 
 }  // namespace platform::web

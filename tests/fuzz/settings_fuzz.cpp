@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The write-back: the keys it sets read back as set, and every line of
     // another key (or none) is still there.
-    const std::vector<std::pair<std::string, std::string>> values{{"fullscreen", "yes"}, {"scale", "3"}, {"ghost", "no"}};
+    const std::vector<std::pair<std::string, std::string>> values{
+        {"fullscreen", "yes"}, {"scale", "3"}, {"ghost", "no"}};
     const std::string written = app::with_settings(text, values);
     app::Options again;
     std::ostringstream ignored;

@@ -45,6 +45,7 @@ python3 -c "print('keys ' + 't\\\\e' * 3000000)" > keys.txt
 printf 'keys l\n' > quit.txt
 code="$(bounded --headless --input quit.txt --ghost keys.txt)"
 [[ "$code" == 2 ]] || fail "--ghost KEYS: exit code $code ($(cat err.txt))"
-[[ "$(cat err.txt)" == "vorky: 'keys.txt' is too long to race: the run goes on past 100000 keys before it drives a stage" ]] ||
+said="vorky: 'keys.txt' is too long to race: the run goes on past 100000 keys before it drives a stage"
+[[ "$(cat err.txt)" == "$said" ]] ||
     fail "--ghost KEYS said: $(cat err.txt)"
 echo "replays of runs from outside are bounded: ok"

@@ -25,3 +25,26 @@ export function checks() {
   };
   return { check, failures };
 }
+
+// A headless Chromium of the system's with a profile of its own (made in
+// the temporary folder, and removed by done()).
+export async function launchWith(puppeteer, fs, os, path, name) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), name));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: chromiumArgs('--autoplay-policy=no-user-gesture-required'),
+  });
+  const done = async () => {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, done };
+}
+
+// The run's last line, and its exit code: 0 when every check passed.
+export function report(failures) {
+  console.log(`${failures.length === 0 ? 'all passed' : failures.length + ' failed: ' + failures.join(', ')}`);
+  process.exit(failures.length === 0 ? 0 : 1);
+}

@@ -1,6 +1,7 @@
 // Writes the page's names.js: the names the page's scripts share with the
 // program, from the program's own tables, so that each is written once: the
-// options the page's address may carry and the files both use.
+// options the page's address may carry and the files both use (the list,
+// its runs, the practice's bests).
 //
 //   vorky_page_names OUT.js
 
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "app/page_options.h"
+#include "app/practice.h"
 #include "platform/web/page_files.h"
 #include "scores/kept_runs.h"
 #include "scores/lista_file.h"
@@ -29,6 +31,11 @@ std::string js_string(std::string_view text) {
 std::string names_js() {
     std::string options;
     for (std::string_view name : app::page_option_names()) options += (options.empty() ? "" : ", ") + js_string(name);
+    // The best practice drive of each stage, 1 to 5.
+    std::string practice_files;
+    for (int stage = 1; stage <= app::PRACTICE_STAGES; ++stage)
+        practice_files += (stage == 1 ? "" : ", ") +
+                          js_string((app::practice_folder(scores::LIST_FILE) / app::practice_file_name(stage)).string());
     return "// Written by the build (tools/page_names) from the program's own tables: the\n"
            "// options the page's address may carry, and the files the page and the\n"
            "// program share. Not to be edited.\n"
@@ -36,6 +43,8 @@ std::string names_js() {
            "  OPTIONS: [" + options + "],\n"
            "  LIST_FILE: " + js_string(scores::LIST_FILE) + ",\n"
            "  RUNS_FOLDER: " + js_string(scores::runs_folder().string()) + ",\n"
+           "  PRACTICE_FOLDER: " + js_string(app::practice_folder(scores::LIST_FILE).string()) + ",\n"
+           "  PRACTICE_FILES: [" + practice_files + "],\n"
            "  GHOST_FILE: " + js_string(platform::web::GHOST_FILE) + ",\n"
            "  SHARED_RUN_FILE: " + js_string(platform::web::SHARED_RUN_FILE) + ",\n"
            "};\n";

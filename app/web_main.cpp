@@ -76,13 +76,14 @@ private:
 
 // The host as the options have it: the screens' language (the page's keys
 // say what they do in every language, from the menus' rows), the title,
-// the steering keys.
+// the controls and the look.
 void set_up(platform::web::WebHost& host, const app::Options& options) {
     host.set_language(std::string(platform::language_code(options.language)));
     host.set_row_languages(game::menu_row);
     if (options.autopilot) host.set_title("Vorky \u2014 autopilot");
     else if (options.practice != 0) host.set_title("Vorky \u2014 practice");
-    host.set_steer_keys(options.steer_keys);
+    host.set_controls(options.controls);
+    host.set_look(options.look);
 }
 
 // What the browser keeps between visits: the list, the runs beside it and

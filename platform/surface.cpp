@@ -1,7 +1,10 @@
 #include "platform/surface.h"
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "platform/exit.h"
 #include "platform/font.h"
@@ -26,6 +29,17 @@ constexpr std::uint64_t BYTES_01 = 0x0101010101010101ull;
 
 }  // namespace
 
+Surface::Pixels::Pixels() : block_(std::calloc(sizeof(Bytes) + 63, 1)) {
+    if (block_ == nullptr) throw std::bad_alloc();
+    void* start = block_;
+    std::size_t room = sizeof(Bytes) + 63;
+    bytes_ = static_cast<Bytes*>(std::align(64, sizeof(Bytes), start, room));
+}
+
+Surface::Pixels::~Pixels() { std::free(block_); }
+
+// The pixels start black, as the system hands them out; entering graphics
+// mode clears them again.
 Surface::Surface() { reset_state(); }
 
 void Surface::require_graphics() const {
@@ -33,7 +47,6 @@ void Surface::require_graphics() const {
 }
 
 void Surface::reset_state() {
-    pixels_.fill(0);
     color_ = 15;
     bkcolor_ = 0;
     fill_ = FILLSETTINGSTYPE{SOLIDFILL, 15};
@@ -52,6 +65,7 @@ void Surface::INITGRAPH(std::int16_t& driver, std::int16_t& mode, std::string_vi
         driver = VGA;
         mode = VGAHI;
     }
+    pixels_.fill(0);
     reset_state();
     on_ = true;
     ++entries_;

@@ -137,8 +137,31 @@ private:
     bool on_ = false;
     unsigned entries_ = 0;
 
-    // Rows start on cache lines: the fill reads and paints 64 pixels at a time.
-    alignas(64) std::array<std::uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT> pixels_{};
+    // Rows start on cache lines: the fill reads and paints 64 pixels at a
+    // time. The bytes are the system's zeroed memory, touched only once
+    // drawn on: a game that ends at its title never maps them.
+    class Pixels {
+    public:
+        using Bytes = std::array<std::uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>;
+        Pixels();
+        // A surface moved or copied takes bytes of its own.
+        Pixels(const Pixels& other) : Pixels() { *bytes_ = *other.bytes_; }
+        Pixels& operator=(const Pixels& other) {
+            *bytes_ = *other.bytes_;
+            return *this;
+        }
+        ~Pixels();
+        operator const Bytes&() const { return *bytes_; }
+        std::uint8_t& operator[](std::size_t i) { return (*bytes_)[i]; }
+        std::uint8_t operator[](std::size_t i) const { return (*bytes_)[i]; }
+        std::uint8_t* data() { return bytes_->data(); }
+        void fill(std::uint8_t value) { bytes_->fill(value); }
+
+    private:
+        void* block_;
+        Bytes* bytes_;
+    };
+    Pixels pixels_;
     std::uint8_t color_ = 15;
     std::uint8_t bkcolor_ = 0;
     FILLSETTINGSTYPE fill_{};

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # How long `vorky --verify` takes for a full list of ten five-stage runs
-# (driven by the autopilot, headless), beside `vorky --headless` quitting at
-# once (the program's own start-up) and /bin/true, in alternating turns on
-# one core. Prints the medians with the spread (the 10th and the 90th
-# percentile); passes or fails nothing.
+# (driven by the autopilot, headless), beside its floor, `vorky --headless`
+# quitting at once (the program's own start-up), and /bin/true, in
+# alternating turns on one core; the ratio to the floor is taken round by
+# round, as this machine's speed drifts. Prints the medians with the spread
+# (the 10th and the 90th percentile); passes or fails nothing.
 #
 #   scripts/measure-verify.sh [BUILD-DIR] [RUNS] [CORE]   (default: build 50 2)
 set -euo pipefail
@@ -47,9 +48,14 @@ for ((i = 0; i < runs; i++)); do
         times[$what]+="$began $ended"$'\n'
     done
 done
+# "median (10%: a, 90%: b)" of the numbers on standard input.
+spread() {
+    sort -g | awk -v unit="$1" '{ t[NR] = $1 } END {
+        printf "median %.2f%s (10%%: %.2f, 90%%: %.2f) of %d runs\n", t[int((NR + 1) / 2)], unit, t[int(NR * 0.1) + 1], t[int(NR * 0.9)], NR }'
+}
+milliseconds() { printf '%s' "${times[$1]}" | awk '{ printf "%.4f\n", ($2 - $1) * 1000 }'; }
 for what in "${commands[@]}"; do
-    printf '%s' "${times[$what]}" | awk '{ printf "%.3f\n", ($2 - $1) * 1000 }' | sort -n |
-        awk -v what="$what" -v runs="$runs" '{ t[NR] = $1 } END {
-            printf "%-8s median %.2f ms (10%%: %.2f, 90%%: %.2f) of %d runs\n", what,
-                t[int((NR + 1) / 2)], t[int(NR * 0.1) + 1], t[int(NR * 0.9)], runs }'
+    printf '%-14s %s' "$what" "$(milliseconds "$what" | spread ' ms')"
+    echo
 done
+printf '%-14s %s\n' "verify / start" "$(paste <(milliseconds verify) <(milliseconds start) | awk '{ printf "%.4f\n", $1 / $2 }' | spread x)"

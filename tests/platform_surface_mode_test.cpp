@@ -79,6 +79,13 @@ TEST(Mode, EveryEntryResetsTheState) {
     EXPECT_EQ(yasp, 10000);
 }
 
+// The pixels come zeroed from the system, not cleared by the surface: a new
+// surface is black before its first entry.
+TEST(Mode, ANewSurfaceIsBlack) {
+    const Surface s;
+    EXPECT_EQ(std::count(s.pixels().begin(), s.pixels().end(), 0), W * H);
+}
+
 TEST(Mode, SettingsReadBackSetAgainChangeNothing) {
     auto s = entered_surface();
     s->SETLINESTYLE(DOTTEDLN, 0xABCD, THICKWIDTH);

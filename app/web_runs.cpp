@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "app/play.h"
@@ -53,11 +52,11 @@ int play_in_page(platform::web::WebHost& host, const Options& options, platform:
         return play_wrapped(host, options, record, platform::error_out(), played);
     }
     platform::headless::Script script;
-    std::ostringstream problem;
+    std::string problem;
     try {
         script = platform::headless::parse_script(*run);
     } catch (const platform::headless::ScriptError& e) {
-        problem << "vorky: the link's run:" << e.line << ": " << e.what() << '\n';
+        problem = "vorky: the link's run:" + std::to_string(e.line) + ": " + e.what() + '\n';
     }
     // The page says whose run it is and its points, where it placed.
     const auto& placed = script.result;
@@ -67,8 +66,8 @@ int play_in_page(platform::web::WebHost& host, const Options& options, platform:
     scores::Lista own;
     scores::load_list(own, scores::LIST_FILE);
     tell_page(own, scores::load_kept_runs(own), {});
-    if (!problem.str().empty()) {
-        platform::error_out() << problem.str();
+    if (!problem.empty()) {
+        platform::error_out() << problem;
         return platform::exit_code::USAGE;
     }
     // A link (or a dropped file) comes from anyone: its run is replayed so far.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/cp437.h"
+
 namespace platform::web {
 
 namespace {
@@ -84,6 +86,21 @@ std::string meaning_beside(std::string_view row, char key) {
         return std::string(trimmed(word));
     }
     return {};
+}
+
+std::string key_words(const std::vector<OfferedKey>& keys, Language screens, const RowLanguages& rows) {
+    std::string lines;
+    for (const OfferedKey& offer : keys) {
+        const std::optional<Text> every = rows && !offer.row.empty() ? rows(offer.row) : std::nullopt;
+        for (std::size_t l = 0; l < LANGUAGES; ++l) {
+            std::string meaning;
+            if (every) meaning = meaning_beside((*every)[l], offer.key);
+            else if (l == static_cast<std::size_t>(screens)) meaning = meaning_beside(offer.row, offer.key);
+            lines += '\t' + cp437::to_utf8(meaning);
+        }
+        lines += '\n';
+    }
+    return lines;
 }
 
 Rect place_on_page(int width, int height) {

@@ -3,10 +3,13 @@
 // front of the player names, for keys on the page, and where the picture
 // goes on a page that may be as small as a phone's.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/language.h"
 #include "platform/shared/picture.h"
 #include "platform/text_screen.h"
 
@@ -35,6 +38,14 @@ std::string offered_keys(const TextScreen& screen);
 // "386" of "1) 386"; empty where the row names the key in another way (Esc's
 // "Paina Esc!") or not at all.
 std::string meaning_beside(std::string_view row, char key);
+
+// A row of a screen as every language has it, where the game knows the row.
+using RowLanguages = std::function<std::optional<Text>(std::string_view row)>;
+
+// What each key does in every language, as the page is told it (page.h): a
+// line a key, each language's words after a tab, in UTF-8. Where ROWS
+// knows a key's row, every language's words; else only SCREENS' own.
+std::string key_words(const std::vector<OfferedKey>& keys, Language screens, const RowLanguages& rows);
 
 // The picture's 4:3 frame in an area of the page (in the screen's pixels):
 // a whole-number scale of 640x480 where one covers nine tenths or more of

@@ -197,25 +197,9 @@ void WebHost::want_keys(int what, const std::string& keys, const std::string& me
     page_.wants(what, keys, meanings);
 }
 
-std::string WebHost::key_meanings() const {
-    std::string lines;
-    for (const OfferedKey& offer : screen_keys_) {
-        const std::optional<Text> rows =
-            row_languages_ && !offer.row.empty() ? row_languages_(offer.row) : std::nullopt;
-        for (std::size_t l = 0; l < LANGUAGES; ++l) {
-            std::string meaning;
-            if (rows) meaning = meaning_beside((*rows)[l], offer.key);
-            else if (l == static_cast<std::size_t>(language_)) meaning = meaning_beside(offer.row, offer.key);
-            lines += '\t' + cp437::to_utf8(meaning);
-        }
-        lines += '\n';
-    }
-    return lines;
-}
-
 KeyEvent WebHost::next_key() {
     if (key_use_ == KeyUse::Line) want_keys(WANTS_LINE);
-    else want_keys(WANTS_KEYS, offered_keys(screen_keys_), key_meanings());
+    else want_keys(WANTS_KEYS, offered_keys(screen_keys_), key_words(screen_keys_, language_, row_languages_));
     // A closing tab waits for nothing: every read after the close is one more.
     pacer_.wait_for_key([this](Micros) {
         update_overlay();

@@ -71,7 +71,6 @@ public:
     void set_language(const std::string& code);
     // A row of a screen as every language has it, where the game knows the
     // row: what the page's keys say they do, in every language.
-    using RowLanguages = std::function<std::optional<Text>(std::string_view row)>;
     void set_row_languages(RowLanguages rows) { row_languages_ = std::move(rows); }
     // The page offers the file (in the in-memory file system) for download.
     void offer_recording(const std::string& file);
@@ -148,9 +147,6 @@ private:
     // keys named, or a line), when that changes: a touch screen shows keys
     // or its keyboard to match.
     void want_keys(int what, const std::string& keys = {}, const std::string& meanings = {});
-    // What each key the screen offers does, in every language, as the page
-    // is told it (page.h).
-    std::string key_meanings() const;
     // One source of the buttons now holds these; the game's buttons follow
     // their union, and a button newly pressed resumes a pause and is not
     // the game's until let go.

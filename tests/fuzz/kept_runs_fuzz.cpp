@@ -42,13 +42,23 @@ std::string shown(std::string_view name) {
     return std::string(name);
 }
 
-const fs::path& folder() {
-    static const fs::path made = [] {
+// The folder the runs are written in, removed with them when the fuzzer ends.
+struct Folder {
+    fs::path path;
+    Folder() {
         std::string templ = (fs::temp_directory_path() / "vorky-kept-runs-fuzz.XXXXXX").string();
         if (mkdtemp(templ.data()) == nullptr) std::abort();
-        return fs::path(templ);
-    }();
-    return made;
+        path = templ;
+    }
+    ~Folder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+const fs::path& folder() {
+    static const Folder made;
+    return made.path;
 }
 
 }  // namespace

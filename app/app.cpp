@@ -106,12 +106,13 @@ platform::sdl::Options window_options(const Options& options, const std::optiona
     window.volume = options.volume;
     window.text = options.text;
     window.palette = options.palette;
+    window.look = options.look;
     window.delay_unit = options.delay_unit_us;
     // A recording plays at the pace it was played at, unless told otherwise.
     if (recording && recording->delay_unit_us && !options.delay_unit_given) window.delay_unit = *recording->delay_unit_us;
     if (options.dir) window.screenshot_folder = *options.dir;
     window.session_lost = &platform::session_lost;
-    window.steer_keys = options.steer_keys;
+    window.controls = options.controls;
     window.ghost = ghost;
     window.ghost_on = options.ghost;
     if (recording) {

@@ -98,9 +98,33 @@ constexpr Choice<platform::TextLook, 2> TEXT{
 constexpr Choice<platform::Palette, platform::PALETTE_NAMES.size()> PALETTE{
     "--palette", &Options::palette,
     words_of(platform::PALETTE_NAMES, &platform::PaletteName::name, &platform::PaletteName::palette)};
+constexpr Choice<platform::Look, platform::LOOK_NAMES.size()> LOOK{
+    "--look", &Options::look, words_of(platform::LOOK_NAMES, &platform::LookName::name, &platform::LookName::look)};
 constexpr Choice<platform::Language, platform::LANGUAGES> LANG{
     "--lang", &Options::language,
     words_of(platform::LANGUAGE_NAMES, &platform::LanguageName::code, &platform::LanguageName::language)};
+
+// --steer-keys: alone (or "yes") Left/Z and Right/X, "no" none, else the
+// two keys named.
+std::optional<UsageError> set_steer_keys(Options& options, std::string_view value) {
+    const std::optional<bool> on = value.empty() ? std::optional<bool>(true) : yes_or_no(value);
+    options.controls.steer_keys = on.value_or(true);
+    options.controls.keys = platform::DEFAULT_STEER_KEYS;
+    if (on) return std::nullopt;
+    const auto keys = platform::steer_keys_named(value);
+    if (!keys) return bad_value(value, "--steer-keys", "two keys, such as a,d: " + platform::steer_key_names_said());
+    options.controls.keys = *keys;
+    return std::nullopt;
+}
+
+std::optional<UsageError> set_pad_buttons(Options& options, std::string_view value) {
+    if (value.empty()) return UsageError{};
+    const auto buttons = platform::pad_buttons_named(value);
+    if (!buttons)
+        return bad_value(value, "--pad-buttons", "two buttons, such as a,b: " + platform::pad_button_names_said());
+    options.controls.pad = *buttons;
+    return std::nullopt;
+}
 
 constexpr std::array OPTIONS{
     OptionSpec{"--dir", "DIR", "keep Lista.lst and write screenshots in DIR (made if missing)", false,
@@ -132,9 +156,17 @@ constexpr std::array OPTIONS{
     word_option<TEXT>("LOOK", "'vga' as a VGA showed text (the default), or 'square' 8x16 cells", true),
     word_option<PALETTE>("NAME", "graphics colours: standard, deuteranopia, protanopia or tritanopia", true),
     word_option<LANG>("LANG", "the screens' words: 'fi' Finnish (the default) or 'en' English", true),
-    OptionSpec{"--steer-keys", "",
-               "in a stage Left and Z hold the left button, Right and X the right one",
-               true, set_flag<&Options::steer_keys>, true},
+    word_option<LOOK>("LOOK", "'plain' (the default) or 'crt': scanlines and a slight glow, screenshots too",
+                      true),
+    OptionSpec{"--steer-keys", "KEYS", "in a stage Left/Z, Right/X hold the buttons; or KEYS: a,d, left,right, ...",
+               true, set_steer_keys, true, true},
+    OptionSpec{"--pad-buttons", "PAIR", "the gamepads' buttons for them: a,b, lb,rb, ... (default lb/lt/left, rb/rt/right)",
+               true, set_pad_buttons, true},
+    OptionSpec{"--sticky-buttons", "", "a press holds a button until the next press; none is held as a stage starts",
+               true, [](Options& o, std::string_view) -> std::optional<UsageError> {
+                   o.controls.sticky = true;
+                   return std::nullopt;
+               }, true},
     OptionSpec{"--autopilot", "", "the driver steers in every stage; a mouse button takes over", true,
                set_flag<&Options::autopilot>},
     OptionSpec{"--ghost", "FILE",
@@ -265,6 +297,14 @@ std::optional<UsageError> practice_conflict(const Options& options) {
 
 std::span<const OptionSpec> option_table() { return OPTIONS; }
 
+std::optional<bool> yes_or_no(std::string_view value) {
+    for (std::string_view yes : {"yes", "true", "on", "1"})
+        if (value == yes) return true;
+    for (std::string_view no : {"no", "false", "off", "0"})
+        if (value == no) return false;
+    return std::nullopt;
+}
+
 std::filesystem::path list_file_of(const Options& options) {
     return options.dir ? std::filesystem::path(*options.dir) / scores::LIST_FILE
                        : std::filesystem::path(scores::LIST_FILE);
@@ -273,9 +313,7 @@ std::filesystem::path list_file_of(const Options& options) {
 std::string usage_text() { return "usage: vorky [options]\n" + option_lines(); }
 
 std::string help_text() {
-    return "usage: vorky [options]\n"
-           "Drive the blue car round five special stages with the two mouse buttons.\n"
-           "\n" +
+    return "usage: vorky [options]: drive the blue car round five special stages with two mouse buttons\n" +
            option_lines() +
            "\n"
            "Keys: U new game, T the ten best, L quit; 1, 2, 3 the processor class; the\n"
@@ -288,8 +326,7 @@ std::string help_text() {
            "  or slower, Page Down the next stage, Page Up this stage anew, Home the start.\n"
            "\n"
            "Files: Lista.lst, the ten best, and screenshots in the current directory or DIR\n"
-           "  (the menu's: $XDG_DATA_HOME/vorky); settings (*): ~/.config/vorky/vorky.conf\n"
-           "\n" +
+           "  (the menu's: $XDG_DATA_HOME/vorky); settings (*): ~/.config/vorky/vorky.conf\n" +
            exit_code_lines() + "More in the manual page vorky(6) and the guide share/doc/vorky/playing.md.\n";
 }
 

@@ -11,8 +11,10 @@
 #include <variant>
 
 #include "platform/language.h"
+#include "platform/shared/crt_look.h"
 #include "platform/shared/palette.h"
 #include "platform/shared/picture.h"
+#include "platform/shared/steering.h"
 #include "platform/shared/volume.h"
 
 namespace app {
@@ -40,9 +42,12 @@ struct Options {
     int volume = platform::DEFAULT_VOLUME;  // --volume 0..100
     platform::TextLook text = platform::TextLook::Vga;     // --text vga|square
     platform::Palette palette = platform::Palette::Standard;  // --palette NAME
+    platform::Look look = platform::Look::Plain;  // --look plain|crt: the shown picture's look
     platform::Language language = platform::Language::Finnish;  // --lang fi|en: the screens' words
     bool autopilot = false;  // --autopilot: the driver steers in every stage
-    bool steer_keys = false;  // --steer-keys: Left/Z and Right/X hold the buttons in a stage
+    // --steer-keys [LEFT,RIGHT] (Left/Z and Right/X, or the keys named),
+    // --pad-buttons LEFT,RIGHT, --sticky-buttons.
+    platform::Controls controls;
     bool no_config = false;   // --no-config: the settings file is not read
     bool ghost = false;                     // --ghost: race the best kept run
     std::optional<std::string> ghost_file;  // --ghost FILE: race a recording's first game
@@ -86,6 +91,10 @@ struct OptionSpec {
 };
 
 std::span<const OptionSpec> option_table();
+
+// A flag's value in words: yes, true, on or 1; no, false, off or 0; none
+// for another word.
+std::optional<bool> yes_or_no(std::string_view value);
 
 // The short usage shown after a bad command line, and the whole --help.
 std::string usage_text();

@@ -23,15 +23,6 @@ const OptionSpec* setting_named(std::string_view key) {
     return nullptr;
 }
 
-// A flag's value: true or false, or none for anything else.
-std::optional<bool> yes_or_no(std::string_view value) {
-    for (std::string_view yes : {"yes", "true", "on", "1"})
-        if (value == yes) return true;
-    for (std::string_view no : {"no", "false", "off", "0"})
-        if (value == no) return false;
-    return std::nullopt;
-}
-
 // One line: empty when it is used or the player's own, else why not.
 std::string apply_line(std::string_view line, Options& options) {
     line = trimmed(line);

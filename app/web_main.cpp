@@ -102,7 +102,8 @@ int main() {
     host.set_language(std::string(platform::language_code(options.language)));
     if (options.autopilot) host.set_title("Vorky \u2014 autopilot");
     else if (options.practice != 0) host.set_title("Vorky \u2014 practice");
-    host.set_steer_keys(options.steer_keys);
+    host.set_controls(options.controls);
+    host.set_look(options.look);
     // The page's ghost races the best kept run, or a recording the player
     // chooses; ?ghost shows it from the start.
     PageGhost ghost(options.practice != 0);

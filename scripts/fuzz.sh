@@ -52,9 +52,10 @@ prepare() {
       ;;
     settings)
       sources=("$root/tests/fuzz/settings_fuzz.cpp" "$root/app/settings.cpp" "$root/app/options.cpp"
-               "$root/platform/shared/quote.cpp" "$root/platform/cp437.cpp"
+               "$root/platform/shared/quote.cpp" "$root/platform/shared/steering.cpp" "$root/platform/cp437.cpp"
                "$root/platform/files.cpp" "$root/platform/file_replace.cpp" "$root/platform/text_out.cpp")
       seed mine '# Vorky as I like it\nscale = 2   \n\nfullscreen=no\nmute = yes\r\nghost = rec.txt\n'
+      seed controls 'steer-keys = a,d\npad-buttons = A, b\nsticky-buttons = yes\nlook = crt\nsteer-keys = ,\n'
       seed bad 'loudness = 11\nscale = big\nno equals\n= 3\n\x1b]0;x\x07 = 1\n'
       ;;
     link)

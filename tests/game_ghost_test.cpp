@@ -194,13 +194,7 @@ TEST_F(GhostRun, TheTranscriptPicturesAndListAreTheSameWithAGhost) {
         EXPECT_EQ(raced.err, "");
         EXPECT_EQ(std::regex_replace(raced.out, std::regex("raced-"), "plain-"), plain.out);
         EXPECT_EQ(read_file("Lista.lst"), plain_list);
-        int pictures = 0;
-        for (int i = 1; exists("plain-" + std::string(i < 10 ? "000" : "00") + std::to_string(i) + ".png"); ++i) {
-            const std::string number = std::string(i < 10 ? "000" : "00") + std::to_string(i) + ".png";
-            EXPECT_EQ(read_file("raced-" + number), read_file("plain-" + number)) << number;
-            ++pictures;
-        }
-        EXPECT_EQ(pictures, 10);
+        EXPECT_EQ(same_pictures("plain", "raced"), 10);
     }
 }
 

@@ -176,6 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{{"--palette=grey"}, 2, "vorky: bad value 'grey' for --palette"},
                     CommandLineCase{{"--scaling", "round"}, 2,
                                     "vorky: bad value 'round' for --scaling (sharp or integer)\n"},
+                    CommandLineCase{{"--steer-keys", "a,a"}, 2,
+                                    "vorky: bad value 'a,a' for --steer-keys (two keys, such as a,d: a letter, "},
+                    CommandLineCase{{"--steer-keys=q"}, 2, "vorky: bad value 'q' for --steer-keys"},
+                    CommandLineCase{{"--pad-buttons"}, 2, "vorky: option --pad-buttons needs a value\n"},
+                    CommandLineCase{{"--pad-buttons", "a,z"}, 2,
+                                    "vorky: bad value 'a,z' for --pad-buttons (two buttons, such as a,b: a, b, "},
+                    CommandLineCase{{"--look", "tv"}, 2, "vorky: bad value 'tv' for --look (plain or crt)\n"},
+                    CommandLineCase{{"--sticky-buttons=yes"}, 2, "vorky: option --sticky-buttons takes no value\n"},
                     CommandLineCase{{"--\x1b]0;x\x07"}, 2, "vorky: unknown option '--\\x1b]0;x\\x07'\n"},
                     CommandLineCase{{"--scale=\x1b[2J"}, 2, "vorky: bad value '\\x1b[2J' for --scale"},
                     CommandLineCase{{"--headless", "--input", "bad.txt", "--record", "no/such\x1b/r.txt"}, 2,
@@ -352,6 +360,37 @@ TEST(GhostOption, TakesAFileOrNoneAndLeavesTheOtherOptionsAlone) {
         EXPECT_EQ(options.ghost_file, c.file);
         EXPECT_EQ(options.mute, c.mute);
         EXPECT_EQ(options.scale, c.scale);
+    }
+}
+
+// --steer-keys alone is Left/Z and Right/X, with two names those keys; the
+// next argument is its value unless it is an option.
+TEST(SteerKeysOption, TakesTwoKeysOrNoneAndLeavesTheOtherOptionsAlone) {
+    struct SteerCase {
+        std::vector<std::string> args;
+        bool on;
+        platform::SteerKeyChoice keys;
+        bool mute;
+    };
+    const auto named = [](const char* names) { return *platform::steer_keys_named(names); };
+    const SteerCase cases[] = {
+        {{}, false, platform::DEFAULT_STEER_KEYS, false},
+        {{"--steer-keys"}, true, platform::DEFAULT_STEER_KEYS, false},
+        {{"--steer-keys", "a,d"}, true, named("a,d"), false},
+        {{"--steer-keys=Left,Right"}, true, named("left,right"), false},
+        {{"--steer-keys", "--mute"}, true, platform::DEFAULT_STEER_KEYS, true},
+        {{"--steer-keys", "space,enter", "--mute"}, true, named("space,enter"), true},
+        {{"--steer-keys", "a,d", "--steer-keys"}, true, platform::DEFAULT_STEER_KEYS, false},
+        {{"--steer-keys", "a,d", "--steer-keys", "no"}, false, platform::DEFAULT_STEER_KEYS, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        auto parsed = app::parse_options(c.args);
+        ASSERT_TRUE(std::holds_alternative<app::Options>(parsed));
+        const auto& options = std::get<app::Options>(parsed);
+        EXPECT_EQ(options.controls.steer_keys, c.on);
+        EXPECT_TRUE(options.controls.keys == c.keys);
+        EXPECT_EQ(options.mute, c.mute);
     }
 }
 

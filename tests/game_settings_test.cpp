@@ -49,10 +49,14 @@ struct Case {
 TEST(Settings, TheFileSetsWhatTheCommandLineWouldAndTheCommandLineWins) {
     const Case cases[] = {
         {"every setting", "scale = 3\nfullscreen = yes\nmute = on\ndelay-unit = 200\ntext = square\n"
-                          "palette = tritanopia\nsteer-keys = true\n", {},
+                          "palette = tritanopia\nsteer-keys = true\nlook = crt\npad-buttons = a, b\n"
+                          "sticky-buttons = yes\n", {},
          [](const Options& o) {
              return o.scale == 3 && o.fullscreen && o.mute && o.delay_unit_us == 200 &&
-                    o.text == platform::TextLook::Square && o.palette == platform::Palette::Tritanopia && o.steer_keys;
+                    o.text == platform::TextLook::Square && o.palette == platform::Palette::Tritanopia &&
+                    o.controls.steer_keys && o.controls.keys == platform::DEFAULT_STEER_KEYS &&
+                    o.look == platform::Look::Crt && o.controls.pad == *platform::pad_buttons_named("a,b") &&
+                    o.controls.sticky;
          }, ""},
         {"comments, blanks, spaces and CR LF", "# my settings\r\n\r\n   scale=2   \r\n\tmute\t=\tno\r\n", {},
          [](const Options& o) { return o.scale == 2 && !o.mute; }, ""},
@@ -72,6 +76,21 @@ TEST(Settings, TheFileSetsWhatTheCommandLineWouldAndTheCommandLineWins) {
          "vorky: FILE:1: bad value '40' for --scale (a whole number 1-16)\n"
          "vorky: FILE:2: bad value 'sepia' for --palette (standard, deuteranopia, protanopia or tritanopia)\n"
          "vorky: FILE:3: bad value 'maybe' for mute (yes or no)\n"},
+        {"controls: bad names keep the defaults", "steer-keys = a,a\npad-buttons = lb\nsteer-keys = w,s\n", {},
+         [](const Options& o) {
+             return o.controls.steer_keys && o.controls.keys == *platform::steer_keys_named("w,s") &&
+                    o.controls.pad == platform::DEFAULT_PAD_BUTTONS;
+         },
+         "vorky: FILE:1: bad value 'a,a' for --steer-keys (two keys, such as a,d: a letter, a digit, left, "
+         "right, up, down, space, enter, tab, backspace, insert, delete, home, end, pageup or pagedown)\n"
+         "vorky: FILE:2: bad value 'lb' for --pad-buttons (two buttons, such as a,b: a, b, x, y, lb, rb, lt, rt, "
+         "back, start, ls, rs, up, down, left or right)\n"},
+        {"the command line's steering keys over the file's", "steer-keys = a,d\nsticky-buttons = no\n",
+         {"--steer-keys"},
+         [](const Options& o) {
+             return o.controls.steer_keys && o.controls.keys == platform::DEFAULT_STEER_KEYS && !o.controls.sticky;
+         }, ""},
+        {"steer-keys = no", "steer-keys = no\n", {}, [](const Options& o) { return !o.controls.steer_keys; }, ""},
         {"a line with no '='", "fullscreen\nmute = 1\n", {}, [](const Options& o) { return o.mute && !o.fullscreen; },
          "vorky: FILE:1: not a 'key = value' line: 'fullscreen'\n"},
         {"--no-config", "scale = 3\nloudness = 11\n", {"--no-config"}, [](const Options& o) { return o.scale == 0; }, ""},

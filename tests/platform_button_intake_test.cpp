@@ -1,6 +1,7 @@
 // The buttons the game reads, as the window and the page take them in from
 // the mouse, touch, gamepads and the steering keys: a press that resumes a
-// pause, or that takes the pointer back, does not steer until it is let go.
+// pause, or that takes the pointer back, does not steer until it is let go;
+// sticky buttons latch at a press and let go at the next.
 
 #include "platform/shared/button_intake.h"
 
@@ -30,12 +31,14 @@ constexpr ButtonIntake::Around PLAYING{}, PAUSED{true, false}, LET_GO{false, tru
 struct Case {
     const char* name;
     std::vector<Step> steps;
+    bool sticky = false;
 };
 
 class Intake : public testing::TestWithParam<Case> {};
 
 TEST_P(Intake, StepByStep) {
     ButtonIntake buttons;
+    buttons.set_sticky(GetParam().sticky);
     int n = 0;
     for (const Step& step : GetParam().steps) {
         SCOPED_TRACE(++n);
@@ -76,7 +79,37 @@ INSTANTIATE_TEST_SUITE_P(
               {PAD, 1, PLAYING, Press::None, 0},
               {MOUSE, 0, PLAYING, Press::None, 0},
               {PAD, 0, PLAYING, Press::None, 0},
-              {PAD, 1, PLAYING, Press::Steers, 1}}}),
+              {PAD, 1, PLAYING, Press::Steers, 1}}},
+        // Sticky buttons: a press latches its button, the next lets it go.
+        Case{"AStickyPressHoldsUntilTheNextPress",
+             {{MOUSE, 1, PLAYING, Press::Steers, 1},
+              {MOUSE, 0, PLAYING, Press::None, 1},
+              {MOUSE, 2, PLAYING, Press::Steers, 3},
+              {MOUSE, 0, PLAYING, Press::None, 3},
+              {MOUSE, 1, PLAYING, Press::Steers, 2},
+              {MOUSE, 0, PLAYING, Press::None, 2},
+              {MOUSE, 2, PLAYING, Press::Steers, 0}},
+             true},
+        // Any source's press counts, once for the union: a second source
+        // pressing a button held already changes nothing, and a press of
+        // both lets the latched one go and latches the other.
+        Case{"AStickyPressIsTheUnions",
+             {{KEYS, 2, PLAYING, Press::Steers, 2},
+              {PAD, 2, PLAYING, Press::None, 2},
+              {KEYS, 0, PLAYING, Press::None, 2},
+              {PAD, 0, PLAYING, Press::None, 2},
+              {TOUCH, 3, PLAYING, Press::Steers, 1},
+              {TOUCH, 0, PLAYING, Press::None, 1}},
+             true},
+        // The press that resumes latches nothing, and the pointer's click
+        // nothing either.
+        Case{"AStickyPressThatResumesOrTakesThePointerLatchesNothing",
+             {{MOUSE, 1, PAUSED, Press::Resumes, 0},
+              {MOUSE, 0, PLAYING, Press::None, 0},
+              {MOUSE, 2, LET_GO, Press::TakesPointer, 0},
+              {MOUSE, 0, PLAYING, Press::None, 0},
+              {MOUSE, 1, PLAYING, Press::Steers, 1}},
+             true}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(Intake, TheFocusGoneLetsEverySourceGo) {
@@ -89,6 +122,26 @@ TEST(Intake, TheFocusGoneLetsEverySourceGo) {
     // What is pressed next steers: nothing is left swallowed.
     EXPECT_EQ(buttons.hold(PAD, 2, PLAYING), Press::Steers);
     EXPECT_EQ(buttons.game(), 2);
+}
+
+TEST(Intake, StickyButtonsAreLetGoAtAStagesStartWhenTheFocusGoesAndWhenTurnedOff) {
+    ButtonIntake buttons;
+    buttons.set_sticky(true);
+    buttons.hold(MOUSE, 1, PLAYING);
+    buttons.hold(MOUSE, 0, PLAYING);
+    buttons.unlatch();
+    EXPECT_EQ(buttons.game(), 0);
+    // The next press latches again, not lets go.
+    buttons.hold(PAD, 2, PLAYING);
+    buttons.hold(PAD, 0, PLAYING);
+    EXPECT_EQ(buttons.game(), 2);
+    buttons.clear();
+    EXPECT_EQ(buttons.game(), 0);
+    buttons.hold(PAD, 2, PLAYING);
+    buttons.set_sticky(false);
+    EXPECT_EQ(buttons.game(), 2);  // held, as ever
+    buttons.hold(PAD, 0, PLAYING);
+    EXPECT_EQ(buttons.game(), 0);
 }
 
 }  // namespace

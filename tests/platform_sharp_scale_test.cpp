@@ -94,26 +94,32 @@ TEST(SharpScale, BlendsByHowMuchOfTheOutputPixelEachPictureTouches) {
     EXPECT_NEAR(light, 1280.0 / 720.0, 0.02);
 }
 
+// In either look: in the CRT look the glow reaches a column farther.
 TEST(SharpScale, APartScaledGivesThePixelsOfTheWholeAndCoversAllThatChanged) {
-    SharpScaler scaler;
-    for (auto [sw, sh, w, h] : {std::tuple{720, 400, 1280, 960}, {640, 480, 1280, 960}, {720, 400, 640, 480},
-                                {640, 480, 1500, 1100}}) {
-        auto before = random_picture(sw, sh, 2);
-        auto after = std::make_unique<Picture>(*before);
-        const Rect part{sw / 3, sh / 4, 37, 16};
-        std::mt19937 random(3);
-        for (int y = part.y; y < part.y + part.h; ++y) {
-            for (int x = part.x; x < part.x + part.w; ++x) after->row(y)[x] = 0xFF000000u | (random() & 0xFFFFFFu);
+    for (const Look look : {Look::Plain, Look::Crt}) {
+        SharpScaler scaler;
+        scaler.set_look(look);
+        const int reach = look == Look::Crt ? 1 : 0;
+        for (auto [sw, sh, w, h] : {std::tuple{720, 400, 1280, 960}, {640, 480, 1280, 960}, {720, 400, 640, 480},
+                                    {640, 480, 1500, 1100}, {640, 480, 640, 480}, {640, 480, 1920, 1440}}) {
+            auto before = random_picture(sw, sh, 2);
+            auto after = std::make_unique<Picture>(*before);
+            const Rect part{sw / 3, sh / 4, 37, 16};
+            std::mt19937 random(3);
+            for (int y = part.y; y < part.y + part.h; ++y) {
+                for (int x = part.x; x < part.x + part.w; ++x) after->row(y)[x] = 0xFF000000u | (random() & 0xFFFFFFu);
+            }
+            auto out = scaled(scaler, *before, w, h);
+            const Rect written = scaler.scale(*after, part, out.data(), static_cast<std::size_t>(w));
+            EXPECT_EQ(out, scaled(scaler, *after, w, h)) << sw << "x" << sh << " to " << w << "x" << h << " "
+                                                         << (look == Look::Crt ? "crt" : "plain");
+            EXPECT_GT(written.w, 0);
+            EXPECT_LE(written.x + written.w, w);
+            EXPECT_LE(written.y + written.h, h);
+            // Nothing outside the region's own neighbourhood was written.
+            EXPECT_LE(written.w, (part.w + 2 + 2 * reach) * w / sw + 2);
+            EXPECT_LE(written.h, (part.h + 2) * h / sh + 2);
         }
-        auto out = scaled(scaler, *before, w, h);
-        const Rect written = scaler.scale(*after, part, out.data(), static_cast<std::size_t>(w));
-        EXPECT_EQ(out, scaled(scaler, *after, w, h)) << sw << "x" << sh << " to " << w << "x" << h;
-        EXPECT_GT(written.w, 0);
-        EXPECT_LE(written.x + written.w, w);
-        EXPECT_LE(written.y + written.h, h);
-        // Nothing outside the region's own neighbourhood was written.
-        EXPECT_LE(written.w, (part.w + 2) * w / sw + 2);
-        EXPECT_LE(written.h, (part.h + 2) * h / sh + 2);
     }
 }
 

@@ -70,12 +70,12 @@ protected:
         pad_.reset();
         host_.reset();
     }
-    WindowHost& open(bool steer_keys = false) {
+    WindowHost& open(const platform::Controls& controls = {}) {
         platform::sdl::Options options;
         options.scale = 1;
         options.mute = true;
         options.delay_unit = 1;
-        options.steer_keys = steer_keys;
+        options.controls = controls;
         host_ = std::make_unique<WindowHost>(options, err_);
         return *host_;
     }
@@ -107,13 +107,32 @@ struct Step {
     Act act;
 };
 
-// One way of holding the buttons: what each act is for it.
+// One way of holding the buttons: the controls it is played with, and what
+// each act is for it.
 struct Steerer {
     const char* name;
     bool pad;
-    bool steer_keys;
+    platform::Controls controls;
     std::function<void(Act, VirtualPad*)> act;
 };
+
+platform::Controls steer_keys(const char* names = nullptr) {
+    platform::Controls controls;
+    controls.steer_keys = true;
+    if (names != nullptr) controls.keys = *platform::steer_keys_named(names);
+    return controls;
+}
+
+platform::Controls pad_buttons_named(const char* names) {
+    platform::Controls controls;
+    controls.pad = *platform::pad_buttons_named(names);
+    return controls;
+}
+
+platform::Controls sticky(platform::Controls controls = {}) {
+    controls.sticky = true;
+    return controls;
+}
 
 void mouse(Act act, VirtualPad*) {
     switch (act) {
@@ -170,6 +189,31 @@ std::function<void(Act, VirtualPad*)> keys(SDL_Keycode left, SDL_Keycode right) 
             case Act::Unplug:
                 push_key(left, KMOD_NONE, SDL_KEYUP);
                 push_key(right, KMOD_NONE, SDL_KEYUP);
+                break;
+        }
+    };
+}
+
+// With sticky buttons the player taps where another holds: a tap (a press
+// and its release, before the same read) latches a button, the next lets it
+// go. The acts of `hold` become taps.
+std::function<void(Act, VirtualPad*)> taps(std::function<void(Act, VirtualPad*)> hold) {
+    auto latched = std::make_shared<int>(0);
+    return [hold, latched](Act act, VirtualPad* pad) {
+        const auto tap = [&](int button) {
+            hold(button == 1 ? Act::PressLeft : Act::PressRight, pad);
+            hold(button == 1 ? Act::ReleaseLeft : Act::ReleaseRight, pad);
+            *latched ^= button;
+        };
+        switch (act) {
+            case Act::PressLeft: if (!(*latched & 1)) tap(1); break;
+            case Act::PressRight: if (!(*latched & 2)) tap(2); break;
+            case Act::ReleaseLeft: if (*latched & 1) tap(1); break;
+            case Act::ReleaseRight: if (*latched & 2) tap(2); break;
+            case Act::ReleaseAll:
+            case Act::Unplug:
+                for (int button : {1, 2})
+                    if (*latched & button) tap(button);
                 break;
         }
     };
@@ -236,13 +280,21 @@ std::vector<Step> schedule() {
 
 TEST_F(Pads, AStageSteeredByAGamepadOrTheSteeringKeysIsTheStageSteeredByTheMouse) {
     const Steerer steerers[] = {
-        {"the shoulders", true, false,
+        {"the shoulders", true, {},
          pad_buttons(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)},
-        {"the d-pad", true, false, pad_buttons(SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)},
-        {"the triggers", true, false, triggers},
-        {"the arrow keys", false, true, keys(SDLK_LEFT, SDLK_RIGHT)},
-        {"Z and X", false, true, keys(SDLK_z, SDLK_x)},
-        {"the mouse with the steering keys on", false, true, mouse},
+        {"the d-pad", true, {}, pad_buttons(SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)},
+        {"the triggers", true, {}, triggers},
+        {"A and B chosen", true, pad_buttons_named("a,b"), pad_buttons(SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B)},
+        {"the sticks pressed, chosen", true, pad_buttons_named("ls,rs"),
+         pad_buttons(SDL_CONTROLLER_BUTTON_LEFTSTICK, SDL_CONTROLLER_BUTTON_RIGHTSTICK)},
+        {"the arrow keys", false, steer_keys(), keys(SDLK_LEFT, SDLK_RIGHT)},
+        {"Z and X", false, steer_keys(), keys(SDLK_z, SDLK_x)},
+        {"A and D chosen", false, steer_keys("a,d"), keys(SDLK_a, SDLK_d)},
+        {"Space and Enter chosen", false, steer_keys("space,enter"), keys(SDLK_SPACE, SDLK_RETURN)},
+        {"the mouse with the steering keys on", false, steer_keys(), mouse},
+        {"the mouse, sticky", false, sticky(), taps(mouse)},
+        {"A and D chosen, sticky", false, sticky(steer_keys("a,d")), taps(keys(SDLK_a, SDLK_d))},
+        {"the arrow keys, sticky", false, sticky(steer_keys()), taps(keys(SDLK_LEFT, SDLK_RIGHT))},
     };
     const std::vector<Step> steps = schedule();
     const Driven by_mouse = drive_stage(open(), steps, [](Act a) { mouse(a, nullptr); });
@@ -253,7 +305,7 @@ TEST_F(Pads, AStageSteeredByAGamepadOrTheSteeringKeysIsTheStageSteeredByTheMouse
     ASSERT_NE(std::count(by_mouse.buttons.begin(), by_mouse.buttons.end(), 3), 0);
     for (const Steerer& steerer : steerers) {
         SCOPED_TRACE(steerer.name);
-        open(steerer.steer_keys);
+        open(steerer.controls);
         VirtualPad* pad = steerer.pad ? &plug() : nullptr;
         const Driven driven = drive_stage(*host_, steps, [&](Act a) { steerer.act(a, pad); });
         EXPECT_EQ(driven.points, by_mouse.points);
@@ -317,7 +369,7 @@ void type_steering_keys() {
 }
 
 TEST_F(Pads, WithoutSteeringKeysTheArrowsAndLettersOfAStageAreKeysForTheScreensThatFollow) {
-    WindowHost& host = open(false);
+    WindowHost& host = open();
     enter_stage();
     type_steering_keys();
     EXPECT_EQ(host.mouse_read().buttons, 0);
@@ -325,7 +377,7 @@ TEST_F(Pads, WithoutSteeringKeysTheArrowsAndLettersOfAStageAreKeysForTheScreensT
 }
 
 TEST_F(Pads, WithSteeringKeysTheyHoldTheButtonsInAStageAndAreKeysOnTheTextScreens) {
-    WindowHost& host = open(true);
+    WindowHost& host = open(steer_keys());
     // On a text screen: keys as ever.
     type_steering_keys();
     EXPECT_EQ(host.mouse_read().buttons, 0);
@@ -346,6 +398,40 @@ TEST_F(Pads, WithSteeringKeysTheyHoldTheButtonsInAStageAndAreKeysOnTheTextScreen
     push_key(SDLK_LEFT, KMOD_NONE, SDL_KEYUP);
     EXPECT_EQ(host.mouse_read().buttons, 0);
     EXPECT_EQ(queued_bytes(host), (std::vector<std::uint8_t>{'a'}));
+}
+
+TEST_F(Pads, ChosenKeysSteerInAStageAndTheDefaultOnesAreKeysAsEver) {
+    WindowHost& host = open(steer_keys("a,d"));
+    enter_stage();
+    push_key(SDLK_a);
+    push_text("a");
+    EXPECT_EQ(host.mouse_read().buttons, 1);
+    push_key(SDLK_LEFT);
+    push_key(SDLK_LEFT, KMOD_NONE, SDL_KEYUP);
+    push_key(SDLK_d);
+    push_text("d");
+    EXPECT_EQ(host.mouse_read().buttons, 3);
+    push_key(SDLK_a, KMOD_NONE, SDL_KEYUP);
+    push_key(SDLK_d, KMOD_NONE, SDL_KEYUP);
+    push_key(SDLK_z);
+    push_text("z");
+    EXPECT_EQ(host.mouse_read().buttons, 0);
+    EXPECT_EQ(queued_bytes(host), (std::vector<std::uint8_t>{0, 75, 'z'}));
+}
+
+TEST_F(Pads, AStickyButtonIsLetGoByTheMouseResetAtTheNextStagesStart) {
+    WindowHost& host = open(sticky());
+    enter_stage();
+    push_button(SDL_BUTTON_RIGHT, true);
+    push_button(SDL_BUTTON_RIGHT, false);
+    EXPECT_EQ(host.mouse_read().buttons, 2);
+    EXPECT_EQ(host.mouse_read().buttons, 2);
+    host.mouse_reset();
+    EXPECT_EQ(host.mouse_read().buttons, 0);
+    // A click latches again.
+    push_button(SDL_BUTTON_LEFT, true);
+    push_button(SDL_BUTTON_LEFT, false);
+    EXPECT_EQ(host.mouse_read().buttons, 1);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/shared/picture.h"
+#include "platform/shared/screenshot_file.h"
 #include "platform/shared/sharp_scale.h"
 #include "platform/sdl/window_host.h"
 #include "platform/sdl/window_screen.h"
@@ -79,9 +80,11 @@ protected:
     std::vector<std::uint32_t> window_pixels(int& w, int& h) const { return vorky_test::window_pixels(host_->window(), w, h); }
     // What the window should show: `picture` scaled sharply onto `placed`,
     // black around it.
-    static std::vector<std::uint32_t> expected_window(const Picture& picture, int w, int h, const Rect& placed) {
+    static std::vector<std::uint32_t> expected_window(const Picture& picture, int w, int h, const Rect& placed,
+                                                      platform::Look look = platform::Look::Plain) {
         std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h, 0xFF000000u);
         platform::SharpScaler scaler;
+        scaler.set_look(look);
         scaler.prepare(picture.width(), picture.height(), placed.w, placed.h);
         scaler.scale(picture, {0, 0, picture.width(), picture.height()},
                      out.data() + static_cast<std::size_t>(placed.y) * w + placed.x, static_cast<std::size_t>(w));
@@ -203,6 +206,48 @@ TEST_F(PictureAndSound, AScreenshotsNoteShowsAndGoesAndTheScreenshotHasNoMessage
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
     EXPECT_EQ(bytes("vorky-0001.png"), bytes("vorky-0002.png"));
+}
+
+// The CRT look is in what the window shows and in its screenshots, never in
+// the game's picture or the surface the game reads its pixels from.
+TEST_F(PictureAndSound, TheCrtLookIsInTheWindowAndItsScreenshotsOnly) {
+    platform::sdl::Options options;
+    options.scale = 1;
+    options.mute = true;
+    options.look = platform::Look::Crt;
+    host_ = std::make_unique<WindowHost>(options, err_);
+    WindowHost& host = *host_;
+    std::vector<std::int16_t> before;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) before.push_back(surface_.GETPIXEL(x, y));
+    }
+    host.present_now(stage_frame());
+    auto game = std::make_unique<Picture>();
+    platform::draw_graphics(surface_, *game);
+    EXPECT_TRUE(host.shown_picture() == *game);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(surface_.GETPIXEL(x, y), before[static_cast<std::size_t>(y) * 640 + x]);
+    }
+    int w = 0, h = 0;
+    const auto shown = window_pixels(w, h);
+    ASSERT_EQ(w, 640);
+    const Rect all{0, 0, 640, 480};
+    EXPECT_EQ(shown, expected_window(*game, w, h, all, platform::Look::Crt));
+    EXPECT_NE(shown, expected_window(*game, w, h, all));
+    // The screenshot is the same picture, as a PNG.
+    push_key(SDLK_F12);
+    host.wait_until(host.now() + 1000);
+    ASSERT_TRUE(fs::exists("vorky-0001.png"));
+    int next = 1;
+    fs::create_directory("expected");
+    const auto crt = expected_window(*game, 640, 480, all, platform::Look::Crt);
+    const auto expected = platform::save_numbered_png("expected", "vorky", next, 640, 480, crt);
+    ASSERT_TRUE(expected);
+    auto bytes = [](const fs::path& name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(bytes("vorky-0001.png"), bytes(*expected));
 }
 
 TEST_F(PictureAndSound, TheGamesChangesShowBesideAndAfterAMessageAndUnderItOnlyWhenItIsGone) {

@@ -94,26 +94,38 @@ namespace {
 
 // The steering keys by what they type: on a layout where the key marked Z
 // types y, that key is no steering key; Shift+Z (or Caps Lock) still is.
+// Keys chosen by name are told the same way.
 TEST(BrowserKeys, TellTheSteeringKeys) {
+    const platform::SteeringKeys plain;
+    const platform::SteeringKeys chosen(*platform::steer_keys_named("space,7"));
     const struct {
         const char* key;
         const char* code;
         BrowserModifiers mods;
-        unsigned steering;
+        unsigned plain, chosen;  // SteeringKeys::which: 1 and 2 the left button's keys, 4 and 8 the right one's
     } cases[] = {
-        {"ArrowLeft", "ArrowLeft", NONE, platform::STEER_LEFT_ARROW},
-        {"ArrowRight", "ArrowRight", NONE, platform::STEER_RIGHT_ARROW},
-        {"z", "KeyZ", NONE, platform::STEER_Z},
-        {"Z", "KeyZ", SHIFT, platform::STEER_Z},
-        {"x", "KeyX", NONE, platform::STEER_X},
-        {"z", "KeyY", NONE, platform::STEER_Z},
-        {"y", "KeyZ", NONE, 0},
-        {"ArrowUp", "ArrowUp", NONE, 0},
-        {"x", "KeyX", ALT, 0},
-        {"ArrowLeft", "ArrowLeft", CTRL, 0},
+        {"ArrowLeft", "ArrowLeft", NONE, 1, 0},
+        {"ArrowRight", "ArrowRight", NONE, 4, 0},
+        {"z", "KeyZ", NONE, 2, 0},
+        {"Z", "KeyZ", SHIFT, 2, 0},
+        {"x", "KeyX", NONE, 8, 0},
+        {"z", "KeyY", NONE, 2, 0},
+        {"y", "KeyZ", NONE, 0, 0},
+        {"ArrowUp", "ArrowUp", NONE, 0, 0},
+        {"x", "KeyX", ALT, 0, 0},
+        {"ArrowLeft", "ArrowLeft", CTRL, 0, 0},
+        {" ", "Space", NONE, 0, 1},
+        {"7", "Digit7", NONE, 0, 4},
+        {"/", "Digit7", SHIFT, 0, 4},  // the digit's key, whatever Shift types on it
+        {"7", "Numpad7", NONE, 0, 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(read_browser_key(c.key, c.code, c.mods).steering, c.steering) << c.key << " " << c.code;
+    for (const auto& c : cases) {
+        const platform::KeyPress press = read_browser_key(c.key, c.code, c.mods).press;
+        EXPECT_EQ(plain.which(press), c.plain) << c.key << " " << c.code;
+        EXPECT_EQ(chosen.which(press), c.chosen) << c.key << " " << c.code;
+    }
+    // The space bar still types a space.
+    EXPECT_EQ(read_browser_key(" ", "Space", NONE).typed, " ");
 }
 
 }  // namespace

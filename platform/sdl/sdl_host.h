@@ -8,10 +8,12 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/shared/crt_look.h"
 #include "platform/shared/ghost.h"
 #include "platform/shared/palette.h"
 #include "platform/shared/picture.h"
 #include "platform/shared/replay_controls.h"
+#include "platform/shared/steering.h"
 #include "platform/shared/volume.h"
 
 namespace platform::sdl {
@@ -36,15 +38,16 @@ struct Options {
     std::string title = "Vorky";  // the program's name and mode, as the title bar shows them
     TextLook text = TextLook::Vga;
     Palette palette = Palette::Standard;
+    // Plain, or the CRT's scanlines and glow over the shown picture.
+    Look look = Look::Plain;
     // The delay unit the game counts in; the player's speed control starts there.
     Micros delay_unit = 1000;
     std::filesystem::path screenshot_folder = ".";  // where F12 writes vorky-0001.png, ...
     // In graphics mode the window keeps the pointer, which steers; a replay,
     // where nobody steers, leaves it free.
     bool grab_in_graphics = true;
-    // --steer-keys: during a stage Left and Z hold the left button, Right
-    // and X the right one, and do not reach the game's keys.
-    bool steer_keys = false;
+    // The steering keys, the gamepads' buttons and sticky buttons.
+    Controls controls;
     // Filled in when the window opens and when it closes.
     WindowChoices* choices = nullptr;
     // Called when the X server goes away under the window, in place of

@@ -20,7 +20,9 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
       volume_(options.volume),
       muted_(options.mute),
       grab_in_graphics_(options.grab_in_graphics),
-      steer_keys_(options.steer_keys),
+      steer_keys_(options.controls.steer_keys),
+      steering_(options.controls.keys),
+      pad_choice_(options.controls.pad),
       choices_(options.choices),
       screenshot_folder_(options.screenshot_folder),
       ghost_(options.ghost, options.ghost_on),
@@ -33,7 +35,7 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     missing_text_ = MissingText(!opened_.text_sure);
     try {
         screen_ = std::make_unique<WindowScreen>(window_, options.text, palette_colours(options.palette),
-                                                 options.scaling);
+                                                 options.scaling, options.look);
         screen_->add_layer(messages_);
         screen_->add_layer(splits_);
         screen_->set_ghost(&ghost_);
@@ -48,6 +50,7 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
     // and the first tone and the first read of the buttons are far off.
     sound_wanted_ = !options.mute;
     if (replay_ != nullptr) replay_->told = [this](const std::string& note, bool paused) { replay_told(note, paused); };
+    buttons_.set_sticky(options.controls.sticky);
     tell_choices();
 }
 
@@ -201,7 +204,7 @@ void WindowHost::handle(const SDL_Event& event) {
             break;
         }
         default:
-            if (pads_ && pads_->handle(event)) set_held(ButtonSource::Pad, pads_->held());
+            if (pads_ && pads_->handle(event)) set_held(ButtonSource::Pad, pads_->held(pad_choice_));
             break;
     }
 }
@@ -286,7 +289,11 @@ Interrupt WindowHost::poll_interrupt() {
 
 // ---------------------------------------------------------------- mouse, sound
 
-bool WindowHost::mouse_reset() { return true; }
+// Each stage's start resets the mouse: no button is latched into it.
+bool WindowHost::mouse_reset() {
+    buttons_.unlatch();
+    return true;
+}
 
 MouseState WindowHost::mouse_read() {
     // The gamepads as they are at this read.

@@ -224,6 +224,7 @@ private:
     std::unique_ptr<WindowPads> pads_;
     bool steer_keys_ = false;
     SteeringKeys steering_;
+    PadChoice pad_choice_;
     WindowChoices* choices_ = nullptr;
 
     bool toggle_requested_ = false;

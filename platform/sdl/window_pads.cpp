@@ -5,6 +5,7 @@
 #include "platform/sdl/window_pads.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/sdl/window_host.h"
 #include "platform/shared/steering.h"
@@ -62,19 +63,38 @@ bool WindowPads::handle(const SDL_Event& event) {
     }
 }
 
-std::int16_t WindowPads::held() const {
+namespace {
+
+// SDL's buttons of a controller, as the standard layout names them.
+constexpr std::pair<SDL_GameControllerButton, PadButton> PAD_BUTTONS[] = {
+    {SDL_CONTROLLER_BUTTON_A, PadButton::A},
+    {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+    {SDL_CONTROLLER_BUTTON_X, PadButton::X},
+    {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+    {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
+    {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::LeftStick},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::RightStick},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::Up},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::Down},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::Left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::Right},
+};
+
+}  // namespace
+
+std::int16_t WindowPads::held(const PadChoice& choice) const {
     std::int16_t bits = 0;
     for (SDL_GameController* pad : pads_) {
-        const auto button = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
         const auto trigger = [pad](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(pad, a) / 32767.0; };
         PadState state;
-        state.left_shoulder = button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
-        state.right_shoulder = button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-        state.dpad_left = button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-        state.dpad_right = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        for (const auto& [button, ours] : PAD_BUTTONS)
+            if (SDL_GameControllerGetButton(pad, button) != 0) state.pressed |= pad_bit(ours);
         state.left_trigger = trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
         state.right_trigger = trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-        bits = static_cast<std::int16_t>(bits | pad_buttons(state));
+        bits = static_cast<std::int16_t>(bits | pad_buttons(state, choice));
     }
     return bits;
 }
@@ -102,7 +122,7 @@ bool WindowHost::steering_key(const SDL_KeyboardEvent& event) {
     KeyPress press = key_press(event.keysym.sym, event.keysym.mod);
     // A key is let go whatever is held with it by then.
     if (!down) press.ctrl = press.alt = false;
-    if (!steering_.take(platform::steering_key(press), down, in_stage_)) return false;
+    if (!steering_.take(steering_.which(press), down, in_stage_)) return false;
     if (down) {
         // A letter's text, which follows, is this key's too.
         text_is_key_ = true;

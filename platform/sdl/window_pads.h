@@ -1,13 +1,15 @@
 #pragma once
 // The window's gamepads: every controller SDL knows, opened when it is
 // plugged in (or found at start) and closed when it is pulled out. Their
-// shoulders, triggers and d-pads are the two mouse buttons
-// (platform/shared/steering.h).
+// buttons chosen by the player (by default the shoulders, triggers and
+// d-pads) are the two mouse buttons (platform/shared/steering.h).
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <vector>
+
+#include "platform/shared/steering.h"
 
 namespace platform::sdl {
 
@@ -31,8 +33,9 @@ public:
     // A controller's event: true when it was one, and the buttons the pads
     // hold may have changed.
     bool handle(const SDL_Event& event);
-    // The buttons all the open pads hold together.
-    std::int16_t held() const;
+    // The buttons all the open pads hold together, the chosen pad buttons
+    // holding each.
+    std::int16_t held(const PadChoice& choice) const;
     std::size_t open_count() const { return pads_.size(); }
 
 private:

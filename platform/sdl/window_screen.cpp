@@ -22,7 +22,7 @@ PictureChanges all_of(const Picture& picture) {
 
 }  // namespace
 
-WindowScreen::WindowScreen(SDL_Window* window, TextLook text, const Colours& colours, Scaling scaling)
+WindowScreen::WindowScreen(SDL_Window* window, TextLook text, const Colours& colours, Scaling scaling, Look look)
     : window_(window),
       text_(text),
       colours_(colours),
@@ -34,6 +34,8 @@ WindowScreen::WindowScreen(SDL_Window* window, TextLook text, const Colours& col
     // Nothing shown yet: the first picture is new all over.
     picture_->resize(0, 0);
     shown_->resize(0, 0);
+    scaler_.set_look(look);
+    screenshot_scaler_.set_look(look);
     const SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (target == nullptr) throw NoDisplay(SDL_GetError());
     surface_w_ = target->w;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/shared/crt_look.h"
 #include "platform/shared/ghost.h"
 #include "platform/shared/overlay.h"
 #include "platform/shared/picture.h"
@@ -28,7 +29,9 @@ namespace platform::sdl {
 class WindowScreen {
 public:
     // Throws NoDisplay when SDL cannot give the window's pixels.
-    WindowScreen(SDL_Window* window, TextLook text, const Colours& colours, Scaling scaling = Scaling::Sharp);
+    // The look (plain or CRT) is the window's pixels' and the screenshots'.
+    WindowScreen(SDL_Window* window, TextLook text, const Colours& colours, Scaling scaling = Scaling::Sharp,
+                 Look look = Look::Plain);
     WindowScreen(const WindowScreen&) = delete;
     WindowScreen& operator=(const WindowScreen&) = delete;
 
@@ -57,7 +60,8 @@ public:
     // VGA text; and what the window shows of it, the layers over it.
     const Picture& picture() const { return *picture_; }
     const Picture& shown() const { return composing_ ? *shown_ : *picture_; }
-    // The picture at its own width and 4:3, as a screenshot keeps it.
+    // The picture at its own width and 4:3, as a screenshot keeps it, in
+    // the window's look.
     std::vector<std::uint32_t> picture_at_four_to_three(Size& size);
 
 private:

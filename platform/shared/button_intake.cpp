@@ -11,12 +11,18 @@ Press ButtonIntake::hold(ButtonSource source, std::int16_t bits, Around around) 
     if (around.paused) press = Press::Resumes;
     else if (around.pointer_let_go && source == ButtonSource::Mouse) press = Press::TakesPointer;
     if (press != Press::Steers) swallowed_ = static_cast<std::int16_t>(swallowed_ | change.pressed);
+    else if (sticky_) latched_ = static_cast<std::int16_t>(latched_ ^ change.pressed);
     return press;
 }
 
 void ButtonIntake::clear() {
     sources_.clear();
-    held_ = swallowed_ = 0;
+    held_ = swallowed_ = latched_ = 0;
+}
+
+void ButtonIntake::set_sticky(bool on) {
+    sticky_ = on;
+    latched_ = 0;
 }
 
 }  // namespace platform

@@ -70,13 +70,28 @@ void SharpScaler::prepare(int src_w, int src_h, int dst_w, int dst_h) {
     row_of_[0] = row_of_[1] = -1;
 }
 
+const std::uint32_t* SharpScaler::source_row(const Picture& picture, int y, int x0, int x1) {
+    if (look_ == Look::Plain) return picture.row(y);
+    for (int i = 0; i < 2; ++i) {
+        if (glowed_of_[i] == y) return glowed_[i].data();
+    }
+    // The rows come in order: the one above goes.
+    const int i = glowed_of_[0] <= glowed_of_[1] ? 0 : 1;
+    glowed_of_[i] = y;
+    const int last = src_w() - 1;
+    const int from = x_.taps[static_cast<std::size_t>(x0)].first;
+    const int to = std::min(x_.taps[static_cast<std::size_t>(x1)].first + 1, last);
+    CrtLook::glow(picture.row(y), glowed_[i].data(), from, to, src_w());
+    return glowed_[i].data();
+}
+
 const std::uint32_t* SharpScaler::blended_row(const Picture& picture, int y, int keep, int x0, int x1) {
     for (int i = 0; i < 2; ++i) {
         if (row_of_[i] == y) return rows_[i].data();
     }
     const int i = row_of_[0] == keep ? 1 : 0;
     row_of_[i] = y;
-    const std::uint32_t* in = picture.row(y);
+    const std::uint32_t* in = source_row(picture, y, x0, x1);
     std::uint32_t* out = rows_[i].data();
     const int last = src_w() - 1;
     for (int x = x0; x <= x1; ++x) {
@@ -86,44 +101,68 @@ const std::uint32_t* SharpScaler::blended_row(const Picture& picture, int y, int
     return out;
 }
 
+void SharpScaler::scale_row(const Picture& picture, const Tap& t, std::uint32_t* line, int x0, int x1) {
+    if (x_.whole && t.weight >= 256) {
+        const std::uint32_t* in = source_row(picture, t.first, x0, x1);
+        for (int x = x0; x <= x1; ++x) line[x] = in[x_.taps[static_cast<std::size_t>(x)].first];
+        return;
+    }
+    const int next = std::min(t.first + 1, src_h() - 1);
+    const std::size_t bytes = static_cast<std::size_t>(x1 - x0 + 1) * 4;
+    const std::uint32_t* a = blended_row(picture, t.first, next, x0, x1);
+    if (t.weight >= 256) {
+        std::memcpy(line + x0, a + x0, bytes);
+        return;
+    }
+    const std::uint32_t* b = blended_row(picture, next, t.first, x0, x1);
+    // Most of a picture is areas of one colour, where the two rows agree.
+    if (std::memcmp(a + x0, b + x0, bytes) == 0) {
+        std::memcpy(line + x0, a + x0, bytes);
+        return;
+    }
+    for (int x = x0; x <= x1; ++x) line[x] = blend(a[x], b[x], t.weight);
+}
+
 Rect SharpScaler::scale(const Picture& picture, const Rect& part, std::uint32_t* out, std::size_t pitch) {
-    const int px0 = std::max(part.x, 0), py0 = std::max(part.y, 0);
-    const int px1 = std::min(part.x + part.w, src_w()) - 1, py1 = std::min(part.y + part.h, src_h()) - 1;
-    if (px0 > px1 || py0 > py1 || dst_w() <= 0 || dst_h() <= 0 || picture.width() != src_w() ||
+    const bool crt = look_ == Look::Crt;
+    // The glow reaches a column to each side of what changed.
+    const int reach = crt ? 1 : 0;
+    const int px0 = std::max(part.x - reach, 0), py0 = std::max(part.y, 0);
+    const int px1 = std::min(part.x + part.w + reach, src_w()) - 1, py1 = std::min(part.y + part.h, src_h()) - 1;
+    if (part.w <= 0 || px0 > px1 || py0 > py1 || dst_w() <= 0 || dst_h() <= 0 || picture.width() != src_w() ||
         picture.height() != src_h()) {
         return {};
     }
     const int x0 = x_.lo[static_cast<std::size_t>(px0)], x1 = x_.hi[static_cast<std::size_t>(px1)];
     const int y0 = y_.lo[static_cast<std::size_t>(py0)], y1 = y_.hi[static_cast<std::size_t>(py1)];
     if (x0 > x1 || y0 > y1) return {};
-    const std::size_t bytes = static_cast<std::size_t>(x1 - x0 + 1) * 4;
     // The cached rows hold other columns from call to call.
-    row_of_[0] = row_of_[1] = -1;
-    const int last = src_h() - 1;
+    row_of_[0] = row_of_[1] = glowed_of_[0] = glowed_of_[1] = -1;
+    if (crt) {
+        crt_.prepare(src_h(), dst_h());
+        for (auto& row : glowed_) row.resize(static_cast<std::size_t>(src_w()));
+        unshaded_.resize(static_cast<std::size_t>(dst_w()));
+    }
+    // In the CRT look, the output row before its scanline: a lit row's own
+    // line, else the row beside.
+    const std::uint32_t* unshaded = nullptr;
     for (int y = y0; y <= y1; ++y) {
         const Tap& t = y_.taps[static_cast<std::size_t>(y)];
         std::uint32_t* line = out + static_cast<std::size_t>(y) * pitch;
-        if (y_.whole && y > y0 && t.first == y_.taps[static_cast<std::size_t>(y - 1)].first) {
-            std::memcpy(line + x0, line - pitch + x0, bytes);
-            continue;
+        // A row that takes the same picture row as the one above, whole.
+        const bool again = y_.whole && y > y0 && t.first == y_.taps[static_cast<std::size_t>(y - 1)].first;
+        if (crt) {
+            if (!again) {
+                std::uint32_t* into = crt_.lit(y) ? line : unshaded_.data();
+                scale_row(picture, t, into, x0, x1);
+                unshaded = into;
+            }
+            crt_.shade(y, unshaded, line, x0, x1);
+        } else if (again) {
+            std::memcpy(line + x0, line - pitch + x0, static_cast<std::size_t>(x1 - x0 + 1) * 4);
+        } else {
+            scale_row(picture, t, line, x0, x1);
         }
-        if (x_.whole && t.weight >= 256) {
-            const std::uint32_t* in = picture.row(t.first);
-            for (int x = x0; x <= x1; ++x) line[x] = in[x_.taps[static_cast<std::size_t>(x)].first];
-            continue;
-        }
-        const int next = std::min(t.first + 1, last);
-        const std::uint32_t* a = blended_row(picture, t.first, next, x0, x1);
-        if (t.weight >= 256) {
-            std::memcpy(line + x0, a + x0, bytes);
-            continue;
-        }
-        const std::uint32_t* b = blended_row(picture, next, t.first, x0, x1);
-        if (std::memcmp(a + x0, b + x0, bytes) == 0) {
-            std::memcpy(line + x0, a + x0, bytes);
-            continue;
-        }
-        for (int x = x0; x <= x1; ++x) line[x] = blend(a[x], b[x], t.weight);
     }
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }

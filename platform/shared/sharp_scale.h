@@ -7,11 +7,14 @@
 // whole multiple it is plain repetition, otherwise every edge is one output
 // pixel wide and nothing is blurred. A rectangle smaller than the picture
 // gets each output pixel blended from the two nearest picture pixels.
+// In the CRT look (crt_look.h) the picture's rows glow before they are
+// scaled and the output's rows take their scanlines after.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "platform/shared/crt_look.h"
 #include "platform/shared/picture.h"
 
 namespace platform {
@@ -25,11 +28,15 @@ public:
     int src_h() const { return static_cast<int>(y_.lo.size()); }
     int dst_w() const { return static_cast<int>(x_.taps.size()); }
     int dst_h() const { return static_cast<int>(y_.taps.size()); }
+    // Plain (the default) or the CRT look, from the next scale on.
+    void set_look(Look look) { look_ = look; }
+    Look look() const { return look_; }
 
     // Writes the output pixels that show the given region of the picture:
     // `out` is the output rectangle's top-left pixel, `pitch` the distance
     // between its rows in pixels. Returns the output pixels written,
-    // relative to the rectangle's top-left.
+    // relative to the rectangle's top-left (in the CRT look a column more
+    // each side, which the glow reaches).
     Rect scale(const Picture& picture, const Rect& part, std::uint32_t* out, std::size_t pitch);
 
 private:
@@ -48,8 +55,20 @@ private:
     // Picture row y blended across output columns x0 to x1, kept beside
     // the row `keep` if that is held already.
     const std::uint32_t* blended_row(const Picture& picture, int y, int keep, int x0, int x1);
+    // Output row `tap` of columns x0 to x1 into `line`.
+    void scale_row(const Picture& picture, const Tap& tap, std::uint32_t* line, int x0, int x1);
+    // Picture row y as it is scaled: the picture's own, or in the CRT look
+    // its glow, over the columns that output columns x0 to x1 take.
+    const std::uint32_t* source_row(const Picture& picture, int y, int x0, int x1);
 
     Axis x_, y_;
+    Look look_ = Look::Plain;
+    CrtLook crt_;
+    // In the CRT look: picture rows glowing, and an output row before its
+    // scanline.
+    std::vector<std::uint32_t> glowed_[2];
+    int glowed_of_[2] = {-1, -1};
+    std::vector<std::uint32_t> unshaded_;
     // Picture rows blended across, for the output columns being written.
     std::vector<std::uint32_t> rows_[2];
     int row_of_[2] = {-1, -1};

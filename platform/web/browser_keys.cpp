@@ -90,7 +90,7 @@ BrowserKey read_browser_key(std::string_view key, std::string_view code, Browser
     const KeyPress press = press_of(key, code, mods);
     result.modifier = is_modifier(key);
     result.action = translate_key(press);
-    result.steering = steering_key(press);
+    result.press = press;
     result.replay = replay_control(press);
     if (result.action.kind == KeyAction::Kind::None && !press.ctrl && !press.alt && is_character(key)) {
         result.typed = text_to_cp437(key);

@@ -24,7 +24,7 @@ struct BrowserKey {
     KeyAction action;    // the key's own meaning
     std::string typed;   // else the code-page-437 bytes it types
     bool for_browser = false;  // a shortcut the browser keeps (Ctrl+W and the like)
-    unsigned steering = 0;     // which steering key it is (platform/shared/steering.h), 0 for none
+    KeyPress press;            // the key by what it is, for the steering keys (platform/shared/steering.h)
     bool modifier = false;     // only held with others (Shift, Control, ...)
     std::optional<ReplayControl> replay;  // the replay's control it is while a replay plays
 };

@@ -1,8 +1,8 @@
 // The page's gamepads and the steering keys' releases (page_bridge.cpp calls
 // VorkyPads.start). The Gamepad API has no events for buttons, so while a
 // gamepad is connected its buttons are read once an animation frame; the
-// program turns each pad's shoulders, triggers and d-pad into the two
-// mouse buttons (_vorky_pad_buttons) and holds their union
+// program turns each pad's buttons into the two mouse buttons, by the pad
+// buttons the player chose (_vorky_pad_buttons), and holds their union
 // (_vorky_gamepads). With no gamepad connected nothing is polled.
 
 var VorkyPads = {
@@ -24,13 +24,14 @@ var VorkyPads = {
     try { return navigator.getGamepads ? navigator.getGamepads() : []; } catch (e) { return []; }
   },
 
-  // The standard layout: 4 and 5 the shoulders, 6 and 7 the triggers, 14 and
-  // 15 the d-pad's left and right.
+  // The standard layout's first 16 buttons, a bit each in their order (6
+  // and 7, the triggers, go by how far they are pressed).
   buttonsOf: function (pad) {
     var b = pad.buttons || [];
-    var pressed = function (i) { return b[i] && b[i].pressed ? 1 : 0; };
+    var pressed = 0;
+    for (var i = 0; i < 16; ++i) if (i !== 6 && i !== 7 && b[i] && b[i].pressed) pressed |= 1 << i;
     var value = function (i) { return b[i] ? +b[i].value || (b[i].pressed ? 1 : 0) : 0; };
-    return _vorky_pad_buttons(pressed(4), pressed(5), pressed(14), pressed(15), value(6), value(7));
+    return _vorky_pad_buttons(pressed, value(6), value(7));
   },
 
   poll: function () {

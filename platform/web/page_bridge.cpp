@@ -156,17 +156,15 @@ EMSCRIPTEN_KEEPALIVE void vorky_set_mute(int mute) {
     if (g_host != nullptr) g_host->set_muted(mute != 0);
 }
 
-// One gamepad's shoulders, d-pad and triggers (0 to 1) as the two buttons.
-EMSCRIPTEN_KEEPALIVE int vorky_pad_buttons(int left_shoulder, int right_shoulder, int dpad_left, int dpad_right,
-                                           double left_trigger, double right_trigger) {
+// One gamepad as the two buttons: its buttons pressed (a bit each, in the
+// standard layout's order) and its triggers (0 to 1), by the chosen pad
+// buttons.
+EMSCRIPTEN_KEEPALIVE int vorky_pad_buttons(int pressed, double left_trigger, double right_trigger) {
     platform::PadState pad;
-    pad.left_shoulder = left_shoulder != 0;
-    pad.right_shoulder = right_shoulder != 0;
-    pad.dpad_left = dpad_left != 0;
-    pad.dpad_right = dpad_right != 0;
+    pad.pressed = static_cast<unsigned>(pressed);
     pad.left_trigger = left_trigger;
     pad.right_trigger = right_trigger;
-    return platform::pad_buttons(pad);
+    return g_host != nullptr ? g_host->pad_buttons(pad) : platform::pad_buttons(pad);
 }
 
 // The buttons the page's gamepads hold: bit 0 left, bit 1 right.

@@ -51,6 +51,11 @@ void WebHost::finish(int code) { page_.finish(code); }
 
 void WebHost::set_title(const std::string& title) { page_.set_title(title); }
 
+void WebHost::set_look(Look look) {
+    scaler_.set_look(look);
+    if (drawn_) put({0, 0, shown_->width(), shown_->height()});
+}
+
 void WebHost::set_language(const std::string& code) { page_.set_language(code); }
 
 void WebHost::offer_recording(const std::string& file) { page_.offer_recording(file); }
@@ -108,8 +113,14 @@ void WebHost::resume() {
     update_overlay();
 }
 
+void WebHost::set_controls(const Controls& controls) {
+    controls_ = controls;
+    steering_ = SteeringKeys(controls.keys);
+    buttons_.set_sticky(controls.sticky);
+}
+
 bool WebHost::steering_key(const BrowserKey& key, bool down) {
-    if (!steer_keys_ || !steering_.take(key.steering, down, graphics_)) return false;
+    if (!controls_.steer_keys || !steering_.take(steering_.which(key.press), down, graphics_)) return false;
     hold(ButtonSource::Keys, steering_.held());
     return true;
 }
@@ -212,6 +223,12 @@ void WebHost::touch(int x, int y, int width, int height, int buttons) {
 void WebHost::hold(ButtonSource source, std::int16_t bits) {
     // The page holds the pointer itself: a press only ever resumes or steers.
     if (buttons_.hold(source, bits, {time_.paused(), false}) == Press::Resumes) resume();
+}
+
+// Each stage's start resets the mouse: no button is latched into it.
+bool WebHost::mouse_reset() {
+    buttons_.unlatch();
+    return true;
 }
 
 void WebHost::focus_lost() {

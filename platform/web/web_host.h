@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/shared/button_intake.h"
+#include "platform/shared/crt_look.h"
 #include "platform/shared/ghost.h"
 #include "platform/shared/host_time.h"
 #include "platform/host.h"
@@ -47,7 +48,7 @@ public:
     KeyEvent next_key() override;
     void reading_keys(KeyUse use) override { key_use_ = use; }
     Interrupt poll_interrupt() override { return keys_.take_interrupt(); }
-    bool mouse_reset() override { return true; }
+    bool mouse_reset() override;
     MouseState mouse_read() override;
     Micros now() override { return time_.now(); }
     void wait_until(Micros when) override;
@@ -57,6 +58,9 @@ public:
     void stage_begins(int stage) override { ghost_.stage_begins(stage); }
     void stage_splits(const std::vector<std::string>& lines) override;
 
+    // Plain, or the CRT's scanlines and glow over the canvas (and so its
+    // screenshots).
+    void set_look(Look look);
     // The page's title, as the window's title bar.
     void set_title(const std::string& title);
     std::uint64_t mouse_reads() const { return mouse_reads_; }
@@ -86,11 +90,13 @@ public:
     // The latest finger at (x, y) on the canvas, and the buttons the fingers
     // hold (bit 0 left, bit 1 right).
     void touch(int x, int y, int width, int height, int buttons);
-    // --steer-keys: during a stage Left and Z hold the left button, Right
-    // and X the right one, and are not the game's keys.
-    void set_steer_keys(bool on) { steer_keys_ = on; }
+    // The steering keys (which during a stage hold the buttons and are not
+    // the game's keys), the gamepads' buttons and sticky buttons.
+    void set_controls(const Controls& controls);
     // A key-up (only the steering keys care).
     bool key_up(const BrowserKey& key);
+    // One gamepad as the two buttons, by the chosen pad buttons.
+    std::int16_t pad_buttons(const PadState& pad) const { return platform::pad_buttons(pad, controls_.pad); }
     // The buttons the gamepads hold together (pads.js reads them).
     void gamepads(int buttons) { hold(ButtonSource::Pad, static_cast<std::int16_t>(buttons & 3)); }
     // Away from the page a stage cannot be driven: it pauses.
@@ -176,7 +182,7 @@ private:
     // What the mouse, touch, the gamepads and the steering keys hold, and
     // the buttons the game reads of them.
     ButtonIntake buttons_;
-    bool steer_keys_ = false;
+    Controls controls_;
     SteeringKeys steering_;
     unsigned hz_ = 0;             // the game's tone, silent while paused
 

@@ -93,6 +93,17 @@ protected:
         return text.str();
     }
     bool exists(const std::string& name) { return std::filesystem::exists(name); }
+    // The pictures of --png A and of --png B, A-0001.png beside B-0001.png
+    // and on while A's are there: each pair the same bytes. Returns how many.
+    int same_pictures(const std::string& a, const std::string& b) {
+        int pictures = 0;
+        for (int i = 1;; ++i) {
+            const std::string number = std::string(i < 10 ? "000" : "00") + std::to_string(i) + ".png";
+            if (!exists(a + "-" + number)) return pictures;
+            EXPECT_EQ(read_file(b + "-" + number), read_file(a + "-" + number)) << number;
+            ++pictures;
+        }
+    }
 
     std::optional<TempFolder> folder_;
     std::filesystem::path dir_;

@@ -519,6 +519,58 @@ try {
     await page.evaluate(() => VorkySettings.set('steer-keys', false));
   });
 
+  await check('?pad-buttons=b,a: a gamepad\'s A held from the countdown steers as the right button, its left shoulder no more', async () => {
+    const pad = await browser.newPage();
+    pad.on('pageerror', (e) => errors.push(e.message));
+    await pad.evaluateOnNewDocument(() => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+      window.vorkyPad = { id: 'stub pad', index: 0, connected: true, mapping: 'standard', buttons, axes: [0, 0, 0, 0] };
+      navigator.getGamepads = () => [window.vorkyPad];
+    });
+    await pad.goto(url.replace('?', '?record&pad-buttons=b,a&'));
+    await pad.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    await pad.evaluate(() => {
+      window.vorkyPad.buttons[0] = { pressed: true, value: 1 };
+      window.vorkyPad.buttons[4] = { pressed: true, value: 1 };
+      window.dispatchEvent(new Event('gamepadconnected'));
+    });
+    await pad.keyboard.press('u');
+    await pad.keyboard.press('1');
+    const recorded = await pad.waitForFunction(() => {
+      const text = new TextDecoder().decode(FS.readFile('vorky-recording.txt'));
+      return /# screen after the stage:\n# \|Pisteesi: \d+/.test(text) && text;
+    }, { polling: 200, timeout: 20000 }).then((h) => h.jsonValue());
+    // As the right shoulder held from the start without the option.
+    const stage = stageOf(recorded);
+    assert.equal(stage.points, 7);
+    assert.deepEqual(stage.buttons, Array(7).fill(2));
+    await pad.close();
+  });
+
+  await check('?steer-keys=a,d&sticky-buttons: a tap of D in a stage holds the right button to the end; the arrows are the game\'s keys', async () => {
+    await page.goto(url.replace('?', '?record&steer-keys=a,d&sticky-buttons&'));
+    await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    await settle();
+    await type('u1');
+    await page.waitForFunction(() => (window.vorkyModeChanges || []).some(([, graphics]) => graphics),
+      { polling: 50, timeout: 20000 });
+    await page.keyboard.press('d');
+    await page.keyboard.press('ArrowRight');
+    const stage = stageOf(await recordedStage());
+    // Held right from the tap on, the car turns off the track before the
+    // 25 frames it would drive straight on.
+    assert.ok(stage.points < 25, `${stage.points} points`);
+    const first = stage.buttons.indexOf(2);
+    assert.ok(first >= 0);
+    assert.deepEqual(stage.buttons.slice(first), Array(stage.buttons.length - first).fill(2));
+    await type('\x1b');
+    await settle();
+    const text = await page.evaluate(() => new TextDecoder().decode(FS.readFile('vorky-recording.txt')));
+    const after = text.slice(text.indexOf('# screen after the stage:'));
+    // The arrow was kept for the screens after the stage (its two bytes), D was not.
+    assert.match(after, /\nkeys \\0M\\e\n/, after);
+  });
+
   // A screen of twice the density: the canvas has its pixels.
   const dense = await browser.newPage();
   dense.on('pageerror', (e) => errors.push(e.message));
@@ -647,6 +699,21 @@ try {
     assert.equal(await title(), 'Vorky');
     for (let i = 0; i < 50 && (await sum()) === frozen; ++i) await new Promise((r) => setTimeout(r, 50));
     assert.notEqual(await sum(), frozen, 'the stage did not go on after the key');
+  });
+  await check('?look=crt: the verge in scanlines, every second row of the canvas a darker green', async () => {
+    await start('&look=crt');
+    await dense.keyboard.press('u');
+    await dense.keyboard.press('1');
+    const rows = await dense.waitForFunction(() => {
+      const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 1280, 960).data;
+      const at = (y) => Array.from(d.slice((y * 1280 + 600) * 4, (y * 1280 + 600) * 4 + 3));
+      const lit = at(450);
+      return lit[1] === 0xaa && [lit, at(451), at(452)];
+    }, { polling: 'raf', timeout: 20000 }).then((v) => v.jsonValue());
+    assert.deepEqual(rows[0], [0, 0xaa, 0]);
+    assert.deepEqual(rows[2], [0, 0xaa, 0]);
+    const [r, g, b] = rows[1];
+    assert.ok(g > 0x70 && g < 0xaa && r === 0 && b === 0, `${rows[1]}`);
   });
   await dense.close();
 

@@ -3,11 +3,12 @@
 // one frame. Figures, not a pass or a fail.
 //
 //   vorky_measure [--delays N] [--scale N] [--toggle N] [--fullscreen 1]
-//                 [--scaling sharp|integer]
+//                 [--scaling sharp|integer] [--look plain|crt]
 //
 // --toggle N presses Alt+Enter every N pauses: full screen and back while
 // the pace is measured. --fullscreen 1 measures in full screen, where
-// --scaling chooses how the picture takes it.
+// --scaling chooses how the picture takes it; --look crt shows it with
+// scanlines and glow.
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,7 @@ Settings read_arguments(int argc, char** argv) {
             s.window.scaling =
                 std::strcmp(value, "integer") == 0 ? platform::Scaling::Integer : platform::Scaling::Sharp;
         }
+        if (name == "--look") s.window.look = std::strcmp(value, "crt") == 0 ? platform::Look::Crt : platform::Look::Plain;
     }
     return s;
 }

@@ -325,19 +325,20 @@ TEST_F(Window, ShowsAtMostAFrameARefreshAndAlwaysTheLastBeforeAPause) {
     host.show(frame, ShowReason::Delay);
     host.wait_until(host.now() + 1000);
     const std::size_t before = host.presents();
-    // A tenth of a second of one-unit pauses: a few frames, not a hundred.
-    platform::Micros start = host.now();
-    int frames = 0;
-    while (host.now() - start < 100000) {
+    // A hundred one-unit pauses, about a tenth of a second: a few frames,
+    // not a hundred. However long a loaded machine makes them take, no
+    // more than one frame a refresh (less the pacer's millisecond of
+    // slack) is shown, and one more for the start.
+    const platform::Micros start = host.now();
+    for (int frames = 0; frames < 100; ++frames) {
         surface->PUTPIXEL(frames % 640, 100, 4);
-        platform::Micros t = host.now();
+        const platform::Micros t = host.now();
         host.show(frame, ShowReason::Delay);
         host.wait_until(t + 1000);
-        ++frames;
     }
+    const platform::Micros took = host.now() - start;
     const std::size_t shown = host.presents() - before;
-    EXPECT_GT(frames, 50);
-    EXPECT_LE(shown, 10u);
+    EXPECT_LE(shown, static_cast<std::size_t>(took / 15000 + 2)) << "in " << took << " us";
     EXPECT_GE(shown, 1u);
     // The frame drawn before a long pause is on the screen by its end, even
     // though it came right after another.

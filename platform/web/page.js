@@ -2,8 +2,8 @@
 // canvas and the picture on it, the waits that yield to the browser, the
 // keys and the pointer, full screen and screenshots, and the program's end.
 // Runs inside the program's module, so the program's exports (_vorky_*) and
-// memory (HEAPU8) are at hand; names.js, settings.js, words.js, touch.js,
-// audio.js and storage.js come before it, replay.js (the replay's controls,
+// memory (HEAPU8) are at hand; names.js, settings.js, touch.js, audio.js,
+// storage.js and words.js come before it, replay.js (the replay's controls,
 // practice, the splits) after it.
 
 var VorkyPage = {
@@ -207,7 +207,6 @@ var VorkyPage = {
   onKeyDown: function (e) {
     var P = VorkyPage;
     if (P.ended || e.isComposing) return;
-    VorkyStorage.takeStoredList();
     if (e.target && e.target.tagName === 'INPUT') return;
     stringToUTF8(e.key || '', _vorky_key_buffer(), 64);
     stringToUTF8(e.code || '', _vorky_code_buffer(), 64);
@@ -255,7 +254,7 @@ var VorkyPage = {
   onPageHide: function () {
     var P = VorkyPage;
     if (P.ended) return;
-    VorkyStorage.takeStoredList();
+    VorkyStorage.pageClosing();
     _vorky_page_closing();
     if (P.wakeFn) P.wakeFn();
   },

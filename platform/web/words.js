@@ -83,8 +83,8 @@ var VorkyWords = {
     copyThis: ['Copy the link:', 'Kopioi linkki:'],
     watching: ['Watching {0}’s run: {1}', 'Katsot kuskin {0} ajoa: {1}'],
     watchingRun: ['Watching a run', 'Katsot ajoa'],
-    damaged: ['The link’s run cannot be played: it is damaged or cut short.',
-      'Linkin ajoa ei voi katsoa: linkki on vioittunut tai katkennut.'],
+    damaged: ['The link’s run cannot be played: {0}.', 'Linkin ajoa ei voi katsoa: {0}.'],
+    cut: ['it is damaged or cut short', 'linkki on vioittunut tai katkennut'],
     // The keys the page names itself, whatever the screen says of them.
     esc: ['go on', 'jatka'],
     enter: ['done', 'valmis'],

@@ -96,10 +96,15 @@ xdotool windowactivate --sync "$OTHER"
 xdotool mousemove 1600 950
 xdotool mouseup 1
 wait_title 5 "Vorky — paused*"
-before="$(shot paused-a)"
+# Three pictures a second apart: a message over the picture (the speed
+# keys' own) may go between two of them, but the stage moves in neither pair.
+a="$(shot paused-a)"
 sleep 1
-after="$(shot paused-b)"
-cmp -s <(convert "$before" rgb:-) <(convert "$after" rgb:-) || fail "the stage moved while paused"
+b="$(shot paused-b)"
+sleep 1
+c="$(shot paused-c)"
+same() { cmp -s <(convert "$1" rgb:-) <(convert "$2" rgb:-); }
+same "$a" "$b" || same "$b" "$c" || fail "the stage moved while paused"
 
 # Back, a press to go on (not seen by the game), and a press held: the car
 # circles, so the button steers.

@@ -1,8 +1,9 @@
 // Writes the page's names.js: the names the page's scripts share with the
 // program, from the program's own tables, so that each is written once: the
 // options the page's address may carry, the screens' languages (in the
-// order the program tells the keys' words in) and the files both use (the
-// list, its runs, the practice's bests).
+// order the program tells the keys' words in), the files both use (the
+// list, its runs, the practice's bests), the most a link carries, and how
+// long a save waits for another's lock.
 //
 //   vorky_page_names OUT.js
 
@@ -13,6 +14,8 @@
 
 #include "app/page_options.h"
 #include "app/practice.h"
+#include "app/share_link.h"
+#include "platform/files.h"
 #include "platform/language.h"
 #include "platform/web/page_files.h"
 #include "scores/kept_runs.h"
@@ -42,8 +45,9 @@ std::string names_js() {
         practice_files += (stage == 1 ? "" : ", ") +
                           js_string((app::practice_folder(scores::LIST_FILE) / app::practice_file_name(stage)).string());
     return "// Written by the build (tools/page_names) from the program's own tables: the\n"
-           "// options the page's address may carry, the screens' languages, and the\n"
-           "// files the page and the program share. Not to be edited.\n"
+           "// options the page's address may carry, the screens' languages, the files\n"
+           "// the page and the program share, the most a link carries, and how long a\n"
+           "// save waits for another's lock. Not to be edited.\n"
            "var VorkyNames = {\n"
            "  OPTIONS: [" + options + "],\n"
            "  LANGUAGES: [" + languages + "],\n"
@@ -53,6 +57,9 @@ std::string names_js() {
            "  PRACTICE_FILES: [" + practice_files + "],\n"
            "  GHOST_FILE: " + js_string(platform::web::GHOST_FILE) + ",\n"
            "  SHARED_RUN_FILE: " + js_string(platform::web::SHARED_RUN_FILE) + ",\n"
+           "  LINK_RUN_MAX_BYTES: " + std::to_string(app::LINK_RUN_MAX_BYTES) + ",\n"
+           "  LINK_MAX_CHARS: " + std::to_string(app::LINK_MAX_CHARS) + ",\n"
+           "  LOCK_PATIENCE_MS: " + std::to_string(platform::files::LOCK_PATIENCE.count()) + ",\n"
            "};\n";
 }
 

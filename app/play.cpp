@@ -120,14 +120,27 @@ int exhausted(const Played& played, platform::TextOut& err) {
     return platform::exit_code::INPUT_EXHAUSTED;
 }
 
+// The list's save: the keeper's, and around it the host's, for a host that
+// keeps the files elsewhere too.
+scores::SaveOutcome list_save(scores::ListKeeper& keeper, scores::Lista& list, const Played& played) {
+    const auto plain = [&] { return keeper.save(list); };
+    return played.around_save && keeper.saves() ? played.around_save(plain) : plain();
+}
+
 // The title menu to the game's end, and the exit code each way out of the
-// game comes to.
-int until_exit(game::Vorky& vorky, platform::Pc& pc, const Options& options, const Played& played,
-               const std::function<void()>& save, platform::TextOut& err) {
+// game comes to. The save is called as it is, not through a std::function
+// (nor is the quit key's, which comes once the game has left its menu, as
+// it does next): the page's save waits for the page's lock, and its build
+// leaves std::function as code that never waits.
+template <typename Save>
+int until_exit(game::Vorky& vorky, platform::Pc& pc, const Options& options, const Played& played, const Save& save,
+               platform::TextOut& err) {
+    bool quit_key = false;
+    vorky.save_list = [&](scores::Lista&) { quit_key = true; };
     const GameEnd end = play_to_end(
         vorky, [&] { pc.console.WRITELN(in(GRAPHICS_NOT_INITIALIZED, options.language)); }, options.practice);
     // The window was closed: the program ends as the quit key ends it.
-    if (end.ending == Ending::Closed) save();
+    if (quit_key || end.ending == Ending::Closed) save();
     if (end.ending == Ending::OutOfKeys) return exhausted(played, err);
     if (end.ending == Ending::TooLong) {
         if (played.too_long) {
@@ -185,8 +198,7 @@ int play_game(platform::Host& host, const Options& options, platform::TextOut& e
     vorky.list = std::move(start.list);
     // What the last save came to: told in one line, and in the exit code.
     scores::SaveOutcome saved;
-    const auto save = [&] { saved = keeper.save(vorky.list); };
-    vorky.save_list = [&](scores::Lista&) { save(); };
+    const auto save = [&] { saved = list_save(keeper, vorky.list, played); };
 
     if (options.practice != 0) vorky.PROSESSORI = game::class_pause(practice_class(options, played));
     AroundStages around(options, played.replay, vorky, tape, host, keeper, err);

@@ -12,6 +12,7 @@
 #include "platform/shared/replay_controls.h"
 #include "platform/text_out.h"
 #include "scores/kept_runs.h"
+#include "scores/list_keeper.h"
 
 namespace game {
 class Vorky;
@@ -67,6 +68,13 @@ struct Played {
     // starts again: without it there are no jumps while one is written.
     platform::ReplayControls* controls = nullptr;
     std::function<void()> restart_record;
+    // The list's save in a host that keeps the files elsewhere too (the page,
+    // in the browser's storage): it runs `save` between bringing the files
+    // in and storing what was written. Only a game that saves calls it. (A
+    // plain function: the page's waits for its lock in it, and a wait may
+    // not pass through a std::function, which the page's build leaves as
+    // code that never waits.)
+    scores::SaveOutcome (*around_save)(const std::function<scores::SaveOutcome()>& save) = nullptr;
 };
 
 // The game on the given host: start-up in its order, the title menu, and

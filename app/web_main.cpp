@@ -25,10 +25,8 @@
 #include "platform/text_out.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/page_files.h"
-#include "platform/web/runs_page.h"
 #include "platform/web/storage.h"
 #include "platform/web/web_host.h"
-#include "scores/kept_runs.h"
 #include "scores/lista_file.h"
 
 namespace {
@@ -73,22 +71,6 @@ private:
     bool chosen_ = false;
 };
 
-// What the browser keeps between visits: the list, the runs beside it and
-// the practice's bests, into the program's files and back; false when the
-// list would not be kept.
-void restore_kept() {
-    platform::web::restore_file(scores::LIST_FILE);
-    platform::web::restore_folder(scores::runs_folder().string());
-    platform::web::restore_folder(app::practice_folder(scores::LIST_FILE).string());
-}
-
-bool persist_kept() {
-    const bool list_kept = platform::web::persist_file(scores::LIST_FILE);
-    platform::web::persist_folder(scores::runs_folder().string());
-    platform::web::persist_folder(app::practice_folder(scores::LIST_FILE).string());
-    return list_kept;
-}
-
 }  // namespace
 
 int main() {
@@ -109,7 +91,7 @@ int main() {
     }
     if (auto* options = std::get_if<app::Options>(&parsed); options != nullptr && options->ghost_file && problem.empty())
         problem = "the page's ghost takes no file: \"Race a recording\" among the page's controls chooses one";
-    restore_kept();
+    platform::web::restore_stored();
     const app::Options options = problem.empty() ? std::get<app::Options>(parsed) : app::Options{};
     platform::web::WebHost host(platform::web::browser_page(), options.mute, options.text, options.palette, options.volume);
     if (!problem.empty()) {
@@ -144,9 +126,8 @@ int main() {
     } catch (...) {
         platform::error_out() << "vorky: internal error\n";
     }
-    // A list the browser would not keep is offered as a download, and the
-    // exit code says it was not saved, as a failed save does on disk.
-    if (!persist_kept() && code == platform::exit_code::QUIT) code = platform::exit_code::LIST_NOT_SAVED;
+    // The practice's bests (a game's list and runs are stored at its save).
+    platform::web::persist_practice();
     if (recording_fd >= 0) ::close(recording_fd);
     host.finish(code);
     return code;

@@ -1,8 +1,11 @@
 #include "app/web_runs.h"
 
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
+#include <string_view>
 
 #include "app/play.h"
 #include "app/verify.h"
@@ -12,7 +15,9 @@
 #include "platform/text_out.h"
 #include "platform/web/page_files.h"
 #include "platform/web/runs_page.h"
+#include "platform/web/storage.h"
 #include "scores/kept_runs.h"
+#include "scores/list_keeper.h"
 
 namespace app {
 namespace {
@@ -37,6 +42,58 @@ void tell_page(const scores::Lista& list, const scores::KeptRuns& runs, const st
     platform::web::tell_page_list(scores::format_list(list), entries, run);
 }
 
+// The entries whose run `before` holds and `after` does not: "Kiva (25)".
+std::string runs_lost(const scores::Lista& list, const scores::KeptRuns& before, const scores::KeptRuns& after) {
+    std::string names;
+    for (int I = 1; I <= list.LISTA && I <= scores::LIST_SIZE; ++I) {
+        if (before.recording[I].empty() || !after.recording[I].empty()) continue;
+        std::string_view name = std::string_view(list.NIMI[I]).substr(0, scores::NAME_LENGTH);
+        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+        names += (names.empty() ? "" : ", ") + platform::cp437::to_utf8(name) + " (" + std::to_string(list.TULOS[I]) + ")";
+    }
+    return names;
+}
+
+// The save under the page's lock, and what the browser kept of it. Kept
+// apart from the wait for the lock (save_in_page): the page's build leaves
+// it as code that never waits, which is smaller.
+[[gnu::noinline]] scores::SaveOutcome save_stored(platform::web::StoredSave& step,
+                                                  const std::function<scores::SaveOutcome()>& save) {
+    scores::SaveOutcome outcome = save();
+    scores::Lista list;
+    scores::load_list(list);
+    const scores::KeptRuns written = scores::load_kept_runs(list);
+    const platform::web::Stored stored = step.store();
+    const scores::KeptRuns kept = stored.runs ? written : scores::load_kept_runs(list);
+    const auto also = [&](const std::string& more) { outcome.problem += (outcome.problem.empty() ? "" : "; ") + more; };
+    const std::string file = scores::LIST_FILE;
+    if (step.waited_too_long())
+        also("saved " + file + " without the page's lock: another tab held it past " +
+             std::to_string(platform::files::LOCK_PATIENCE.count() / 1000) + " s");
+    if (!stored.list) {
+        outcome.failed = true;
+        also("the browser would not store " + file + "; the page offers it as a download");
+    } else if (!stored.runs) {
+        also("the browser would not store the run of " + runs_lost(list, written, kept) + ": the entry is kept without it");
+    }
+    // (The page says the list it could not store in its own words.)
+    if (stored.list && !outcome.problem.empty())
+        platform::web::say_on_page(static_cast<char>(std::toupper(outcome.problem[0])) + outcome.problem.substr(1) + ".");
+    tell_page(list, kept, {});
+    return outcome;
+}
+
+// The list's save in the page, one step across its tabs: under the page's
+// lock the list and its runs as the browser holds them now come into the
+// program's files, the save places this game's entries into them as it
+// places another program's on disk (the runs following their entries), and
+// what it wrote is stored. A run the browser would not store is said, and
+// the page shows its entry without one.
+scores::SaveOutcome save_in_page(const std::function<scores::SaveOutcome()>& save) {
+    platform::web::StoredSave step;
+    return save_stored(step, save);
+}
+
 std::optional<std::string> shared_run() {
     return platform::files::read_whole(platform::web::SHARED_RUN_FILE, platform::files::Kind::Recording).bytes;
 }
@@ -48,6 +105,7 @@ int play_in_page(platform::web::WebHost& host, const Options& options, platform:
     if (!run) {
         Played played;
         played.list_changed = tell_page;
+        played.around_save = save_in_page;
         return play_wrapped(host, options, record, platform::error_out(), played);
     }
     platform::web::page_is_replaying();

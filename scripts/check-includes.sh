@@ -86,7 +86,6 @@ app/std_streams.cpp            /dev/null in the place of a closed stream
 app/record_file.cpp            the recording: a stream written as the game goes, maybe a pipe
 app/web_main.cpp               the recording in the page, a stream offered as a download
 platform/sdl/window_sound.cpp  /dev/null for what the sound library says
-platform/web/storage.cpp       the storage of the page
 '
 declare -A may_open
 while read -r file _; do

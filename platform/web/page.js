@@ -196,7 +196,6 @@ var VorkyPage = {
   onKeyDown: function (e) {
     var P = VorkyPage;
     if (P.ended || e.isComposing) return;
-    VorkyStorage.takeStoredList();
     if (e.target && e.target.tagName === 'INPUT') return;
     stringToUTF8(e.key || '', _vorky_key_buffer(), 64);
     stringToUTF8(e.code || '', _vorky_code_buffer(), 64);
@@ -244,7 +243,7 @@ var VorkyPage = {
   onPageHide: function () {
     var P = VorkyPage;
     if (P.ended) return;
-    VorkyStorage.takeStoredList();
+    VorkyStorage.pageClosing();
     _vorky_page_closing();
     if (P.wakeFn) P.wakeFn();
   },

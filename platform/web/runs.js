@@ -8,7 +8,7 @@
 
 var VorkyRuns = {
   MARK: '#run=',
-  RUN_MAX_BYTES: 4 << 20,
+  RUN_MAX_BYTES: VorkyNames.LINK_RUN_MAX_BYTES,
   listNow: null,   // the list's file as it stands now, a byte a character
   entries: [],
   building: null,
@@ -37,16 +37,34 @@ var VorkyRuns = {
       return R.MARK + R.toBase64url(packed);
     });
   },
-  // The recording's bytes a fragment carries (rejects when it is damaged).
+  // The recording's bytes a fragment carries, inflated as a stream and no
+  // further than the cap a link has: rejects with the reason when it is
+  // damaged or larger.
   decode: function (fragment) {
-    var R = VorkyRuns;
+    var R = VorkyRuns, parts = [], size = 0;
     return Promise.resolve().then(function () {
-      return R.piped(R.fromBase64url(fragment), new DecompressionStream('deflate'));
-    }).then(function (bytes) {
-      if (bytes.length === 0 || bytes.length > R.RUN_MAX_BYTES) throw new Error('no run');
-      return bytes;
-    });
+      if (fragment.length > VorkyNames.LINK_MAX_CHARS) throw new Error(R.larger());
+      var inflated = new Blob([R.fromBase64url(fragment)]).stream().pipeThrough(new DecompressionStream('deflate'));
+      var reader = inflated.getReader();
+      var more = function () {
+        return reader.read().then(function (got) {
+          if (got.done) return;
+          size += got.value.length;
+          if (size > R.RUN_MAX_BYTES) {
+            reader.cancel().catch(function () {});
+            throw new Error(R.larger());
+          }
+          parts.push(got.value);
+          return more();
+        });
+      };
+      return more();
+    }).then(function () {
+      if (size === 0) throw new Error('no run');
+      return new Blob(parts).arrayBuffer();
+    }).then(function (b) { return new Uint8Array(b); });
   },
+  larger: function () { return 'it is larger than ' + (VorkyRuns.RUN_MAX_BYTES >> 20) + ' MiB, the most a link carries'; },
   link: function (fragment) { return location.origin + location.pathname + location.search + fragment; },
 
   // Plays a recording's text in the page: the page opens its link.
@@ -145,7 +163,10 @@ var VorkyRuns = {
     e.preventDefault();
     var file = e.dataTransfer && e.dataTransfer.files && e.dataTransfer.files[0];
     if (!file) return;
-    if (file.size > R.RUN_MAX_BYTES) { VorkyPage.say(file.name + ' is not a recording: it is larger than 4 MiB.'); return; }
+    if (file.size > R.RUN_MAX_BYTES) {
+      VorkyPage.say(file.name + ' is not a recording: it is larger than ' + (R.RUN_MAX_BYTES >> 20) + ' MiB.');
+      return;
+    }
     file.text().then(R.play, function () { VorkyPage.say('Could not read ' + file.name + '.'); });
   },
 };
@@ -162,8 +183,9 @@ Module.preRun.push(function () {
   addRunDependency(VorkyNames.SHARED_RUN_FILE);
   VorkyRuns.decode(hash.slice(VorkyRuns.MARK.length)).then(function (bytes) {
     FS.writeFile(VorkyNames.SHARED_RUN_FILE, bytes);
-  }, function () {
+  }, function (e) {
     window.vorkyBadLink = true;
-    VorkyPage.say('The link\u2019s run cannot be played: it is damaged or cut short.');
+    var why = e.message === VorkyRuns.larger() ? e.message : 'it is damaged or cut short';
+    VorkyPage.say('The link\u2019s run cannot be played: ' + why + '.');
   }).then(function () { removeRunDependency(VorkyNames.SHARED_RUN_FILE); });
 });

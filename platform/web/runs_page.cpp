@@ -9,8 +9,6 @@ EM_JS(void, vorky_runs_entry, (const char* name, int points, const char* run, co
 });
 EM_JS(void, vorky_runs_end, (const char* run), { VorkyRuns.end(UTF8ToString(run)); });
 EM_JS(void, vorky_runs_replaying, (), { VorkyRuns.replaying(); });
-EM_JS(void, vorky_runs_restore, (const char* folder), { VorkyStorage.restoreFolder(UTF8ToString(folder)); });
-EM_JS(void, vorky_runs_persist, (const char* folder), { VorkyStorage.persistFolder(UTF8ToString(folder)); });
 
 namespace platform::web {
 
@@ -20,8 +18,6 @@ void tell_page_list(const std::string& list_bytes, const std::vector<PageEntry>&
     vorky_runs_end(run.c_str());
 }
 
-void restore_folder(const std::string& folder) { vorky_runs_restore(folder.c_str()); }
-void persist_folder(const std::string& folder) { vorky_runs_persist(folder.c_str()); }
 void page_is_replaying() { vorky_runs_replaying(); }
 
 }  // namespace platform::web

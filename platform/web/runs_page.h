@@ -1,8 +1,8 @@
 #pragma once
 // The page's part in the kept runs: the list and its runs shown beside the
 // picture (with a button that plays each run), the last run offered as a
-// link, the runs kept in the browser's storage beside the list, and a run
-// that came in the page's address (#run=...) or was dropped onto the page.
+// link, and a run that came in the page's address (#run=...) or was dropped
+// onto the page. (storage.h keeps the runs in the browser's storage.)
 
 #include <optional>
 #include <string>
@@ -23,12 +23,6 @@ struct PageEntry {
 // The list as it stands now: its file's bytes (for "Download Lista.lst") and
 // its entries; run is the recording of the run just driven, empty at start.
 void tell_page_list(const std::string& list_bytes, const std::vector<PageEntry>& entries, const std::string& run);
-
-// The files of the folder, as the browser keeps them: restored into the
-// program's files at start, stored when the program ends (files no longer
-// there are dropped from the storage).
-void restore_folder(const std::string& folder);
-void persist_folder(const std::string& folder);
 
 // The page is playing a run: its end offers the player a game of their own.
 void page_is_replaying();

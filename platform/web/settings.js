@@ -1,6 +1,6 @@
 // The page's settings, remembered in the browser's storage (beside the
-// list, under "vorky:setting:NAME"), in one place for every control on the
-// page. A setting is defined once, with its default:
+// list, under "vorky:setting:NAME", through storage.js), in one place for
+// every control on the page. A setting is defined once, with its default:
 //
 //   VorkySettings.define('ghost', false);              // a value of the page's own
 //   VorkySettings.define('palette', 'standard', { option: true, values: [...] });
@@ -15,7 +15,7 @@
 // setting, from the next start.
 
 var VorkySettings = {
-  PREFIX: 'vorky:setting:',
+  PREFIX: 'setting:',
   known: {},
 
   define: function (name, fallback, how) {
@@ -36,14 +36,14 @@ var VorkySettings = {
     var s = VorkySettings.known[name];
     if (!s) return undefined;
     var value;
-    try { value = JSON.parse(localStorage.getItem(VorkySettings.PREFIX + name)); } catch (e) { value = null; }
+    try { value = JSON.parse(VorkyStorage.get(VorkySettings.PREFIX + name)); } catch (e) { value = null; }
     return VorkySettings.valid(name, value) ? value : s.fallback;
   },
 
   set: function (name, value) {
     var s = VorkySettings.known[name];
     if (!s || !VorkySettings.valid(name, value)) return false;
-    try { localStorage.setItem(VorkySettings.PREFIX + name, JSON.stringify(value)); } catch (e) {}
+    VorkyStorage.set(VorkySettings.PREFIX + name, JSON.stringify(value));
     s.listeners.forEach(function (fn) { fn(value); });
     return true;
   },

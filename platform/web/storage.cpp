@@ -2,46 +2,32 @@
 
 #include <emscripten.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <vector>
-
-#include "platform/text_out.h"
-
-// The page's half is storage.js.
-EM_JS(int, vorky_storage_size, (const char* name), { return VorkyStorage.size(UTF8ToString(name)); });
-EM_JS(void, vorky_storage_read, (const char* name, char* out), { VorkyStorage.read(UTF8ToString(name), out); });
-EM_JS(int, vorky_storage_write, (const char* name, const char* bytes, int size),
-      { return VorkyStorage.write(UTF8ToString(name), bytes, size); });
-EM_JS(void, vorky_storage_refused, (const char* name, const char* bytes, int size),
-      { VorkyStorage.refused(UTF8ToString(name), bytes, size); });
+// The page's half is storage.js; vorky_storage_lock waits, as vorky_page_wait does.
+EM_JS(void, vorky_storage_restore, (), { VorkyStorage.restore(); });
+EM_JS(int, vorky_storage_persist, (), { return VorkyStorage.persist(); });
+EM_JS(void, vorky_storage_persist_practice, (), { VorkyStorage.persistPractice(); });
+EM_JS(int, vorky_storage_lock, (), { return VorkyStorage.lock(); });
+EM_JS(void, vorky_storage_unlock, (), { VorkyStorage.unlock(); });
+EM_JS(void, vorky_storage_say, (const char* text), { VorkyPage.say(UTF8ToString(text)); });
 
 namespace platform::web {
 
-void restore_file(const std::string& name) {
-    const int size = vorky_storage_size(name.c_str());
-    if (size < 0) return;
-    std::vector<char> bytes(static_cast<std::size_t>(size) + 1);
-    vorky_storage_read(name.c_str(), bytes.data());
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return;
-    const bool whole = ::write(fd, bytes.data(), static_cast<std::size_t>(size)) == size;
-    ::close(fd);
-    if (!whole) platform::error_out() << "vorky: could not restore " << name << '\n';
+void restore_stored() { vorky_storage_restore(); }
+
+void persist_practice() { vorky_storage_persist_practice(); }
+
+StoredSave::StoredSave() {
+    waited_too_long_ = vorky_storage_lock() < 0;
+    vorky_storage_restore();
 }
 
-bool persist_file(const std::string& name) {
-    const int fd = ::open(name.c_str(), O_RDONLY);
-    if (fd < 0) return true;
-    std::vector<char> bytes;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.insert(bytes.end(), buffer, buffer + got);
-    ::close(fd);
-    if (vorky_storage_write(name.c_str(), bytes.data(), static_cast<int>(bytes.size()))) return true;
-    platform::error_out() << "vorky: the browser would not store " << name << "; the page offers it as a download\n";
-    vorky_storage_refused(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
-    return false;
+StoredSave::~StoredSave() { vorky_storage_unlock(); }
+
+Stored StoredSave::store() {
+    const int refused = vorky_storage_persist();
+    return {(refused & 1) == 0, (refused & 2) == 0};
 }
+
+void say_on_page(const std::string& text) { vorky_storage_say(text.c_str()); }
 
 }  // namespace platform::web

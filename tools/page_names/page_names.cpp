@@ -1,7 +1,8 @@
 // Writes the page's names.js: the names the page's scripts share with the
 // program, from the program's own tables, so that each is written once: the
-// options the page's address may carry and the files both use (the list,
-// its runs, the practice's bests).
+// options the page's address may carry, the files both use (the list, its
+// runs, the practice's bests), the most a link carries, and how long a save
+// waits for another's lock.
 //
 //   vorky_page_names OUT.js
 
@@ -12,6 +13,8 @@
 
 #include "app/page_options.h"
 #include "app/practice.h"
+#include "app/share_link.h"
+#include "platform/files.h"
 #include "platform/web/page_files.h"
 #include "scores/kept_runs.h"
 #include "scores/lista_file.h"
@@ -37,8 +40,9 @@ std::string names_js() {
         practice_files += (stage == 1 ? "" : ", ") +
                           js_string((app::practice_folder(scores::LIST_FILE) / app::practice_file_name(stage)).string());
     return "// Written by the build (tools/page_names) from the program's own tables: the\n"
-           "// options the page's address may carry, and the files the page and the\n"
-           "// program share. Not to be edited.\n"
+           "// options the page's address may carry, the files the page and the\n"
+           "// program share, the most a link carries, and how long a save waits for\n"
+           "// another's lock. Not to be edited.\n"
            "var VorkyNames = {\n"
            "  OPTIONS: [" + options + "],\n"
            "  LIST_FILE: " + js_string(scores::LIST_FILE) + ",\n"
@@ -47,6 +51,9 @@ std::string names_js() {
            "  PRACTICE_FILES: [" + practice_files + "],\n"
            "  GHOST_FILE: " + js_string(platform::web::GHOST_FILE) + ",\n"
            "  SHARED_RUN_FILE: " + js_string(platform::web::SHARED_RUN_FILE) + ",\n"
+           "  LINK_RUN_MAX_BYTES: " + std::to_string(app::LINK_RUN_MAX_BYTES) + ",\n"
+           "  LINK_MAX_CHARS: " + std::to_string(app::LINK_MAX_CHARS) + ",\n"
+           "  LOCK_PATIENCE_MS: " + std::to_string(platform::files::LOCK_PATIENCE.count()) + ",\n"
            "};\n";
 }
 

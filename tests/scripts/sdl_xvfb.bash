@@ -18,13 +18,28 @@ PIC_Y=0
 PIC_W=640
 PIC_H=480
 
+# Ends a process of the test's and waits (up to five seconds) until it is
+# gone: the program saves its list as it goes, and the folder is removed
+# only once nothing writes into it.
+stop_process() {
+    local pid=$1 i
+    [[ -n "$pid" ]] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    for i in $(seq 1 50); do
+        # Gone, or ended and not yet reaped by this shell.
+        kill -0 "$pid" 2>/dev/null || return 0
+        [[ "$(ps -o stat= -p "$pid" 2>/dev/null)" == Z* ]] && return 0
+        sleep 0.1
+    done
+}
+
 cleanup() {
     local rc=$?
-    if [[ -n "$VORKY_PID" ]] && kill -0 "$VORKY_PID" 2>/dev/null; then kill "$VORKY_PID" 2>/dev/null || true; fi
-    if [[ -n "$WM_PID" ]]; then kill "$WM_PID" 2>/dev/null || true; fi
-    if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+    stop_process "$VORKY_PID"
+    stop_process "$WM_PID"
+    stop_process "$XVFB_PID"
     if [[ -n "$WORK" ]]; then
-        if [[ $rc -eq 0 ]]; then rm -rf "$WORK"; else echo "(screenshots kept in $WORK)" >&2; fi
+        if [[ $rc -eq 0 ]]; then rm -rf "$WORK" || true; else echo "(screenshots kept in $WORK)" >&2; fi
     fi
 }
 trap cleanup EXIT

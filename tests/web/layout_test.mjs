@@ -120,6 +120,26 @@ try {
     });
     await page.close();
   }
+  // The page's own controls in the player's colours: the language chosen
+  // stands out by its outline where the system forces the colours, and
+  // the text is white where more contrast is asked for.
+  await check('forced colours and more contrast: the page\'s controls follow them', async () => {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    const look = () => page.evaluate(() => {
+      const pressed = getComputedStyle(document.querySelector('#language [aria-pressed=true]'));
+      return [pressed.outlineStyle, getComputedStyle(document.getElementById('howto')).color];
+    });
+    const cdp = await page.createCDPSession();
+    const media = (features) => cdp.send('Emulation.setEmulatedMedia', { features });
+    await media([{ name: 'forced-colors', value: 'active' }]);
+    assert.equal((await look())[0], 'solid');
+    await media([{ name: 'forced-colors', value: 'none' }, { name: 'prefers-contrast', value: 'more' }]);
+    assert.deepEqual(await look(), ['none', 'rgb(255, 255, 255)']);
+    await page.close();
+  });
+
   // What a pasted link shows, made when the page is built, and the guide
   // that begins with how to play in the page.
   await check('a link\'s preview: og: and Twitter-card tags, a picture of the game, the manifest\'s screenshot; the guide', async () => {

@@ -55,7 +55,7 @@ bench: setup-test configure
 
 # The browser's page in $(WEB_BUILD)/site, and a plain static server for it.
 web: setup-web configure
-	@$(STEP) $(LOGS)/build.log "Building the font generator, the icon writer and the writer of the page's names" cmake --build $(BUILD) -j $(JOBS) --target vorky_fontgen vorky_icon vorky_page_names
+	@$(STEP) $(LOGS)/build.log "Building the font generator, the icon writer, the writer of the page's names and the program (it draws the page's preview)" cmake --build $(BUILD) -j $(JOBS) --target vorky_fontgen vorky_icon vorky_page_names vorky
 	@$(STEP) $(LOGS)/web.log "Building the browser's page in $(WEB_BUILD)/site (make serve serves it)" \
 	  scripts/build-web.sh $(WEB_BUILD) $(BUILD)/tools/vorky_fontgen $(JOBS)
 

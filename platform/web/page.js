@@ -268,7 +268,7 @@ var VorkyPage = {
     window.vorkyEndedAt = performance.now();
     // As a game says it; the exit code for those who ask, and the
     // program's own line when it stopped on an error.
-    P.el('ended-words').textContent = VorkyWords.w(code === 0 ? 'thanks' : 'stopped');
+    P.el('ended-words').textContent = VorkyWords.w(code !== 0 ? 'stopped' : VorkyRuns.isReplay ? 'watched' : 'thanks');
     if (!VorkyRuns.isReplay) P.el('again').textContent = VorkyWords.w(code === 0 ? 'again' : 'startAgain');
     P.el('code').textContent = '(' + VorkyWords.w('exitCode', code) + ')';
     P.el('error').textContent = code !== 0 ? P.lastError : '';

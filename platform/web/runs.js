@@ -102,6 +102,12 @@ var VorkyRuns = {
     R.el('runs-title').textContent = W.w('best') + (R.isReplay ? ' ' + W.w('yours') : '');
     var list = p.querySelector('ol');
     list.textContent = '';
+    if (R.entries.length === 0) {
+      var none = document.createElement('li');
+      none.className = 'empty';
+      none.textContent = W.w('noOne');
+      list.appendChild(none);
+    }
     var lastIsKept = false;
     R.entries.forEach(function (e, i) {
       var row = document.createElement('li');

@@ -120,6 +120,26 @@ try {
     });
     await page.close();
   }
+  // What a pasted link shows, made when the page is built, and the guide
+  // that begins with how to play in the page.
+  await check('a link\'s preview: og: and Twitter-card tags, a picture of the game, the manifest\'s screenshot; the guide', async () => {
+    const page = await browser.newPage();
+    await page.goto(url);
+    const tags = await page.evaluate(() => Object.fromEntries(Array.from(
+      document.querySelectorAll('meta[property^="og:"], meta[name^="twitter:"]'),
+      (m) => [m.getAttribute('property') || m.name, m.content])));
+    assert.equal(tags['og:title'], 'Vorky');
+    assert.equal(tags['twitter:card'], 'summary_large_image');
+    assert.ok(tags['og:description'] && tags['og:image:alt'], JSON.stringify(tags));
+    const png = fs.readFileSync(path.join(site, tags['og:image']));
+    assert.equal(png.subarray(1, 4).toString(), 'PNG');
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [Number(tags['og:image:width']), Number(tags['og:image:height'])]);
+    const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+    assert.deepEqual(manifest.screenshots.map((s) => [s.src, s.sizes]), [[tags['og:image'], '640x480']]);
+    await page.goto(url.replace('?', 'guide.html?'));
+    assert.equal(await page.evaluate(() => document.querySelector('h2').textContent), 'Playing in the browser');
+    await page.close();
+  });
   await check('no errors on the pages', async () => assert.deepEqual(errors, []));
 } finally {
   await browser.close();

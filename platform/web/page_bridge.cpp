@@ -38,8 +38,11 @@ EM_JS(void, vorky_page_replay, (), { VorkyReplay.offer(); });
 EM_JS(void, vorky_page_replay_paused, (int paused), { VorkyReplay.paused(paused !== 0); });
 EM_JS(void, vorky_page_splits, (const char* lines), { VorkySplits.show(UTF8ToString(lines)); });
 EM_JS(char*, vorky_page_query, (), {
-    // The address's options, and the settings the page remembers.
-    var text = VorkySettings.query(location.search);
+    // The address's options, and the settings the page remembers, each
+    // decoded ("steer-keys=a%2Cd" is --steer-keys=a,d).
+    var text = VorkySettings.query(location.search).split('&').map(function (p) {
+        try { return decodeURIComponent(p); } catch (e) { return p; }
+    }).join('&');
     var size = lengthBytesUTF8(text) + 1;
     var out = _malloc(size);
     stringToUTF8(text, out, size);

@@ -8,6 +8,10 @@
 //   VorkySettings.on('ghost', function (value) { ... });  // after each change
 //   VorkySettings.bind(element, 'ghost');  // a checkbox, a select or a text field shows and sets it
 //
+// A setting may take what its own test passes (`valid`), give the address a
+// value of its own making (`address`), or share another's address option
+// (`param`: the steering keys' names go in `steer-keys`).
+//
 // An option setting is also one of the program's address options: the
 // stored value goes to the program as `?NAME=VALUE` (`?NAME` for true)
 // unless the address names it itself, so the address always wins. Each
@@ -22,13 +26,15 @@ var VorkySettings = {
 
   define: function (name, fallback, how) {
     how = how || {};
-    VorkySettings.known[name] = { fallback: fallback, option: !!how.option, values: how.values || null, listeners: [] };
+    VorkySettings.known[name] = { fallback: fallback, option: !!how.option, values: how.values || null, listeners: [],
+      test: how.valid || null, address: how.address || null, param: how.param || name };
   },
 
   valid: function (name, value) {
     var s = VorkySettings.known[name];
     if (!s || value === null || value === undefined) return false;
     if (typeof value !== typeof s.fallback) return false;
+    if (s.test) return s.test(value);
     if (s.values) return s.values.indexOf(value) >= 0;
     if (typeof value === 'number') return isFinite(value);
     return true;
@@ -52,17 +58,29 @@ var VorkySettings = {
 
   on: function (name, fn) { VorkySettings.known[name].listeners.push(fn); },
 
-  // The value the page's address gives an option setting, or undefined.
+  // "a,d", "LB, rb": two different names of the list (or, with `single`, a
+  // letter or a digit), with a comma between, in either case, as the
+  // program takes them.
+  pair: function (text, names, single) {
+    var words = text.toLowerCase().split(',').map(function (w) { return w.trim(); });
+    var known = function (w) { return names.indexOf(w) >= 0 || (single && /^[a-z0-9]$/.test(w)); };
+    return words.length === 2 && words[0] !== words[1] && known(words[0]) && known(words[1]);
+  },
+
+  // The value the page's address gives an option setting, or undefined. A
+  // setting that shares another's option has the fallback where the option
+  // carries nothing it takes.
   fromAddress: function (name) {
     var s = VorkySettings.known[name];
-    if (!s || !s.option) return undefined;
+    if (!s || !(s.option || s.param !== name)) return undefined;
     var found;
     location.search.replace(/^\?/, '').split('&').forEach(function (p) {
       var eq = p.indexOf('=');
-      if ((eq < 0 ? p : p.slice(0, eq)) !== name) return;
+      if ((eq < 0 ? p : p.slice(0, eq)) !== s.param) return;
       var text = eq < 0 ? null : decodeURIComponent(p.slice(eq + 1));
       found = typeof s.fallback === 'boolean' ? text === null || text !== 'false' :
         typeof s.fallback === 'number' ? Number(text) : text;
+      if (s.param !== name && !VorkySettings.valid(name, found)) found = s.fallback;
     });
     return VorkySettings.valid(name, found) ? found : undefined;
   },
@@ -83,8 +101,13 @@ var VorkySettings = {
   // that the next start (a reload too) has it.
   choose: function (name, value) {
     if (!VorkySettings.valid(name, value)) return false;
+    var param = VorkySettings.known[name].param;
+    // The settings that share the option keep what the program started with.
+    Object.keys(VorkySettings.known).forEach(function (other) {
+      if (other !== name && VorkySettings.known[other].param === param) VorkySettings.set(other, VorkySettings.now(other));
+    });
     var parts = location.search.replace(/^\?/, '').split('&').filter(function (p) {
-      return p !== '' && p.split('=')[0] !== name;
+      return p !== '' && p.split('=')[0] !== param;
     });
     history.replaceState(history.state, '', location.pathname + (parts.length ? '?' + parts.join('&') : '') + location.hash);
     return VorkySettings.set(name, value);
@@ -122,6 +145,7 @@ var VorkySettings = {
       if (!s.option || named.indexOf(name) >= 0) return;
       var value = VorkySettings.get(name);
       if (value === s.fallback) return;
+      if (s.address) value = s.address(value);
       if (value === true) parts.push(name);
       else if (value !== false) parts.push(name + '=' + encodeURIComponent(String(value)));
     });
@@ -134,6 +158,20 @@ VorkySettings.define('text', 'vga', { option: true, values: ['vga', 'square'] })
 VorkySettings.define('delay-unit', 1000, { option: true, values: [250, 500, 750, 1000, 1250, 1500, 2000] });
 VorkySettings.define('mute', false, { option: true });
 VorkySettings.define('lang', 'fi', { option: true, values: VorkyNames.LANGUAGES });
-VorkySettings.define('steer-keys', false, { option: true });
+VorkySettings.define('look', 'plain', { option: true, values: VorkyNames.LOOKS });
+// The steering keys on or off, and which two (none named: Left/Z, Right/X),
+// both in the address's steer-keys.
+VorkySettings.define('steer-keys', false, { option: true, address: function (on) {
+  var keys = VorkySettings.get('steer-key-names');
+  return on && keys !== '' ? keys : on;
+} });
+VorkySettings.define('steer-key-names', '', { param: 'steer-keys', valid: function (keys) {
+  return keys === '' || VorkySettings.pair(keys, VorkyNames.STEER_KEYS, true);
+} });
+// The gamepads' two buttons, none named for the shoulders, triggers and d-pad.
+VorkySettings.define('pad-buttons', '', { option: true, valid: function (buttons) {
+  return buttons === '' || VorkySettings.pair(buttons, VorkyNames.PAD_BUTTONS, false);
+} });
+VorkySettings.define('sticky-buttons', false, { option: true });
 // The Ghost box (ghost.js), which shows and hides the ghost at once.
 VorkySettings.define('ghost', false);

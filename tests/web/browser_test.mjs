@@ -571,6 +571,37 @@ try {
     assert.match(after, /\nkeys \\0M\\e\n/, after);
   });
 
+  await check('the Settings box: the look, the steering keys by name, the pad buttons and sticky buttons go to the next start, a name that is no key is refused', async () => {
+    await page.goto(url);
+    await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    await page.evaluate(() => { document.getElementById('settings').open = true; });
+    const enter = async (id, text) => {
+      await page.click(id, { clickCount: 3 });
+      await page.keyboard.type(text);
+      await page.keyboard.press('Tab');
+    };
+    await page.select('#setting-look', 'crt');
+    await page.click('#setting-steer-keys');
+    await enter('#setting-steer-key-names', 'J, L');
+    await enter('#setting-pad-buttons', 'a,a');
+    assert.equal(await page.$eval('#setting-pad-buttons', (e) => e.value), '');
+    await enter('#setting-pad-buttons', 'x,lt');
+    await page.click('#setting-sticky-buttons');
+    const query = () => page.evaluate(() => VorkySettings.query(location.search));
+    assert.match(await query(), /&look=crt&steer-keys=J%2C%20L&pad-buttons=x%2Clt&sticky-buttons$/);
+    // The address wins, and the box shows what the program started with.
+    await page.goto(url.replace('?', '?steer-keys=q,w&'));
+    await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => VorkyPage.ended), false);
+    assert.equal(await page.$eval('#setting-steer-key-names', (e) => e.value), 'q,w');
+    assert.equal(await page.$eval('#setting-look', (e) => e.value), 'crt');
+    assert.match(await query(), /^steer-keys=q,w&.*look=crt&pad-buttons=x%2Clt&sticky-buttons$/);
+  });
+  await page.evaluate(() => {
+    for (const [name, value] of [['look', 'plain'], ['steer-keys', false], ['steer-key-names', ''], ['pad-buttons', ''],
+      ['sticky-buttons', false]]) VorkySettings.set(name, value);
+  });
+
   // A screen of twice the density: the canvas has its pixels.
   const dense = await browser.newPage();
   dense.on('pageerror', (e) => errors.push(e.message));

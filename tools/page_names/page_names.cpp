@@ -17,6 +17,8 @@
 #include "app/share_link.h"
 #include "platform/files.h"
 #include "platform/language.h"
+#include "platform/shared/crt_look.h"
+#include "platform/shared/steering.h"
 #include "platform/web/page_files.h"
 #include "scores/kept_runs.h"
 #include "scores/lista_file.h"
@@ -39,18 +41,31 @@ std::string names_js() {
     std::string languages;
     for (const platform::LanguageName& l : platform::LANGUAGE_NAMES)
         languages += (languages.empty() ? "" : ", ") + js_string(l.code);
+    // The names the settings of the look, the steering keys and the pads take.
+    const auto names_of = [](const auto& table, auto field) {
+        std::string names;
+        for (const auto& row : table) names += (names.empty() ? "" : ", ") + js_string(row.*field);
+        return names;
+    };
+    const std::string looks = names_of(platform::LOOK_NAMES, &platform::LookName::name);
+    const std::string steer_keys = names_of(platform::STEER_KEY_NAMES, &platform::SteerKeyName::name);
+    const std::string pad_buttons = names_of(platform::PAD_BUTTON_NAMES, &platform::PadButtonName::name);
     // The best practice drive of each stage, 1 to 5.
     std::string practice_files;
     for (int stage = 1; stage <= app::PRACTICE_STAGES; ++stage)
         practice_files += (stage == 1 ? "" : ", ") +
                           js_string((app::practice_folder(scores::LIST_FILE) / app::practice_file_name(stage)).string());
     return "// Written by the build (tools/page_names) from the program's own tables: the\n"
-           "// options the page's address may carry, the screens' languages, the files\n"
-           "// the page and the program share, the most a link carries, and how long a\n"
-           "// save waits for another's lock. Not to be edited.\n"
+           "// options the page's address may carry, the screens' languages, the looks,\n"
+           "// the named steering keys (besides a letter or a digit) and pad buttons, the\n"
+           "// files the page and the program share, the most a link carries, and how\n"
+           "// long a save waits for another's lock. Not to be edited.\n"
            "var VorkyNames = {\n"
            "  OPTIONS: [" + options + "],\n"
            "  LANGUAGES: [" + languages + "],\n"
+           "  LOOKS: [" + looks + "],\n"
+           "  STEER_KEYS: [" + steer_keys + "],\n"
+           "  PAD_BUTTONS: [" + pad_buttons + "],\n"
            "  LIST_FILE: " + js_string(scores::LIST_FILE) + ",\n"
            "  RUNS_FOLDER: " + js_string(scores::runs_folder().string()) + ",\n"
            "  PRACTICE_FOLDER: " + js_string(app::practice_folder(scores::LIST_FILE).string()) + ",\n"

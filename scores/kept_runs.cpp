@@ -58,6 +58,7 @@ struct RunFile {
     std::int16_t points = 0;
     std::string name_hex;
     bool used = false;
+    bool unusable = false;  // empty or unreadable: no run
 };
 
 std::optional<RunFile> parse_file_name(const std::string& file_name) {
@@ -123,7 +124,9 @@ bool is_stale_temp(std::string_view name) {
 bool holds_a_held_run(const platform::files::Folder& folder, const RunFile& file, const KeptRuns& runs) {
     const auto text = platform::files::read_whole(folder, file.name, platform::files::Kind::KeptRun);
     const auto first = runs.recording.begin() + 1;
-    return text.bytes && std::find(first, runs.recording.end(), *text.bytes) != runs.recording.end();
+    // An empty file holds no run, whatever the entries without one hold.
+    return text.bytes && !text.bytes->empty() &&
+           std::find(first, runs.recording.end(), *text.bytes) != runs.recording.end();
 }
 
 }  // namespace
@@ -133,16 +136,27 @@ std::filesystem::path runs_folder(const std::filesystem::path& list_file) {
 }
 
 KeptRuns load_kept_runs(const Lista& list, const std::filesystem::path& list_file) {
-    KeptRuns runs;
     const platform::files::Folder folder(runs_folder(list_file), false);
     std::vector<RunFile> files = run_files(folder);
-    const auto matched = match(list, files);
-    for (int I = 1; I <= LIST_SIZE; ++I) {
-        if (matched[I] == nullptr) continue;
-        auto text = platform::files::read_whole(folder, matched[I]->name, platform::files::Kind::KeptRun);
-        if (text.bytes) runs.recording[I] = std::move(*text.bytes);
+    // A file that is empty or cannot be read is no run: the entries are
+    // matched again without it, so that its entry finds its run elsewhere.
+    for (;;) {
+        for (RunFile& file : files) file.used = file.unusable;
+        const auto matched = match(list, files);
+        KeptRuns runs;
+        bool all_read = true;
+        for (int I = 1; I <= LIST_SIZE; ++I) {
+            if (matched[I] == nullptr) continue;
+            auto text = platform::files::read_whole(folder, matched[I]->name, platform::files::Kind::KeptRun);
+            if (text.bytes && !text.bytes->empty()) {
+                runs.recording[I] = std::move(*text.bytes);
+            } else {
+                files[static_cast<std::size_t>(matched[I] - files.data())].unusable = true;
+                all_read = false;
+            }
+        }
+        if (all_read) return runs;
     }
-    return runs;
 }
 
 void keep_run(KeptRuns& runs, int I, std::string recording) {

@@ -159,6 +159,21 @@ TEST(KeptRunsFolder, ARunFoundByItsNameMovesToItsEntryAndNowhereElse) {
     EXPECT_EQ(files_in("Lista.runs"), 1u);
 }
 
+// An empty file named for an entry is no run: the entry takes its run from
+// the next file of its name, and a save keeps that run, not the empty file.
+TEST(KeptRunsFolder, AnEmptyFileIsNoRunAndItsEntryFindsTheNext) {
+    vorky_test::TempFolder folder("vorky-kept-runs-empty");
+    const Lista list = make_list({{"Liisa", 48}});
+    std::filesystem::create_directory("Lista.runs");
+    { std::ofstream("Lista.runs/run_10_4c69697361_00.txt", std::ios::binary); }
+    { std::ofstream("Lista.runs/run_20_4c69697361_00.txt", std::ios::binary) << "run of Liisa"; }
+    const KeptRuns loaded = scores::load_kept_runs(list);
+    EXPECT_EQ(loaded.recording[1], "run of Liisa");
+    ASSERT_TRUE(scores::save_kept_runs(list, loaded));
+    EXPECT_EQ(scores::load_kept_runs(list).recording[1], "run of Liisa");
+    EXPECT_EQ(files_in("Lista.runs"), 1u);
+}
+
 TEST(KeptRunsFolder, ThePlacementMovesTheRunsAsTheEntriesMove) {
     KeptRuns runs;
     for (int I = 1; I <= scores::LIST_SIZE; ++I) runs.recording[I] = "run " + std::to_string(I);

@@ -31,11 +31,11 @@ var VorkyGhost = {
 
   onChosen: function (e) {
     var G = VorkyGhost;
-    VorkyPage.readChosen(e, G.MAX_BYTES, 'is no recording: it is larger than 64 MiB.', G.say, function (bytes, file) {
+    VorkyPage.readChosen(e, G.MAX_BYTES, 'aRecording', G.say, function (bytes, file) {
       FS.writeFile(VorkyNames.GHOST_FILE, bytes);
       var said = UTF8ToString(_vorky_ghost_chosen());
-      if (said) { G.say(file.name + ' is no recording of a game: ' + said); return; }
-      G.say('Racing ' + file.name + ' from the next stage on.');
+      if (said) { G.say(VorkyWords.w('noGame', file.name, said)); return; }
+      G.say(VorkyWords.w('racing', file.name));
       VorkySettings.set('ghost', true);
     });
   },

@@ -313,14 +313,18 @@ var VorkyPage = {
   say: function (text) { VorkyPage.el('status').textContent = text; },
 
   // The file the player chose in a file field, of at most maxBytes: its
-  // bytes to use(bytes, file), or the line why not to say(text); tooLarge
-  // follows its name ("is not a list file: ...").
-  readChosen: function (e, maxBytes, tooLarge, say, use) {
+  // bytes to use(bytes, file), or the line why not to say(text); what is
+  // the page's word for what the file should be ('aList', 'aRecording').
+  readChosen: function (e, maxBytes, what, say, use) {
+    var W = VorkyWords;
     var file = e.target.files && e.target.files[0];
     e.target.value = '';
     if (!file) return;
-    if (file.size > maxBytes) { say(file.name + ' ' + tooLarge); return; }
+    if (file.size > maxBytes) { say(W.w('tooLarge', file.name, W.w(what), VorkyPage.mebibytes(maxBytes))); return; }
     file.arrayBuffer().then(function (buffer) { use(new Uint8Array(buffer), file); },
-                            function () { say('Could not read ' + file.name + '.'); });
+                            function () { say(W.w('unreadable', file.name)); });
   },
+
+  // A size in bytes as the page says it: "64 KiB", "4 MiB".
+  mebibytes: function (bytes) { return bytes >= 1 << 20 ? (bytes >> 20) + ' MiB' : (bytes >> 10) + ' KiB'; },
 };

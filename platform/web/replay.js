@@ -28,7 +28,7 @@ var VorkyReplay = {
   // The pause button says what it does next.
   paused: function (paused) {
     var b = VorkyReplay.el('replay-pause');
-    if (b) b.textContent = paused ? 'Go on' : 'Pause';
+    if (b) b.textContent = VorkyWords.w(paused ? 'replayGoOn' : 'replayPause');
   },
 };
 
@@ -71,7 +71,7 @@ var VorkyPractice = {
     if (now) choice.value = String(now);
     Pr.el('practice').addEventListener('click', function () { location.href = Pr.address(choice.value); });
     if (!now) return;
-    Pr.el('practice').textContent = 'Practise';
+    Pr.el('practice').textContent = VorkyWords.w('practiseAgain');
     Pr.el('practice-best').hidden = false;
     Pr.el('practice-leave').hidden = false;
     Pr.el('practice-leave').addEventListener('click', function () { location.href = Pr.address(0); });
@@ -80,7 +80,7 @@ var VorkyPractice = {
       var file = VorkyNames.PRACTICE_FILES[now - 1];
       var there = false;
       try { there = FS.analyzePath(file).exists; } catch (err) {}
-      if (!there) { VorkyPage.say('No best drive of stage ' + now + ' yet: drive it once.'); return; }
+      if (!there) { VorkyPage.say(VorkyWords.w('noBest', now)); return; }
       VorkyRuns.play(new TextDecoder().decode(FS.readFile(file)));
     });
   },

@@ -113,11 +113,15 @@ var VorkyRuns = {
       var row = document.createElement('li');
       row.className = 'run-entry';
       row.appendChild(document.createTextNode((i + 1) + '. ' + e.name.trim() + ' ' + e.points + ' '));
-      // Its run replayed drives it (a check mark), or does not (a cross, and why).
+      // Its run replayed drives it (a check mark), or does not (a cross, and
+      // why), or was too long to check within the bound (a question mark).
       var mark = document.createElement('span');
-      mark.className = 'verdict ' + (e.verdict === 'verified' ? 'verified' : 'differs');
-      mark.textContent = e.verdict === 'verified' ? '\u2713 ' : e.verdict ? '\u2717 ' : '';
-      mark.title = e.verdict || W.w('noRunKept');
+      var TOO_LONG = 'too long to check';
+      var unchecked = e.verdict.indexOf(TOO_LONG) === 0;
+      var kind = e.verdict === 'verified' ? 'verified' : unchecked ? 'unchecked' : 'differs';
+      mark.className = 'verdict ' + kind;
+      mark.textContent = { verified: '\u2713 ', unchecked: '? ', differs: e.verdict ? '\u2717 ' : '' }[kind];
+      mark.title = unchecked ? W.w('unchecked') + e.verdict.slice(TOO_LONG.length) : e.verdict || W.w('noRunKept');
       row.appendChild(mark);
       row.appendChild(R.button('watch', e.run ? W.w('watch') : W.w('noRun'), !e.run, function () { R.play(e.run); }));
       if (e.run) row.appendChild(R.button('share', W.w('share'), false, function () { R.share(e.run, e.name.trim(), e.points); }));
@@ -200,10 +204,10 @@ var VorkyRuns = {
     var file = e.dataTransfer && e.dataTransfer.files && e.dataTransfer.files[0];
     if (!file) return;
     if (file.size > R.RUN_MAX_BYTES) {
-      VorkyPage.say(file.name + ' is not a recording: it is larger than ' + (R.RUN_MAX_BYTES >> 20) + ' MiB.');
+      VorkyPage.say(VorkyWords.w('tooLarge', file.name, VorkyWords.w('aRecording'), VorkyPage.mebibytes(R.RUN_MAX_BYTES)));
       return;
     }
-    file.text().then(R.play, function () { VorkyPage.say('Could not read ' + file.name + '.'); });
+    file.text().then(R.play, function () { VorkyPage.say(VorkyWords.w('unreadable', file.name)); });
   },
 };
 

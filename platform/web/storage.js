@@ -36,8 +36,7 @@ var VorkyStorage = {
     S.el('upload').addEventListener('click', function (e) { e.preventDefault(); S.el('upload-file').click(); });
     S.el('upload-file').addEventListener('change', S.onUpload);
     if (!S.browserStorage()) {
-      VorkyPage.say('The browser keeps no storage for this page, so the list cannot be kept here: ' +
-                    '\u201cDownload ' + VorkyNames.LIST_FILE + '\u201d saves it.');
+      VorkyPage.say(VorkyWords.w('noStorage', VorkyWords.w('download')));
     }
   },
 
@@ -150,7 +149,7 @@ var VorkyStorage = {
       try { s = S.textOf(FS.readFile(name)); } catch (e) {}
       if (s === null || s === S.restored[name]) return;
       if (S.set(name, s)) S.restored[name] = s;
-      else VorkyPage.say('The browser would not store ' + name + ' (its storage is disabled or full).');
+      else VorkyPage.say(VorkyWords.w('notStored', name));
     });
   },
 
@@ -182,8 +181,7 @@ var VorkyStorage = {
   // and gets the bytes as a download at once, and again from the link.
   refused: function (bytes) {
     var name = VorkyNames.LIST_FILE;
-    VorkyPage.say('The browser would not store ' + name + ' (its storage is disabled or full): it is saved as a ' +
-                  'download instead; keep it, and load it here next time.');
+    VorkyPage.say(VorkyWords.w('listDownloaded', name));
     VorkyPage.save(new Blob([bytes], { type: 'application/octet-stream' }), name);
   },
 
@@ -228,7 +226,7 @@ var VorkyStorage = {
     var S = VorkyStorage, name = VorkyNames.LIST_FILE;
     // The list as it stands now, as the program last told it.
     var s = VorkyRuns.listNow !== null ? VorkyRuns.listNow : S.get(name);
-    if (s === null) { VorkyPage.say('No list yet: it is saved when the program ends.'); return; }
+    if (s === null) { VorkyPage.say(VorkyWords.w('noListYet')); return; }
     VorkyPage.save(new Blob([S.bytesOf(s)], { type: 'application/octet-stream' }), name);
   },
 
@@ -236,9 +234,9 @@ var VorkyStorage = {
   // starts again with it; the game in progress is not saved over it.
   onUpload: function (e) {
     var S = VorkyStorage;
-    VorkyPage.readChosen(e, S.LIST_MAX_BYTES, 'is not a list file: it is larger than 64 KiB.', VorkyPage.say,
+    VorkyPage.readChosen(e, S.LIST_MAX_BYTES, 'aList', VorkyPage.say,
                          function (bytes) {
-      if (!S.set(VorkyNames.LIST_FILE, S.textOf(bytes))) { VorkyPage.say('The browser would not store the list.'); return; }
+      if (!S.set(VorkyNames.LIST_FILE, S.textOf(bytes))) { VorkyPage.say(VorkyWords.w('listNotStored')); return; }
       S.skipSave = true;
       location.reload();
     });

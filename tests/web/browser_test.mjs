@@ -785,10 +785,13 @@ try {
       assert.equal(await racer.evaluate(() => document.getElementById('ghost').checked), true);
       if (first) {
         await (await racer.$('#ghost-file')).uploadFile(notGhost);
-        await racer.waitForFunction(() => /is no recording of a game/.test(document.getElementById('ghost-note').textContent), { timeout: 5000 });
+        await racer.waitForFunction(() => document.getElementById('ghost-note').textContent.startsWith(
+          VorkyWords.w('noGame', 'menu.txt', '').trim()), { timeout: 5000 });
       }
       await (await racer.$('#ghost-file')).uploadFile(ghostFile);
-      await racer.waitForFunction(() => /^Racing circles\.txt/.test(document.getElementById('ghost-note').textContent), { timeout: 5000 });
+      // In the page's language: the address's lang is the screens' and the page's.
+      await racer.waitForFunction(() => document.getElementById('ghost-note').textContent ===
+        VorkyWords.w('racing', 'circles.txt'), { timeout: 5000 });
       await settle();
       const box = await (await racer.$('#screen')).boundingBox();
       await racer.mouse.move(box.x + box.width / 2, box.y + box.height / 2);

@@ -226,7 +226,7 @@ try {
     await page.goto(url);
     await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 60000 });
     const verdict = await page.$eval('#runs .verdict', (e) => [e.textContent, e.title]);
-    assert.equal(verdict[0], '\u2717 ');
+    assert.equal(verdict[0], '? ');
     assert.match(verdict[1], /^too long to check/);
     // Raced as the ghost, it holds up no stage either.
     const racing = await open(browser, url + '&ghost');

@@ -168,9 +168,18 @@ void keep_run(KeptRuns& runs, int I, std::string recording) {
 SaveResult save_kept_runs(const Lista& list, const KeptRuns& runs, const std::filesystem::path& list_file) {
     const std::filesystem::path path = runs_folder(list_file);
     const int count = std::clamp<int>(list.LISTA, 0, LIST_SIZE);
+    // Two entries of one name and points may hold the same run (the same
+    // drive made twice): each keeps a file of its own, the second numbered.
+    std::array<std::string, LIST_SIZE + 1> names;
     std::set<std::string> wanted;
-    for (int I = 1; I <= count; ++I)
-        if (!runs.recording[I].empty()) wanted.insert(file_name(list.NIMI[I], list.TULOS[I], runs.recording[I]));
+    for (int I = 1; I <= count; ++I) {
+        if (runs.recording[I].empty()) continue;
+        const std::string name = file_name(list.NIMI[I], list.TULOS[I], runs.recording[I]);
+        names[I] = name;
+        for (int copy = 2; wanted.contains(names[I]); ++copy)
+            names[I] = name.substr(0, name.size() - SUFFIX.size()) + "-" + std::to_string(copy) + std::string(SUFFIX);
+        wanted.insert(names[I]);
+    }
     auto fail = [&](const std::string& what) {
         return SaveResult{false, "saved the list, but could not keep its runs: " + what};
     };
@@ -185,7 +194,7 @@ SaveResult save_kept_runs(const Lista& list, const KeptRuns& runs, const std::fi
     }
     for (int I = 1; I <= count; ++I) {
         if (runs.recording[I].empty()) continue;
-        const std::string name = file_name(list.NIMI[I], list.TULOS[I], runs.recording[I]);
+        const std::string& name = names[I];
         // The name holds the contents' hash, but a name is no proof: a file
         // of that name is kept only when it holds this run (replace sees to it).
         const auto replaced = platform::files::replace(folder, name, runs.recording[I], platform::files::Kind::KeptRun);

@@ -174,6 +174,21 @@ TEST(KeptRunsFolder, AnEmptyFileIsNoRunAndItsEntryFindsTheNext) {
     EXPECT_EQ(files_in("Lista.runs"), 1u);
 }
 
+// The same drive made twice under one name: two entries of the same points
+// holding the same run, each kept through a save and a load.
+TEST(KeptRunsFolder, TheSameRunForTwoEntriesIsKeptForEach) {
+    vorky_test::TempFolder folder("vorky-kept-runs-twice");
+    const Lista list = make_list({{"Matti", 523}, {"Matti", 523}});
+    KeptRuns runs;
+    runs.recording[1] = runs.recording[2] = "run of Matti";
+    ASSERT_TRUE(scores::save_kept_runs(list, runs));
+    const KeptRuns loaded = scores::load_kept_runs(list);
+    EXPECT_EQ(loaded.recording[1], "run of Matti");
+    EXPECT_EQ(loaded.recording[2], "run of Matti");
+    ASSERT_TRUE(scores::save_kept_runs(list, loaded));
+    EXPECT_EQ(files_in("Lista.runs"), 2u);
+}
+
 TEST(KeptRunsFolder, ThePlacementMovesTheRunsAsTheEntriesMove) {
     KeptRuns runs;
     for (int I = 1; I <= scores::LIST_SIZE; ++I) runs.recording[I] = "run " + std::to_string(I);

@@ -38,8 +38,7 @@ int run_headless(const Options& options, std::optional<platform::headless::Scrip
     if (!script) script = load_script(*options.input, err);
     if (!script) return USAGE;
     const platform::headless::Script rest = without_streams(*script);
-    platform::headless::HeadlessHost host(std::move(*script), out,
-                                          {options.delay_unit_us, options.png_prefix, ghost});
+    platform::headless::HeadlessHost host(std::move(*script), out, {options.delay_unit_us, options.png_prefix, ghost});
     Played played;
     played.script = &rest;
     played.replay = options.watch != 0;
@@ -87,16 +86,19 @@ void remember_window(const platform::sdl::WindowChoices& at_start, const platfor
     if (options.no_config || file.empty()) return;
     std::vector<std::pair<std::string, std::string>> changed;
     if (at_end.fullscreen != at_start.fullscreen) changed.emplace_back("fullscreen", at_end.fullscreen ? "yes" : "no");
-    if (at_end.scale != 0 && at_end.scale != at_start.scale) changed.emplace_back("scale", std::to_string(at_end.scale));
+    if (at_end.scale != 0 && at_end.scale != at_start.scale)
+        changed.emplace_back("scale", std::to_string(at_end.scale));
     // Only a ghost there was: hidden with Ctrl+F9 it stays hidden ("no"), shown again it is "yes".
     if (at_end.ghost != at_start.ghost) changed.emplace_back("ghost", at_end.ghost ? "yes" : "no");
     if (changed.empty()) return;
-    if (const std::string problem = write_settings(file, changed); !problem.empty()) err << "vorky: " << problem << '\n';
+    if (const std::string problem = write_settings(file, changed); !problem.empty())
+        err << "vorky: " << problem << '\n';
 }
 #endif
 
 #ifdef VORKY_HAVE_SDL
-platform::sdl::Options window_options(const Options& options, const std::optional<platform::headless::Script>& recording,
+platform::sdl::Options window_options(const Options& options,
+                                      const std::optional<platform::headless::Script>& recording,
                                       platform::GhostSource* ghost) {
     platform::sdl::Options window;
     window.scale = options.scale;
@@ -109,7 +111,8 @@ platform::sdl::Options window_options(const Options& options, const std::optiona
     window.look = options.look;
     window.delay_unit = options.delay_unit_us;
     // A recording plays at the pace it was played at, unless told otherwise.
-    if (recording && recording->delay_unit_us && !options.delay_unit_given) window.delay_unit = *recording->delay_unit_us;
+    if (recording && recording->delay_unit_us && !options.delay_unit_given)
+        window.delay_unit = *recording->delay_unit_us;
     if (options.dir) window.screenshot_folder = *options.dir;
     window.session_lost = &platform::session_lost;
     window.controls = options.controls;
@@ -171,7 +174,8 @@ bool prepare_dir(const std::string& dir, std::ostream& err) {
     std::error_code error;
     if (std::filesystem::is_directory(dir, error)) return true;
     if (std::filesystem::exists(dir, error)) {
-        err << "vorky: cannot use " << platform::quoted(dir, FILE_NAME_CHARS) << " for the list and screenshots: it is not a folder\n";
+        err << "vorky: cannot use " << platform::quoted(dir, FILE_NAME_CHARS)
+            << " for the list and screenshots: it is not a folder\n";
         return false;
     }
     // A link to nothing is there, so no folder can be made in its place.
@@ -217,7 +221,8 @@ const char* record_would_overwrite(const Options& options, const std::string& pa
     const auto folder = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error).parent_path(), error);
     if (!error && same_file(folder, scores::runs_folder(list))) return "the kept runs";
     if (!error && same_file(folder, practice_folder(list))) return "the practice's bests";
-    struct stat in {}, rec {};
+    struct stat in {
+    }, rec{};
     if (::fstat(0, &in) == 0 && S_ISREG(in.st_mode) && ::stat(path.c_str(), &rec) == 0 && in.st_dev == rec.st_dev &&
         in.st_ino == rec.st_ino)
         return "the file standard input reads";
@@ -319,10 +324,10 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
     std::unique_ptr<platform::GhostSource> ghost;
     if (!load_ghost(options, kept, ghost, err)) return USAGE;
     platform::TextOut* recording = options.record ? &record : nullptr;
-    int code = options.timedemo   ? run_timedemo(options, recording, err)
-               : options.headless ? run_headless(options, std::move(watched), ghost.get(), recording, out, err)
-                                  : run_window(options, std::move(watched), ghost.get(),
-                                               options.record ? &record : nullptr, err);
+    int code = options.timedemo ? run_timedemo(options, recording, err)
+               : options.headless
+                   ? run_headless(options, std::move(watched), ghost.get(), recording, out, err)
+                   : run_window(options, std::move(watched), ghost.get(), options.record ? &record : nullptr, err);
     if (options.record && !record.finish())
         err << "vorky: the recording " << platform::quoted(*options.record, FILE_NAME_CHARS)
             << " could not be written in full: " << std::strerror(record.error())

@@ -8,14 +8,13 @@ namespace app {
 
 AroundStages::AroundStages(const Options& options, bool replay, game::Vorky& vorky, platform::record::RunTape& tape,
                            platform::Host& host, scores::ListKeeper& keeper, platform::TextOut& err)
-    : options_(options), vorky_(vorky), tape_(tape), host_(host), keeper_(keeper), err_(err),
-      practice_(keeper.file()) {
+    : options_(options), vorky_(vorky), tape_(tape), host_(host), keeper_(keeper), err_(err), practice_(keeper.file()) {
     // A replay shows the game as it was played, with nothing of today's
     // bests over it.
     if (replay) return;
     vorky.stage_driven = [this](int stage, std::int16_t points) {
-        const auto total = options_.practice != 0 ? std::nullopt
-                                                  : std::optional<std::int16_t>(game::add_points(vorky_.SUMMA, points));
+        const auto total =
+            options_.practice != 0 ? std::nullopt : std::optional<std::int16_t>(game::add_points(vorky_.SUMMA, points));
         host_.stage_splits(split_lines(stage, points, total, bests(), options_.language));
     };
     if (options.practice == 0) return;
@@ -42,8 +41,8 @@ void AroundStages::practised(int stage, std::int16_t points) {
 }
 
 std::string practice_run_text(const Options& options, int stage, std::int16_t PROSESSORI, const std::string& streams) {
-    const std::string made_by = "The best practice drive of special stage " + std::to_string(stage) + ", kept by vorky " +
-                                std::string(VORKY_VERSION) + " on " + now_utc() + ".";
+    const std::string made_by = "The best practice drive of special stage " + std::to_string(stage) +
+                                ", kept by vorky " + std::string(VORKY_VERSION) + " on " + now_utc() + ".";
     return recording_preamble(made_by, options.delay_unit_us, game::pause_class(PROSESSORI), {}, stage) + streams +
            "end\n";
 }

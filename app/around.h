@@ -11,8 +11,8 @@
 #include "app/splits.h"
 #include "game/vorky.h"
 #include "platform/host.h"
-#include "platform/text_out.h"
 #include "platform/record/run_tape.h"
+#include "platform/text_out.h"
 #include "scores/list_keeper.h"
 
 namespace app {

@@ -23,7 +23,8 @@ FirstGame first_game(platform::headless::Script recording, int practice) {
         // No list save is handed to it: nothing of the player's is touched.
         game::Vorky vorky(pc, unit);
         vorky.stage_driven = [&](int stage, std::int16_t points) {
-            if (stage >= 1 && stage <= platform::GHOST_STAGES) drove.points[static_cast<std::size_t>(stage - 1)] = points;
+            if (stage >= 1 && stage <= platform::GHOST_STAGES)
+                drove.points[static_cast<std::size_t>(stage - 1)] = points;
         };
         if (practice != 0) vorky.PROSESSORI = game::class_pause(processor);
         try {

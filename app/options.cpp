@@ -18,7 +18,8 @@ bool parse_whole(std::string_view text, T& out) {
 }
 
 std::optional<UsageError> bad_value(std::string_view value, std::string_view name, std::string_view what) {
-    return UsageError{"bad value " + platform::quoted(value) + " for " + std::string(name) + " (" + std::string(what) + ")"};
+    return UsageError{"bad value " + platform::quoted(value) + " for " + std::string(name) + " (" + std::string(what) +
+                      ")"};
 }
 
 // A flag's setter: the member it turns on.
@@ -134,44 +135,47 @@ constexpr std::array OPTIONS{
                    if (!parse_whole(v, o.scale) || o.scale < 1 || o.scale > 16)
                        return bad_value(v, "--scale", "a whole number 1-16");
                    return std::nullopt;
-               }, true},
+               },
+               true},
     word_option<SCALING>("HOW", "'sharp' fills the largest 4:3 area (the default), 'integer' whole multiples only",
                          false),
-    OptionSpec{"--fullscreen", "", "start in full screen (Alt+Enter toggles it)", false,
-               set_flag<&Options::fullscreen>, true},
+    OptionSpec{"--fullscreen", "", "start in full screen (Alt+Enter toggles it)", false, set_flag<&Options::fullscreen>,
+               true},
     OptionSpec{"--mute", "", "start with the sound off (Ctrl+F6 turns it on)", true, set_flag<&Options::mute>, true},
     OptionSpec{"--volume", "N", "the tones' volume, 0-100 (default 40; 100 is full scale)", true,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    if (!parse_whole(v, o.volume) || o.volume < 0 || o.volume > platform::MAX_VOLUME)
                        return bad_value(v, "--volume", "a whole number 0-100");
                    return std::nullopt;
-               }, true},
+               },
+               true},
     OptionSpec{"--delay-unit", "US", "length of one delay unit in microseconds (default 1000)", true,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    if (!parse_whole(v, o.delay_unit_us) || o.delay_unit_us < 1 || o.delay_unit_us > 1'000'000)
                        return bad_value(v, "--delay-unit", "microseconds, 1-1000000");
                    o.delay_unit_given = true;
                    return std::nullopt;
-               }, true},
+               },
+               true},
     word_option<TEXT>("LOOK", "'vga' as a VGA showed text (the default), or 'square' 8x16 cells", true),
     word_option<PALETTE>("NAME", "graphics colours: standard, deuteranopia, protanopia or tritanopia", true),
     word_option<LANG>("LANG", "the screens' words: 'fi' Finnish (the default) or 'en' English", true),
-    word_option<LOOK>("LOOK", "'plain' (the default) or 'crt': scanlines and a slight glow, screenshots too",
-                      true),
+    word_option<LOOK>("LOOK", "'plain' (the default) or 'crt': scanlines and a slight glow, screenshots too", true),
     OptionSpec{"--steer-keys", "KEYS", "in a stage Left/Z, Right/X hold the buttons; or KEYS: a,d, left,right, ...",
                true, set_steer_keys, true, true},
-    OptionSpec{"--pad-buttons", "PAIR", "the gamepads' buttons for them: a,b, lb,rb, ... (default lb/lt/left, rb/rt/right)",
-               true, set_pad_buttons, true},
+    OptionSpec{"--pad-buttons", "PAIR",
+               "the gamepads' buttons for them: a,b, lb,rb, ... (default lb/lt/left, rb/rt/right)", true,
+               set_pad_buttons, true},
     OptionSpec{"--sticky-buttons", "", "a press holds a button until the next press; none is held as a stage starts",
-               true, [](Options& o, std::string_view) -> std::optional<UsageError> {
+               true,
+               [](Options& o, std::string_view) -> std::optional<UsageError> {
                    o.controls.sticky = true;
                    return std::nullopt;
-               }, true},
+               },
+               true},
     OptionSpec{"--autopilot", "", "the driver steers in every stage; a mouse button takes over", true,
                set_flag<&Options::autopilot>},
-    OptionSpec{"--ghost", "FILE",
-               "race a ghost: the best kept run, or FILE's first game (Ctrl+F9)",
-               true,
+    OptionSpec{"--ghost", "FILE", "race a ghost: the best kept run, or FILE's first game (Ctrl+F9)", true,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    // "no" (as the window writes it back when the ghost was
                    // hidden) turns it off, "yes" on without a file.
@@ -186,25 +190,24 @@ constexpr std::array OPTIONS{
                    return std::nullopt;
                },
                true, true},
-    OptionSpec{"--headless", "",
-               "no window or sound: plays --input, writes a transcript",
-               false, set_flag<&Options::headless>},
+    OptionSpec{"--headless", "", "no window or sound: plays --input, writes a transcript", false,
+               set_flag<&Options::headless>},
     OptionSpec{"--input", "FILE", "the input file of --headless ('-' reads standard input)", false,
                set_name<&Options::input>},
     OptionSpec{"--png", "PREFIX", "with --headless, write the graphics screen as PREFIX-0001.png, ...", false,
                set_name<&Options::png_prefix>},
     OptionSpec{"--record", "FILE", "write the keys and mouse reads of the game to FILE, as an input file", false,
                set_name<&Options::record>},
-    OptionSpec{"--replay", "FILE",
-               "play a recording (or a link's #run=...) in the window",
-               false, set_name<&Options::replay>},
+    OptionSpec{"--replay", "FILE", "play a recording (or a link's #run=...) in the window", false,
+               set_name<&Options::replay>},
     OptionSpec{"--replay-saves", "", "let --replay or --timedemo write the list file", false,
                set_flag<&Options::replay_saves>},
     OptionSpec{"--timedemo", "FILE", "play a recording headless at full speed and tell its frames/s", false,
                set_name<&Options::timedemo>},
-    OptionSpec{"--no-config", "", "neither read nor write the settings file, vorky.conf", false, set_flag<&Options::no_config>},
-    OptionSpec{"--verify", "", "replay each entry's kept run: does it drive that entry?",
-               false, set_flag<&Options::verify>},
+    OptionSpec{"--no-config", "", "neither read nor write the settings file, vorky.conf", false,
+               set_flag<&Options::no_config>},
+    OptionSpec{"--verify", "", "replay each entry's kept run: does it drive that entry?", false,
+               set_flag<&Options::verify>},
     OptionSpec{"--watch", "N", "play entry N's kept run in the window (or --headless)", false,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    if (!parse_whole(v, o.watch) || o.watch < 1 || o.watch > 10)
@@ -223,8 +226,8 @@ constexpr std::array OPTIONS{
                        return bad_value(v, "--processor", "1, 2 or 3");
                    return std::nullopt;
                }},
-    OptionSpec{"--share-link", "FILE", "print a link's fragment (#run=...) carrying a recording",
-               false, set_name<&Options::share_link>},
+    OptionSpec{"--share-link", "FILE", "print a link's fragment (#run=...) carrying a recording", false,
+               set_name<&Options::share_link>},
     OptionSpec{"--help", "", "this text", false, set_flag<&Options::help>},
     OptionSpec{"--version", "", "the program's version", false, set_flag<&Options::version>},
 };
@@ -365,7 +368,8 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
     if ((options.verify || options.watch != 0 || options.share_link) && alone > 1)
         return UsageError{"--verify, --watch, --share-link, --replay, --timedemo and --input go one at a time"};
     if ((options.verify || options.share_link) && (options.headless || options.record || options.autopilot))
-        return UsageError{options.verify ? "--verify replays by itself, with no other game" : "--share-link only prints a link"};
+        return UsageError{options.verify ? "--verify replays by itself, with no other game"
+                                         : "--share-link only prints a link"};
     if (options.watch != 0 && (options.record || options.autopilot || options.replay_saves))
         return UsageError{"--watch plays the kept run as it was, saving nothing"};
     if (options.watch != 0 && options.headless) return options;
@@ -376,7 +380,8 @@ std::variant<Options, UsageError> parse_options(std::span<const std::string> arg
         return UsageError{"--replay plays in the window; --headless --input FILE or --timedemo FILE play without one"};
     if (options.timedemo && options.headless) return UsageError{"--timedemo runs headless by itself: drop --headless"};
     if (options.autopilot && (options.replay || options.timedemo))
-        return UsageError{"--autopilot drives by itself; a recording played with --replay or --timedemo has its own mouse"};
+        return UsageError{
+            "--autopilot drives by itself; a recording played with --replay or --timedemo has its own mouse"};
     if (options.replay_saves && !options.replay && !options.timedemo)
         return UsageError{"--replay-saves works only with --replay or --timedemo"};
     return options;

@@ -21,34 +21,34 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    std::optional<std::string> input;       // --input FILE ("-" is standard input)
-    std::optional<std::string> png_prefix;  // --png PREFIX
-    std::optional<std::string> dir;         // --dir DIR: the folder of the list and the screenshots
-    std::optional<std::string> record;      // --record FILE
-    std::optional<std::string> replay;      // --replay FILE, in the window
-    std::optional<std::string> timedemo;    // --timedemo FILE, headless at full speed
-    bool replay_saves = false;              // --replay-saves: a replay writes the list
-    bool verify = false;                    // --verify: replay the kept runs, compare with the list
-    int watch = 0;                          // --watch N: play entry N's kept run, 0 for none
-    int practice = 0;                       // --practice N: stage N alone, 0 for a game
-    int processor = 0;                      // --processor P: practice's class, 1-3, 0 to ask
-    std::optional<std::string> share_link;  // --share-link FILE: print the link's fragment
-    std::int64_t delay_unit_us = 1000;      // --delay-unit MICROSECONDS
-    bool delay_unit_given = false;          // a replay plays at the recording's own unit otherwise
-    int scale = 0;                          // --scale N, 0 for the largest that fits
+    std::optional<std::string> input;                      // --input FILE ("-" is standard input)
+    std::optional<std::string> png_prefix;                 // --png PREFIX
+    std::optional<std::string> dir;                        // --dir DIR: the folder of the list and the screenshots
+    std::optional<std::string> record;                     // --record FILE
+    std::optional<std::string> replay;                     // --replay FILE, in the window
+    std::optional<std::string> timedemo;                   // --timedemo FILE, headless at full speed
+    bool replay_saves = false;                             // --replay-saves: a replay writes the list
+    bool verify = false;                                   // --verify: replay the kept runs, compare with the list
+    int watch = 0;                                         // --watch N: play entry N's kept run, 0 for none
+    int practice = 0;                                      // --practice N: stage N alone, 0 for a game
+    int processor = 0;                                     // --processor P: practice's class, 1-3, 0 to ask
+    std::optional<std::string> share_link;                 // --share-link FILE: print the link's fragment
+    std::int64_t delay_unit_us = 1000;                     // --delay-unit MICROSECONDS
+    bool delay_unit_given = false;                         // a replay plays at the recording's own unit otherwise
+    int scale = 0;                                         // --scale N, 0 for the largest that fits
     platform::Scaling scaling = platform::Scaling::Sharp;  // --scaling sharp|integer
     bool fullscreen = false;
     bool mute = false;
-    int volume = platform::DEFAULT_VOLUME;  // --volume 0..100
-    platform::TextLook text = platform::TextLook::Vga;     // --text vga|square
-    platform::Palette palette = platform::Palette::Standard;  // --palette NAME
-    platform::Look look = platform::Look::Plain;  // --look plain|crt: the shown picture's look
+    int volume = platform::DEFAULT_VOLUME;                      // --volume 0..100
+    platform::TextLook text = platform::TextLook::Vga;          // --text vga|square
+    platform::Palette palette = platform::Palette::Standard;    // --palette NAME
+    platform::Look look = platform::Look::Plain;                // --look plain|crt: the shown picture's look
     platform::Language language = platform::Language::Finnish;  // --lang fi|en: the screens' words
-    bool autopilot = false;  // --autopilot: the driver steers in every stage
+    bool autopilot = false;                                     // --autopilot: the driver steers in every stage
     // --steer-keys [LEFT,RIGHT] (Left/Z and Right/X, or the keys named),
     // --pad-buttons LEFT,RIGHT, --sticky-buttons.
     platform::Controls controls;
-    bool no_config = false;   // --no-config: the settings file is not read
+    bool no_config = false;                 // --no-config: the settings file is not read
     bool ghost = false;                     // --ghost: race the best kept run
     std::optional<std::string> ghost_file;  // --ghost FILE: race a recording's first game
     std::string ghost_file_setting;         // "FILE:N", when the settings file's line N named ghost_file

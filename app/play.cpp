@@ -2,8 +2,8 @@
 
 #include "app/around.h"
 
-#include <cstddef>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -81,9 +81,10 @@ Start prepare_start(const Options& options, const Played& played, platform::Text
         // The recording replays from the list it began with. Saving it over
         // another list would lose that one: a list of its own is kept.
         scores::Lista carried = lista_of(*played.script->list);
-        if (start.saves_list && start.list.LISTA > 0 && scores::format_list(start.list) != scores::format_list(carried)) {
-            err << "vorky: the recording began from another list than " << platform::escaped(start.list_file.string(), PROBLEM_MAX)
-                << " holds; that list is left as it is\n";
+        if (start.saves_list && start.list.LISTA > 0 &&
+            scores::format_list(start.list) != scores::format_list(carried)) {
+            err << "vorky: the recording began from another list than "
+                << platform::escaped(start.list_file.string(), PROBLEM_MAX) << " holds; that list is left as it is\n";
             start.saves_list = false;
         }
         start.list = std::move(carried);
@@ -95,11 +96,10 @@ Start prepare_start(const Options& options, const Played& played, platform::Text
 // streams, and for a placed run the result it drove.
 std::string kept_run_text(const Options& options, const game::Vorky& vorky, const scores::Lista& list_at_start,
                           const std::string& streams, bool placed, const std::string& name) {
-    std::string run = recording_preamble("A run kept with the list by vorky " + std::string(VORKY_VERSION) + " on " +
-                                             now_utc() + ".",
-                                         options.delay_unit_us, game::pause_class(vorky.PROSESSORI),
-                                         entries_of(list_at_start)) +
-                      streams;
+    std::string run =
+        recording_preamble("A run kept with the list by vorky " + std::string(VORKY_VERSION) + " on " + now_utc() + ".",
+                           options.delay_unit_us, game::pause_class(vorky.PROSESSORI), entries_of(list_at_start)) +
+        streams;
     if (placed) run += platform::headless::entry_directive("result", {name, vorky.SUMMA}) + "\n";
     return run + "end\n";
 }
@@ -189,9 +189,9 @@ int stages_begun(const platform::headless::Script& recording, const Options& opt
 }
 
 int play_game(platform::Host& host, const Options& options, platform::TextOut& err, Start start, const Played& played) {
-    platform::record::RunTape tape(host);  // the run behind each entry of the list
+    platform::record::RunTape tape(host);          // the run behind each entry of the list
     platform::Pc pc(tape, options.delay_unit_us);  // the surface's state, then the console
-    grafiikka::Grafiikka unit(pc);                   // the turtle unit's start-up
+    grafiikka::Grafiikka unit(pc);                 // the turtle unit's start-up
     game::Vorky vorky(pc, unit);
     vorky.language = options.language;
     scores::ListKeeper keeper(start.list_file, start.saves_list, start.unreadable, start.list);
@@ -277,7 +277,9 @@ std::string now_utc() {
     const auto today = floor<days>(now);
     const year_month_day date{today};
     const hh_mm_ss time{now - today};
-    const auto two = [](long n) { return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; };
+    const auto two = [](long n) {
+        return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+    };
     platform::StringOut text;
     text << static_cast<int>(date.year()) << '-' << two(static_cast<unsigned>(date.month())) << '-'
          << two(static_cast<unsigned>(date.day())) << ' ' << two(time.hours().count()) << ':'
@@ -295,9 +297,9 @@ std::string recording_preamble(std::string_view made_by, std::int64_t delay_unit
         writer.comment(std::string(made_by) + "\n" +
                        (practice != 0 ? "It replays the same drive at any delay unit:\n"
                                       : "It replays the same game at any delay unit, from the list below:\n") +
-                       "  vorky " + with + "--replay FILE              in the window, at its real pace\n" +
-                       "  vorky " + with + "--headless --input FILE    a transcript on stdout\n" +
-                       "  vorky " + with + "--timedemo FILE            at full speed, timed");
+                       "  vorky " + with + "--replay FILE              in the window, at its real pace\n" + "  vorky " +
+                       with + "--headless --input FILE    a transcript on stdout\n" + "  vorky " + with +
+                       "--timedemo FILE            at full speed, timed");
         writer.line("delay-unit " + std::to_string(delay_unit_us));
         if (processor != 0) writer.line("processor " + std::to_string(processor));
         // A practice starts from no list, and leaves it alone.
@@ -315,8 +317,9 @@ int play_wrapped(platform::Host& host, const Options& options, platform::TextOut
     platform::Host& game_host =
         options.autopilot ? autopilot.emplace(host, autopilot::Options{!options.headless, {}}) : host;
     if (record == nullptr) return play_game(game_host, options, err, std::move(start), played);
-    const std::string preamble = recording_preamble("Recorded by vorky " + std::string(VORKY_VERSION) + " on " + now_utc() + ".",
-                                                    options.delay_unit_us, 0, entries_of(start.list));
+    const std::string preamble =
+        recording_preamble("Recorded by vorky " + std::string(VORKY_VERSION) + " on " + now_utc() + ".",
+                           options.delay_unit_us, 0, entries_of(start.list));
     platform::record::Recorder recorder(game_host, *record, preamble);
     return play_game(recorder, options, err, std::move(start), played);
 }

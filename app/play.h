@@ -32,7 +32,7 @@ enum class Ending {
 };
 struct GameEnd {
     Ending ending;
-    int code;  // its exit code (for keys that ran out, app::play_game may say another)
+    int code;              // its exit code (for keys that ran out, app::play_game may say another)
     std::string why = {};  // what a run that went too long went past
 };
 

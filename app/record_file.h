@@ -41,7 +41,7 @@ private:
 
     int fd_ = -1;
     int error_ = 0;
-    bool regular_ = false;  // a regular file, which can be cut back to its last line
+    bool regular_ = false;   // a regular file, which can be cut back to its last line
     long long written_ = 0;  // bytes in the file, all of them whole lines
     std::string pending_;
 };

@@ -56,7 +56,6 @@ std::string_view key_of(std::string_view line) {
     return eq == std::string_view::npos ? std::string_view{} : trimmed(line.substr(0, eq));
 }
 
-
 }  // namespace
 
 std::filesystem::path settings_file() {
@@ -99,8 +98,8 @@ std::variant<Options, UsageError> options_with_settings(std::span<const std::str
                                                         const std::filesystem::path& file, std::ostream& err) {
     auto parsed = parse_options(args);
     const auto* plain = std::get_if<Options>(&parsed);
-    if (plain == nullptr || plain->no_config || plain->help || plain->version || plain->headless ||
-        plain->timedemo || file.empty())
+    if (plain == nullptr || plain->no_config || plain->help || plain->version || plain->headless || plain->timedemo ||
+        file.empty())
         return parsed;
     Options settled;
     read_settings(file, settled, err);

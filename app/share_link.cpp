@@ -95,7 +95,8 @@ Unpacked unpack_share_link(std::string_view link, std::size_t max_bytes) {
     if (at == std::string_view::npos) return {std::nullopt, "it carries no #run="};
     const std::string_view fragment = link.substr(at + MARK.size());
     if (fragment.size() > LINK_MAX_CHARS)
-        return {std::nullopt, "it is longer than " + platform::files::size_text(LINK_MAX_CHARS) + ", the most a link carries"};
+        return {std::nullopt,
+                "it is longer than " + platform::files::size_text(LINK_MAX_CHARS) + ", the most a link carries"};
     auto packed = from_base64url(fragment);
     if (!packed || packed->empty()) return {std::nullopt, "its run is not written in base64url"};
     const Zlib* lib = zlib();
@@ -116,7 +117,8 @@ Unpacked unpack_share_link(std::string_view link, std::size_t max_bytes) {
     }
     lib->inflate_end(&z);
     if (text.size() > max_bytes)
-        return {std::nullopt, "its run is larger than " + platform::files::size_text(max_bytes) + ", the most a link carries"};
+        return {std::nullopt,
+                "its run is larger than " + platform::files::size_text(max_bytes) + ", the most a link carries"};
     if (result != Z_STREAM_END) return {std::nullopt, "its run is damaged or cut short"};
     return {std::move(text), {}};
 }

@@ -19,7 +19,9 @@ std::string column(const std::string& text, std::size_t width) {
 std::string difference(std::int16_t points, std::optional<std::int16_t> best) {
     if (!best) return {};
     const int d = points - *best;
-    if (d == 0) return "\xF1" "0";
+    if (d == 0)
+        return "\xF1"
+               "0";
     return (d > 0 ? "+" : "") + std::to_string(d);
 }
 

@@ -8,8 +8,8 @@
 #include <exception>
 #include <memory>
 #include <string>
-#include <vector>
 #include <variant>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -102,11 +102,13 @@ int main() {
     if (auto* error = std::get_if<app::UsageError>(&parsed); error != nullptr && problem.empty()) {
         problem = error->message;
     }
-    if (auto* options = std::get_if<app::Options>(&parsed); options != nullptr && options->ghost_file && problem.empty())
+    if (auto* options = std::get_if<app::Options>(&parsed);
+        options != nullptr && options->ghost_file && problem.empty())
         problem = "the page's ghost takes no file: \"Race a recording\" among the page's controls chooses one";
     platform::web::restore_stored();
     const app::Options options = problem.empty() ? std::get<app::Options>(parsed) : app::Options{};
-    platform::web::WebHost host(platform::web::browser_page(), options.mute, options.text, options.palette, options.volume);
+    platform::web::WebHost host(platform::web::browser_page(), options.mute, options.text, options.palette,
+                                options.volume);
     if (!problem.empty()) {
         platform::error_out() << "vorky: " << problem << '\n';
         host.finish(platform::exit_code::USAGE);
@@ -118,7 +120,8 @@ int main() {
     PageGhost ghost(options.practice != 0);
     host.set_ghost(&ghost, options.ghost, [&ghost] { return ghost.choose(); });
     if (options.ghost && options.practice == 0 && !ghost.any_kept())
-        platform::error_out() << "vorky: no kept run to race yet: \"Race a recording\" among the page's controls chooses one\n";
+        platform::error_out()
+            << "vorky: no kept run to race yet: \"Race a recording\" among the page's controls chooses one\n";
     // The recording's file, in memory: written as the game goes.
     const int recording_fd = record ? ::open(RECORDING_FILE, O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
     std::unique_ptr<platform::FdOut> recording;

@@ -50,7 +50,8 @@ std::string runs_lost(const scores::Lista& list, const scores::KeptRuns& before,
         if (before.recording[I].empty() || !after.recording[I].empty()) continue;
         std::string_view name = std::string_view(list.NIMI[I]).substr(0, scores::NAME_LENGTH);
         while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-        names += (names.empty() ? "" : ", ") + platform::cp437::to_utf8(name) + " (" + std::to_string(list.TULOS[I]) + ")";
+        names +=
+            (names.empty() ? "" : ", ") + platform::cp437::to_utf8(name) + " (" + std::to_string(list.TULOS[I]) + ")";
     }
     return names;
 }
@@ -75,11 +76,13 @@ std::string runs_lost(const scores::Lista& list, const scores::KeptRuns& before,
         outcome.failed = true;
         also("the browser would not store " + file + "; the page offers it as a download");
     } else if (!stored.runs) {
-        also("the browser would not store the run of " + runs_lost(list, written, kept) + ": the entry is kept without it");
+        also("the browser would not store the run of " + runs_lost(list, written, kept) +
+             ": the entry is kept without it");
     }
     // (The page says the list it could not store in its own words.)
     if (stored.list && !outcome.problem.empty())
-        platform::web::say_on_page(static_cast<char>(std::toupper(outcome.problem[0])) + outcome.problem.substr(1) + ".");
+        platform::web::say_on_page(static_cast<char>(std::toupper(outcome.problem[0])) + outcome.problem.substr(1) +
+                                   ".");
     tell_page(list, kept, {});
     return outcome;
 }

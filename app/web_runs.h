@@ -2,7 +2,6 @@
 // The page's game with the kept runs around it: the list and its runs told
 // to the page as they change, or the run the page was opened to play.
 
-
 #include "app/options.h"
 #include "platform/text_out.h"
 #include "platform/web/web_host.h"

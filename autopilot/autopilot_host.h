@@ -37,7 +37,7 @@ private:
     Options options_;
     Driver driver_;
     const platform::Surface* graphics_ = nullptr;  // the surface while graphics mode is on
-    unsigned entry_ = 0;                 // the surface's entry into graphics mode last seen
+    unsigned entry_ = 0;                           // the surface's entry into graphics mode last seen
     bool player_ = false;
 };
 

@@ -61,7 +61,8 @@ void ClearanceMap::map_whole(const Picture& picture, std::optional<Pixel> car) {
     std::fill(clear_.begin(), clear_.end(), std::uint8_t{0});
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            at(x, y) = blocks(picture[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)], x, y, car) ? 0 : FAR;
+            at(x, y) =
+                blocks(picture[static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)], x, y, car) ? 0 : FAR;
     relax(0, 0, W - 1, H - 1);
     mapped_ = true;
 }

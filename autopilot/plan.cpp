@@ -15,10 +15,8 @@ void Plan::follow(const std::vector<SearchNode>& nodes, std::size_t node) {
 }
 
 void Plan::pressed(std::int16_t buttons) {
-    if (!buttons_.empty() && buttons_.front() == buttons)
-        buttons_.erase(buttons_.begin());
-    else
-        buttons_.clear();
+    if (!buttons_.empty() && buttons_.front() == buttons) buttons_.erase(buttons_.begin());
+    else buttons_.clear();
 }
 
 int Plan::safe_for(const CarState& s, const CarSight& sight, const ClearanceMap& map, int margin) const {

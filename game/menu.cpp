@@ -8,6 +8,7 @@ namespace game {
 
 // The title screen, one block of rows a language; "\x84" is ä in the
 // console's code page. The keys are U, T and L in every language.
+// clang-format off
 const platform::ScreenText<18> TITLE_SCREEN{{{
     "        *** Vorky v. 4.0a ***",
     "        *********************",
@@ -47,7 +48,9 @@ const platform::ScreenText<18> TITLE_SCREEN{{{
     "        http://vorky.example.org/",
     "        http://www.example.org/vorky/",
 }}};
+// clang-format on
 
+// clang-format off
 const platform::ScreenText<9> PROCESSOR_SCREEN{{{
     "",
     "",
@@ -69,6 +72,7 @@ const platform::ScreenText<9> PROCESSOR_SCREEN{{{
     "",
     "Choose 1, 2 or 3!",
 }}};
+// clang-format on
 
 namespace {
 
@@ -114,15 +118,12 @@ int Vorky::title_menu() {
                 break;
             }
             case 't':
-            case 'T':
-                scores::TULOKSET(list, console, g_, language);
-                break;
+            case 'T': scores::TULOKSET(list, console, g_, language); break;
             case 'l':
             case 'L':
                 if (save_list) save_list(list);
                 break;
-            default:
-                break;
+            default: break;
         }
     } while (VASTAUS != 'l' && VASTAUS != 'L');
     return 0;

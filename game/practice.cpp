@@ -7,20 +7,21 @@
 namespace game {
 
 const platform::ScreenText<6> PRACTICE_SCREEN{{{
-    "",
-    "",
-    "Ajetaanko uudestaan?",
-    "",
-    "   (U)udestaan",
-    "   (L)opeta",
-}, {
-    "",
-    "",
-    "Drive it again?",
-    "",
-    "   U  once more",
-    "   L  leave",
-}}};
+                                                   "",
+                                                   "",
+                                                   "Ajetaanko uudestaan?",
+                                                   "",
+                                                   "   (U)udestaan",
+                                                   "   (L)opeta",
+                                               },
+                                               {
+                                                   "",
+                                                   "",
+                                                   "Drive it again?",
+                                                   "",
+                                                   "   U  once more",
+                                                   "   L  leave",
+                                               }}};
 
 const platform::Text SPLIT_STAGE{"Erikoiskoe", "Stage"};
 const platform::Text SPLIT_TOTAL{"Yhteens\x84", "Total"};

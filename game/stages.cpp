@@ -126,16 +126,12 @@ void Vorky::special_stage(int k) {
     pc_.console.CLRSCR();
     pc_.console.WRITELN(in(stage(k).title, language));
     pc_.console.WRITELN();
-    if (stage(k).countdown == Countdown::FixedPauses)
-        countdown(pc_.console, g_, FIXED_COUNTDOWN_PAUSE, language);
-    else
-        LAHTO();
+    if (stage(k).countdown == Countdown::FixedPauses) countdown(pc_.console, g_, FIXED_COUNTDOWN_PAUSE, language);
+    else LAHTO();
     draw_stage(k);
     if (k == 1) SUMMA = 0;
-    if (k == STAGES)
-        PELI5();
-    else
-        PELI(stage(k).erase);
+    if (k == STAGES) PELI5();
+    else PELI(stage(k).erase);
 }
 
 void Vorky::special_stages() {

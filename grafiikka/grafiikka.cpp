@@ -12,8 +12,14 @@ namespace {
 constexpr std::uint16_t equal_temperament(int s) {
     constexpr double SEMITONE = 1.0594630943592953;  // 2^(1/12)
     double hz = 440.0;
-    while (s >= 12) { hz *= 2.0; s -= 12; }
-    while (s < 0) { hz /= 2.0; s += 12; }
+    while (s >= 12) {
+        hz *= 2.0;
+        s -= 12;
+    }
+    while (s < 0) {
+        hz /= 2.0;
+        s += 12;
+    }
     for (; s > 0; --s) hz *= SEMITONE;
     return static_cast<std::uint16_t>(hz + 0.5);
 }
@@ -75,10 +81,8 @@ void Grafiikka::ETEEN(double d) {
     pc_.surface.MOVETO(to_pixel(_KONNAX), to_pixel(_KONNAY));
     _KONNAX = _KONNAX + std::cos(_KONNAK) * d;
     _KONNAY = _KONNAY - (std::sin(_KONNAK) * d) * _SIVUSUHDE;
-    if (_KYNAYLHAALLA)
-        pc_.surface.MOVETO(to_pixel(_KONNAX), to_pixel(_KONNAY));
-    else
-        pc_.surface.LINETO(to_pixel(_KONNAX), to_pixel(_KONNAY));
+    if (_KYNAYLHAALLA) pc_.surface.MOVETO(to_pixel(_KONNAX), to_pixel(_KONNAY));
+    else pc_.surface.LINETO(to_pixel(_KONNAX), to_pixel(_KONNAY));
 }
 
 void Grafiikka::OIKEALLE(double a) { _KONNAK = _KONNAK - _ASRAD * a; }

@@ -4,8 +4,7 @@
 
 namespace platform {
 
-Console::Console(Host& host, Surface& surface, Micros unit_us)
-    : host_(host), surface_(surface), unit_us_(unit_us) {}
+Console::Console(Host& host, Surface& surface, Micros unit_us) : host_(host), surface_(surface), unit_us_(unit_us) {}
 
 void Console::show(ShowReason reason) {
     Frame frame{&screen_, surface_.graphics_on() ? &surface_ : nullptr};

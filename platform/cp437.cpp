@@ -10,6 +10,7 @@ namespace {
 
 // What each byte shows on a PC screen. The control codes 0x01-0x1F and 0x7F
 // are the pictures the VGA character ROM draws for them.
+// clang-format off
 constexpr std::array<char32_t, 256> kToUnicode = {
     // 0x00
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -60,6 +61,7 @@ constexpr std::array<char32_t, 256> kToUnicode = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 using Pair = std::pair<char32_t, std::uint8_t>;
 
@@ -81,9 +83,7 @@ constexpr auto kFromUnicode = [] {
 }();
 
 static_assert(std::adjacent_find(kFromUnicode.begin(), kFromUnicode.end(),
-                                 [](const Pair& a, const Pair& b) {
-                                     return a.first == b.first;
-                                 }) == kFromUnicode.end(),
+                                 [](const Pair& a, const Pair& b) { return a.first == b.first; }) == kFromUnicode.end(),
               "each character has one byte");
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -95,9 +95,8 @@ constexpr bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 char32_t to_unicode(std::uint8_t byte) { return kToUnicode[byte]; }
 
 std::optional<std::uint8_t> from_unicode(char32_t c) {
-    const auto it = std::lower_bound(
-        kFromUnicode.begin(), kFromUnicode.end(), c,
-        [](const Pair& p, char32_t value) { return p.first < value; });
+    const auto it = std::lower_bound(kFromUnicode.begin(), kFromUnicode.end(), c,
+                                     [](const Pair& p, char32_t value) { return p.first < value; });
     if (it == kFromUnicode.end() || it->first != c) return std::nullopt;
     return it->second;
 }

@@ -16,16 +16,19 @@ namespace platform {
 
 // Every exit code the program has, each in one place.
 namespace exit_code {
-constexpr int QUIT = 0;               // the quit key, a closed window, SIGTERM, SIGHUP
-constexpr int GRAPHICS_FAILED = 1;    // graphics mode failed and a drawing followed
-constexpr int USAGE = 2;              // a bad command line, input file, folder, or no display
-constexpr int INPUT_EXHAUSTED = 3;    // the headless input ran out of keys
-constexpr int RECORDING_CUT = 4;      // a recording played in the window ends before the game does, or a replay stops at its bound
-constexpr int DIFFERS = 1;            // --verify: a kept run does not drive its entry
-constexpr int LIST_NOT_SAVED = 73;    // the game ended as the quit key ends it, but Lista.lst could not be saved (EX_CANTCREAT)
-constexpr int SOFTWARE = 70;          // a fault of the program's own (sysexits.h's EX_SOFTWARE)
-constexpr int TRANSCRIPT_LOST = 74;   // standard output (the headless transcript, --help, a link) could not be written (EX_IOERR)
-constexpr int BREAK = 255;            // Ctrl-Break
+constexpr int QUIT = 0;             // the quit key, a closed window, SIGTERM, SIGHUP
+constexpr int GRAPHICS_FAILED = 1;  // graphics mode failed and a drawing followed
+constexpr int USAGE = 2;            // a bad command line, input file, folder, or no display
+constexpr int INPUT_EXHAUSTED = 3;  // the headless input ran out of keys
+constexpr int RECORDING_CUT =
+    4;  // a recording played in the window ends before the game does, or a replay stops at its bound
+constexpr int DIFFERS = 1;  // --verify: a kept run does not drive its entry
+constexpr int LIST_NOT_SAVED =
+    73;                       // the game ended as the quit key ends it, but Lista.lst could not be saved (EX_CANTCREAT)
+constexpr int SOFTWARE = 70;  // a fault of the program's own (sysexits.h's EX_SOFTWARE)
+constexpr int TRANSCRIPT_LOST =
+    74;                     // standard output (the headless transcript, --help, a link) could not be written (EX_IOERR)
+constexpr int BREAK = 255;  // Ctrl-Break
 }  // namespace exit_code
 
 // What each code means, in the words of --help.

@@ -134,13 +134,11 @@ Replaced replace_in(const Folder& folder, const std::string& name, std::string_v
     int flushed = hook(Step::Renamed);
     if (flushed == 0 && rule(kind).flushed) flushed = folder.flush();
     if (flushed == 0) return {true, {}};
-    return {true, shown + " was written, but the folder '" + dir + "' could not be flushed (" +
-                      std::strerror(flushed) + "), so whether it survives a power cut is not known"};
+    return {true, shown + " was written, but the folder '" + dir + "' could not be flushed (" + std::strerror(flushed) +
+                      "), so whether it survives a power cut is not known"};
 }
 
-std::string seconds_text(std::chrono::milliseconds time) {
-    return thousandths(time.count());
-}
+std::string seconds_text(std::chrono::milliseconds time) { return thousandths(time.count()); }
 
 }  // namespace
 
@@ -186,9 +184,9 @@ Lock::Lock(const std::filesystem::path& folder, const std::string& name, std::ch
         if (!waiting || std::chrono::steady_clock::now() > give_up) {
             ::close(fd_);
             fd_ = -1;
-            problem_ = waiting ? "another program has held the lock '" + shown + "' for over " +
-                                     seconds_text(patience) + " s"
-                               : "cannot take the lock '" + shown + "': " + std::strerror(error);
+            problem_ =
+                waiting ? "another program has held the lock '" + shown + "' for over " + seconds_text(patience) + " s"
+                        : "cannot take the lock '" + shown + "': " + std::strerror(error);
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -203,8 +201,8 @@ int Lock::open_file(const std::filesystem::path& folder, const std::string& name
     const auto quiet = [](int error) { return error == EACCES || error == EPERM || error == EROFS || error == ENOENT; };
     if (name.empty()) {
         const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0 && !quiet(errno)) problem_ = "cannot open the folder '" + folder.string() + "' to lock it: " +
-                                                std::strerror(errno);
+        if (fd < 0 && !quiet(errno))
+            problem_ = "cannot open the folder '" + folder.string() + "' to lock it: " + std::strerror(errno);
         return fd;
     }
     const Folder dir(folder, true);
@@ -228,8 +226,8 @@ int Lock::open_file(const std::filesystem::path& folder, const std::string& name
             // A link in the lock's place is removed (the link, not what it
             // points to), the lock made anew, and that said.
             if (dir.remove(name)) {
-                problem_ = "the lock '" + shown +
-                           "' was a symbolic link; it was removed, and a lock file made in its place";
+                problem_ =
+                    "the lock '" + shown + "' was a symbolic link; it was removed, and a lock file made in its place";
                 continue;
             }
             problem_ = "the lock '" + shown + "' is a symbolic link that cannot be removed: " + std::strerror(errno);

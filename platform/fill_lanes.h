@@ -62,7 +62,8 @@ struct BaseLanes {
                 e = _mm_shufflehi_epi16(_mm_shufflelo_epi16(e, 0x00), 0x55);
                 const __m128i mask = _mm_cmpeq_epi8(_mm_and_si128(e, pick), pick);
                 auto* p = reinterpret_cast<__m128i*>(px + 16 * k);
-                _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(mask, v_[k]), _mm_andnot_si128(mask, _mm_loadu_si128(p))));
+                _mm_storeu_si128(p,
+                                 _mm_or_si128(_mm_and_si128(mask, v_[k]), _mm_andnot_si128(mask, _mm_loadu_si128(p))));
             }
         }
 

@@ -39,7 +39,8 @@ struct Avx2Lanes {
         [[gnu::always_inline]] void some(std::uint8_t* px, std::uint64_t bits) const {
             auto* p = reinterpret_cast<__m256i*>(px);
             _mm256_storeu_si256(p, _mm256_blendv_epi8(load(px), lo_, bytes_of(static_cast<std::uint32_t>(bits))));
-            _mm256_storeu_si256(p + 1, _mm256_blendv_epi8(load(px + 32), hi_, bytes_of(static_cast<std::uint32_t>(bits >> 32))));
+            _mm256_storeu_si256(
+                p + 1, _mm256_blendv_epi8(load(px + 32), hi_, bytes_of(static_cast<std::uint32_t>(bits >> 32))));
         }
 
     private:

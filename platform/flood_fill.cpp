@@ -88,8 +88,15 @@ void FloodFill::fill(std::uint8_t* pixels, int x, int y, std::uint8_t border,
         std::fill(marks_fill_.begin(), marks_fill_.end(), 0);
         fill_ = 1;
     }
-    const Job job{pixels, border, paint_.data(), marks_.data(),
-                  marks_fill_.data(), fill_, {spans_.data(), spans_.size()}, &FloodFill::grow, this};
+    const Job job{pixels,
+                  border,
+                  paint_.data(),
+                  marks_.data(),
+                  marks_fill_.data(),
+                  fill_,
+                  {spans_.data(), spans_.size()},
+                  &FloodFill::grow,
+                  this};
     walk_(job, x, y, marks);
 }
 

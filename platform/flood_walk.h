@@ -46,8 +46,8 @@ struct Job {
     std::uint8_t* pixels;
     std::uint8_t border;
     const std::uint8_t* paint;  // what row y paints, 64 pixels' worth from paint + 64 * (y & 7)
-    std::uint64_t* marks;             // WORDS a row
-    std::uint32_t* marks_fill;        // the fill each row's marks belong to
+    std::uint64_t* marks;       // WORDS a row
+    std::uint32_t* marks_fill;  // the fill each row's marks belong to
     std::uint32_t fill;
     SpanRoom room;
     SpanRoom (*grow)(void* owner);  // a stack twice as deep, the spans kept
@@ -92,7 +92,8 @@ private:
     };
 
     [[gnu::always_inline]] inline Row row_at(int y) const {
-        Row r{job_.pixels + static_cast<std::size_t>(y) * W, job_.marks + static_cast<std::size_t>(y) * WORDS, y, false};
+        Row r{job_.pixels + static_cast<std::size_t>(y) * W, job_.marks + static_cast<std::size_t>(y) * WORDS, y,
+              false};
         if (MARKS && job_.marks_fill[y] != job_.fill) {
             job_.marks_fill[y] = job_.fill;
             for (int w = 0; w < WORDS; ++w) r.marks[w] = 0;
@@ -215,7 +216,7 @@ private:
     // span ..x2, each but the last left on the stack; the last one's first
     // pixel is l and its last x2 on return.
     [[gnu::always_inline]] inline void paint_runs(Stack& stack, const Row& parent, const Row& row, int& l, int& x2,
-                                                   std::uint64_t m, int dy) const {
+                                                  std::uint64_t m, int dy) const {
         for (;;) {
             const int e = paint_run(row, l, m);
             if (e > x2 + 1 && any_open(parent, x2 + 1, e - 1)) push(stack, row.y, x2 + 1, e - 1, -dy);
@@ -243,10 +244,8 @@ void walk_avx512(const Job& job, int x, int y, bool marks);
 
 template <class Lanes>
 void walk_with(const Job& job, int x, int y, bool marks) {
-    if (marks)
-        Walk<Lanes, true>(job).run(x, y);
-    else
-        Walk<Lanes, false>(job).run(x, y);
+    if (marks) Walk<Lanes, true>(job).run(x, y);
+    else Walk<Lanes, false>(job).run(x, y);
 }
 
 }  // namespace platform::fill_walk

@@ -46,9 +46,7 @@ using Text = std::array<std::string_view, LANGUAGES>;
 template <std::size_t ROWS>
 using ScreenText = std::array<std::array<std::string_view, ROWS>, LANGUAGES>;
 
-constexpr std::string_view in(const Text& text, Language language) {
-    return text[static_cast<std::size_t>(language)];
-}
+constexpr std::string_view in(const Text& text, Language language) { return text[static_cast<std::size_t>(language)]; }
 template <std::size_t ROWS>
 constexpr const std::array<std::string_view, ROWS>& in(const ScreenText<ROWS>& screen, Language language) {
     return screen[static_cast<std::size_t>(language)];

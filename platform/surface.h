@@ -21,9 +21,11 @@ constexpr std::int16_t VGAHI = 2;
 
 // Fill patterns.
 enum FillPattern : std::uint16_t {
+    // clang-format off
     EMPTYFILL = 0, SOLIDFILL, LINEFILL, LTSLASHFILL, SLASHFILL, BKSLASHFILL,
     LTBKSLASHFILL, HATCHFILL, XHATCHFILL, INTERLEAVEFILL, WIDEDOTFILL,
     CLOSEDOTFILL, USERFILL
+    // clang-format on
 };
 
 // Line styles and thicknesses.
@@ -117,8 +119,7 @@ public:
     const std::array<std::uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT>& pixels() const { return pixels_; }
     // The colour each stored index shows, from the standard colours or a
     // set the player chose: index 0 shows the background index's colour.
-    std::array<std::uint32_t, 16> shown_palette(
-        const std::array<std::uint32_t, 16>& colours = STANDARD_PALETTE) const;
+    std::array<std::uint32_t, 16> shown_palette(const std::array<std::uint32_t, 16>& colours = STANDARD_PALETTE) const;
 
 private:
     void require_graphics() const;

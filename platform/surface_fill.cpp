@@ -71,7 +71,8 @@ void Surface::BAR(int x1, int y1, int x2, int y2) {
 void Surface::FLOODFILL(int x, int y, std::uint16_t border) {
     require_graphics();
     if (!on_surface(x, y)) return;
-    flood_.fill(pixels_.data(), x, y, colour_index(border), fill_pattern_bits(), static_cast<std::uint8_t>(fill_.COLOR));
+    flood_.fill(pixels_.data(), x, y, colour_index(border), fill_pattern_bits(),
+                static_cast<std::uint8_t>(fill_.COLOR));
 }
 
 }  // namespace platform

@@ -113,8 +113,8 @@ struct LineSteps {
         if (d > 0) {
             // k(i) = floor((2 i d + n) / 2n)
             if (k_lo > 0)
-                i_lo = std::max<std::int64_t>(
-                    i_lo, static_cast<std::int64_t>(ceil_div(Wide{2} * n * k_lo - n, Wide{2} * d)));
+                i_lo = std::max<std::int64_t>(i_lo,
+                                              static_cast<std::int64_t>(ceil_div(Wide{2} * n * k_lo - n, Wide{2} * d)));
             if (k_hi < d)
                 i_hi = std::min<std::int64_t>(
                     i_hi, static_cast<std::int64_t>(ceil_div(Wide{2} * n * k_hi + n, Wide{2} * d) - 1));
@@ -256,8 +256,7 @@ void Surface::write_circle(int x, int y, std::uint16_t r) {
     });
 }
 
-void Surface::draw_ellipse(int x, int y, int start_angle, int end_angle, std::uint16_t xr,
-                           std::uint16_t yr) {
+void Surface::draw_ellipse(int x, int y, int start_angle, int end_angle, std::uint16_t xr, std::uint16_t yr) {
     const std::int64_t cx = x;
     const std::int64_t cy = y;
     if (xr == yr && std::int64_t{end_angle} - start_angle >= 360 && line_.THICKNESS != THICKWIDTH &&
@@ -286,9 +285,8 @@ void Surface::draw_ellipse(int x, int y, int start_angle, int end_angle, std::ui
         ellipse_quadrant<std::int64_t>(xr, yr, put4);
     } else {
         // Large radii overflow 64-bit decision values.
-        ellipse_quadrant<Wide>(xr, yr, [&](Wide px, Wide py) {
-            put4(static_cast<std::int64_t>(px), static_cast<std::int64_t>(py));
-        });
+        ellipse_quadrant<Wide>(
+            xr, yr, [&](Wide px, Wide py) { put4(static_cast<std::int64_t>(px), static_cast<std::int64_t>(py)); });
     }
 }
 

@@ -48,8 +48,7 @@ std::uint64_t fnv1a(std::string_view bytes) {
 
 std::string file_name(std::string_view name, std::int16_t points, std::string_view recording) {
     return std::string(PREFIX) + std::to_string(points) + "_" + hex(shown_name(name)) + "_" +
-           platform::hex_digits(fnv1a(recording), 16) +
-           std::string(SUFFIX);
+           platform::hex_digits(fnv1a(recording), 16) + std::string(SUFFIX);
 }
 
 // What a file's name says of its run.

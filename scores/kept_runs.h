@@ -42,8 +42,7 @@ void keep_run(KeptRuns& runs, int I, std::string recording);
 // Writes the runs of the list's entries into the folder (each file whole:
 // a temporary file, then a rename) and removes the files of runs that no
 // entry has any more. Made when missing, and only when a run is to be kept.
-SaveResult save_kept_runs(const Lista& list, const KeptRuns& runs,
-                          const std::filesystem::path& list_file = LIST_FILE);
+SaveResult save_kept_runs(const Lista& list, const KeptRuns& runs, const std::filesystem::path& list_file = LIST_FILE);
 
 // The recording of entry N's run (1 to 10) for the list in the list's file,
 // as a program that only reads them finds it: what the ghost and the

@@ -59,8 +59,7 @@ void place_total(Lista& list, std::int16_t SUMMA, platform::Console& console, pl
     if (list.LISTA < LIST_SIZE) ++list.LISTA;
 }
 
-void TULOKSET(const Lista& list, platform::Console& console, grafiikka::Grafiikka& unit,
-              platform::Language language) {
+void TULOKSET(const Lista& list, platform::Console& console, grafiikka::Grafiikka& unit, platform::Language language) {
     console.CLRSCR();
     console.WRITELN(in(LIST_HEADING, language));
     console.WRITELN();

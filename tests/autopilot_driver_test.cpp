@@ -7,9 +7,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "autopilot/autopilot_host.h"
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
-#include "autopilot/autopilot_host.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
 
@@ -94,8 +94,8 @@ TEST(ClearanceMap, MeasuresTheWayToTheVergeAndFollowsThePicture) {
         double x, y;
         int clearance;
     };
-    for (const At& a : {At{300, 240, 0}, At{303, 240, 9}, At{290.4, 240, 30}, At{0, 240, 3}, At{-1, 240, 0},
-                        At{100, 240, 255}}) {
+    for (const At& a :
+         {At{300, 240, 0}, At{303, 240, 9}, At{290.4, 240, 30}, At{0, 240, 3}, At{-1, 240, 0}, At{100, 240, 255}}) {
         EXPECT_EQ(map.clearance({a.x, a.y}), a.clearance) << a.x << "," << a.y;
     }
     EXPECT_FALSE(map.update(s.pixels(), std::nullopt)) << "nothing new";
@@ -163,7 +163,7 @@ TEST(Driver, LearnsWhereTheCarIsAndWhichWayItPoints) {
 struct HandOverCase {
     const char* name;
     bool hand_over;
-    bool player;     // whether the player drove stage 1
+    bool player;      // whether the player drove stage 1
     int least, most;  // its points
 };
 

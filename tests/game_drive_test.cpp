@@ -70,7 +70,9 @@ struct Rig {
         g.GRAFIIKKATILAAN();
         v.draw_stage(k);
     }
-    std::uint8_t pixel(int x, int y) const { return pc.surface.pixels()[static_cast<std::size_t>(y * SCREEN_WIDTH + x)]; }
+    std::uint8_t pixel(int x, int y) const {
+        return pc.surface.pixels()[static_cast<std::size_t>(y * SCREEN_WIDTH + x)];
+    }
     std::string row(int r) const { return pc.console.screen().row_text(r); }
 
     std::ostringstream transcript;
@@ -174,19 +176,18 @@ TEST_P(Steering, ButtonsSteerAndOtherValuesOrNoMouseDriveOn) {
     EXPECT_EQ(r.v.Y, c.y_after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stage1, Steering,
-    testing::Values(
-        // Without a mouse nothing sets STATUS: it is 0 as the game starts,
-        // and whatever it held steers every frame.
-        SteerCase{"NoMouseFromTheStart", "mouse none", -1, STAGE1_STRAIGHT, 0, 0, 0},
-        SteerCase{"NoMouseKeepsBothButtons", "mouse none", 3, 13, 3, 0, 0},
-        SteerCase{"BothButtonsBoost", "mouse 3 17 23 x99", -1, 13, 3, 17, 23},
-        SteerCase{"MiddleButtonAlone", "mouse 4 5 6 x99", -1, STAGE1_STRAIGHT, 4, 5, 6},
-        SteerCase{"LeftAndMiddle", "mouse 5 5 6 x99", -1, STAGE1_STRAIGHT, 5, 5, 6},
-        // One circle to the left, above the start, then straight on.
-        SteerCase{"OneCircleLeft", "mouse 1 0 0 x18", -1, 18 + STAGE1_STRAIGHT, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stage1, Steering,
+                         testing::Values(
+                             // Without a mouse nothing sets STATUS: it is 0 as the game starts,
+                             // and whatever it held steers every frame.
+                             SteerCase{"NoMouseFromTheStart", "mouse none", -1, STAGE1_STRAIGHT, 0, 0, 0},
+                             SteerCase{"NoMouseKeepsBothButtons", "mouse none", 3, 13, 3, 0, 0},
+                             SteerCase{"BothButtonsBoost", "mouse 3 17 23 x99", -1, 13, 3, 17, 23},
+                             SteerCase{"MiddleButtonAlone", "mouse 4 5 6 x99", -1, STAGE1_STRAIGHT, 4, 5, 6},
+                             SteerCase{"LeftAndMiddle", "mouse 5 5 6 x99", -1, STAGE1_STRAIGHT, 5, 5, 6},
+                             // One circle to the left, above the start, then straight on.
+                             SteerCase{"OneCircleLeft", "mouse 1 0 0 x18", -1, 18 + STAGE1_STRAIGHT, 0, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------------ the count
 
@@ -214,15 +215,14 @@ TEST_P(Count, ShowsTheFramesInDecimalRedBelowFiveHundred) {
     EXPECT_EQ(shown_bar(r), count_bar(c.shown, c.colour));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, Count,
-    testing::Values(CountCase{"Shows499InRed", false, 499, "499", RED},
-                    CountCase{"Shows500InBlue", false, 500, "500", BLUE},
-                    CountCase{"ShowsZeroOnTheFirstFrame", false, 0, "0", RED},
-                    // The last stage shows the frame's own number, always in blue.
-                    CountCase{"LastStageShowsOneMoreInBlue", true, 41, "42", BLUE},
-                    CountCase{"LastStageFirstFrame", true, 0, "1", BLUE}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, Count,
+                         testing::Values(CountCase{"Shows499InRed", false, 499, "499", RED},
+                                         CountCase{"Shows500InBlue", false, 500, "500", BLUE},
+                                         CountCase{"ShowsZeroOnTheFirstFrame", false, 0, "0", RED},
+                                         // The last stage shows the frame's own number, always in blue.
+                                         CountCase{"LastStageShowsOneMoreInBlue", true, 41, "42", BLUE},
+                                         CountCase{"LastStageFirstFrame", true, 0, "1", BLUE}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // -------------------------------------------------------- the result screens
 
@@ -258,18 +258,17 @@ TEST_P(Result, ACarWhoseFirstStepEndsOnGreenScoresOne) {
     EXPECT_EQ(shown_bar(r), count_bar(c.last_shown, c.last_colour));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OnePoint, Result,
-    testing::Values(ResultCase{"Peli",
-                               false,
-                               {"Pisteesi: 1", "", "Hyv\x84! Melkein pohja-aika!",
-                                "Aikasi ei kuitenkaan riit\x84 jatkoon. Paina ESC.", ""},
-                               3,
-                               46,
-                               "0",
-                               RED},
-                    ResultCase{"LastStage", true, {"Pisteesi: 1", ""}, 1, 0, "1", BLUE}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(OnePoint, Result,
+                         testing::Values(ResultCase{"Peli",
+                                                    false,
+                                                    {"Pisteesi: 1", "", "Hyv\x84! Melkein pohja-aika!",
+                                                     "Aikasi ei kuitenkaan riit\x84 jatkoon. Paina ESC.", ""},
+                                                    3,
+                                                    46,
+                                                    "0",
+                                                    RED},
+                                         ResultCase{"LastStage", true, {"Pisteesi: 1", ""}, 1, 0, "1", BLUE}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Result, FiveHundredPointsPass) {
     // 27 circles and 14 frames, 11 of them boosted, to x = 450.

@@ -116,7 +116,8 @@ TEST(GhostPaths, EachStagesPathIsWhereTheCarWasAtEachFrameEndingOnTheVerge) {
         ASSERT_TRUE(path.has_value());
         EXPECT_EQ(path->points, played.stages[static_cast<std::size_t>(stage - 1)]);
         // A pause for each frame driven, and the end tone's.
-        EXPECT_EQ(path->points.size(), static_cast<std::size_t>(played.points[static_cast<std::size_t>(stage - 1)]) + 1);
+        EXPECT_EQ(path->points.size(),
+                  static_cast<std::size_t>(played.points[static_cast<std::size_t>(stage - 1)]) + 1);
         // The last is where the stage ended, on the verge.
         EXPECT_EQ(path->points.back(), played.end[static_cast<std::size_t>(stage - 1)]);
         EXPECT_TRUE(played.on_verge[static_cast<std::size_t>(stage - 1)]);
@@ -240,8 +241,9 @@ TEST_F(GhostRun, WithNoRunToRaceTheGameGoesOnAsUsual) {
     std::filesystem::remove("Lista.lst");
     const auto raced = run(example("five-stages.txt"), {"--ghost"});
     EXPECT_EQ(raced.code, 0);
-    EXPECT_EQ(raced.err,
-              "vorky: no kept run to race yet: the first game on the list keeps one (or race a recording, --ghost FILE)\n");
+    EXPECT_EQ(
+        raced.err,
+        "vorky: no kept run to race yet: the first game on the list keeps one (or race a recording, --ghost FILE)\n");
     EXPECT_EQ(raced.out, plain.out);
 }
 

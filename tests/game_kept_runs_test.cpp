@@ -68,7 +68,8 @@ TEST_F(KeptRuns, AnEntryWhosePointsWereEditedByHandDiffers) {
     RunResult played = run(game(1, "Olli"));
     EXPECT_EQ(played.code, 0) << played.err;
     // (Its 34 points go below the 99 and the 77 written by hand.)
-    EXPECT_EQ(read_file("Lista.lst"), "          Liisa48\r\n          Matti99\r\n      Uusi Nimi77\r\n           Olli34\r\n");
+    EXPECT_EQ(read_file("Lista.lst"),
+              "          Liisa48\r\n          Matti99\r\n      Uusi Nimi77\r\n           Olli34\r\n");
     EXPECT_EQ(run_args({"--verify"}).out,
               "1            Liisa  48  verified\n"
               "2            Matti  99  differs: the run drives 15\n"
@@ -92,8 +93,8 @@ TEST_F(KeptRuns, AnEntryPushedOffTheListLosesItsRun) {
 }
 
 TEST_F(KeptRuns, TheListsBytesAreTheSameWithAndWithoutTheRuns) {
-    const std::vector<std::string> games{game(5, "A"), game(40, "Bee"), game(1, "A"), game(40, "Bee"),
-                                         "keys u1\\eCtrl\\r\\el\n", game(10, "Öljy")};
+    const std::vector<std::string> games{game(5, "A"),    game(40, "Bee"),           game(1, "A"),
+                                         game(40, "Bee"), "keys u1\\eCtrl\\r\\el\n", game(10, "Öljy")};
     std::string with_runs;
     for (const auto& g : games) ASSERT_EQ(run(g).code, 0);
     with_runs = read_file("Lista.lst");
@@ -162,7 +163,8 @@ TEST_F(KeptRuns, ALinkCarriesTheWholeRunAndADamagedOneChangesNothing) {
 
     const std::string list = read_file("Lista.lst");
     const auto runs_before = run_files();
-    for (const std::string& bad : {fragment.substr(0, fragment.size() - 7), fragment + "*", fragment.substr(0, 9) + "AAAA" + fragment.substr(13)}) {
+    for (const std::string& bad : {fragment.substr(0, fragment.size() - 7), fragment + "*",
+                                   fragment.substr(0, 9) + "AAAA" + fragment.substr(13)}) {
         RunResult damaged = run_args({"--timedemo", bad});
         EXPECT_EQ(damaged.code, platform::exit_code::USAGE) << bad;
         EXPECT_TRUE(damaged.err.starts_with("vorky: cannot play the link: ")) << damaged.err;
@@ -233,7 +235,8 @@ TEST_F(KeptRuns, TheirOptionsRefuseWhatCannotGoWithThem) {
         {{"--watch", "0"}, "vorky: bad value '0' for --watch (a place on the list, 1-10)\n"},
         {{"--watch", "11"}, "vorky: bad value '11' for --watch (a place on the list, 1-10)\n"},
         {{"--verify", "--headless"}, "vorky: --verify replays by itself, with no other game\n"},
-        {{"--verify", "--watch", "1"}, "vorky: --verify, --watch, --share-link, --replay, --timedemo and --input go one at a time\n"},
+        {{"--verify", "--watch", "1"},
+         "vorky: --verify, --watch, --share-link, --replay, --timedemo and --input go one at a time\n"},
         {{"--watch", "1", "--record", "x.txt"}, "vorky: --watch plays the kept run as it was, saving nothing\n"},
         {{"--share-link", "missing.txt"}, "vorky: cannot read input file 'missing.txt'\n"},
     };

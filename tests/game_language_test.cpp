@@ -23,10 +23,10 @@
 namespace {
 
 using platform::Language;
+using vorky_test::every_text;
 using vorky_test::InTempDir;
 using vorky_test::RunResult;
 using vorky_test::TableText;
-using vorky_test::every_text;
 
 // Bytes that read as UTF-8 rather than code page 437: a lead byte followed
 // by a continuation byte, as an editor would have saved "é".
@@ -43,9 +43,8 @@ TEST(Texts, EveryTextOfEveryLanguageIsCodePage437AndFitsItsRow) {
     for (const TableText& entry : every_text()) {
         for (std::size_t l = 0; l < platform::LANGUAGES; ++l) {
             const std::string_view text = entry.text[l];
-            const std::string where = std::string(entry.what) + " in " +
-                                      std::string(platform::LANGUAGE_NAMES[l].name) + ": \"" +
-                                      platform::cp437::to_utf8(text) + "\"";
+            const std::string where = std::string(entry.what) + " in " + std::string(platform::LANGUAGE_NAMES[l].name) +
+                                      ": \"" + platform::cp437::to_utf8(text) + "\"";
             EXPECT_LE(text.size() + entry.room_after, static_cast<std::size_t>(platform::TEXT_COLUMNS)) << where;
             EXPECT_FALSE(looks_like_utf8(text)) << where;
             for (char c : text) {
@@ -69,7 +68,8 @@ TEST(Texts, NoColumnIsLeftEmptyWhereFinnishHasWords) {
 TEST(Texts, TheLanguagesAreNamedAsTheCommandLineAndThePageHaveThem) {
     EXPECT_EQ(platform::language_named("fi"), Language::Finnish);
     EXPECT_EQ(platform::language_named("en"), Language::English);
-    for (const char* bad : {"", "EN", "english", "sv", "en-GB"}) EXPECT_EQ(platform::language_named(bad), std::nullopt) << bad;
+    for (const char* bad : {"", "EN", "english", "sv", "en-GB"})
+        EXPECT_EQ(platform::language_named(bad), std::nullopt) << bad;
     for (const auto& entry : platform::LANGUAGE_NAMES) EXPECT_EQ(platform::language_code(entry.language), entry.code);
 }
 
@@ -193,41 +193,43 @@ TEST_P(EnglishScreens, SayWhatTheySayInFinnishWithTheSameKeys) {
 INSTANTIATE_TEST_SUITE_P(
     Table, EnglishScreens,
     testing::Values(
-        EnglishScreen{"Title", "keys l\n", "        *** Vorky v. 4.0a ***",
-                      {"        *** Vorky v. 4.0a ***",
-                       "        *********************",
-                       "",
-                       "",
-                       "Play with the mouse buttons. Press the right one and the \"car\" goes right,",
-                       "and the other way round. Press both at once for a burst of speed",
-                       "",
-                       "Your choice:",
-                       "",
-                       "   U  new game",
-                       "   T  the top ten",
-                       "   L  leave the game",
-                       "",
-                       "Made by the Vorky team. Free to copy and share.",
-                       "Get the latest Vorky updates from the internet:",
-                       "",
-                       "        http://vorky.example.org/",
-                       "        http://www.example.org/vorky/",
-                       ""}},
-        EnglishScreen{"ProcessorQuestion", "keys ux\n", "",
+        EnglishScreen{
+            "Title",
+            "keys l\n",
+            "        *** Vorky v. 4.0a ***",
+            {"        *** Vorky v. 4.0a ***", "        *********************", "", "",
+             "Play with the mouse buttons. Press the right one and the \"car\" goes right,",
+             "and the other way round. Press both at once for a burst of speed", "", "Your choice:", "",
+             "   U  new game", "   T  the top ten", "   L  leave the game", "",
+             "Made by the Vorky team. Free to copy and share.", "Get the latest Vorky updates from the internet:", "",
+             "        http://vorky.example.org/", "        http://www.example.org/vorky/", ""}},
+        EnglishScreen{"ProcessorQuestion",
+                      "keys ux\n",
+                      "",
                       {"", "", "How powerful is your processor?", "", "1) 386", "2) 486", "3) Pentium", "",
                        "Choose 1, 2 or 3!", ""}},
         // The countdown's screen as the failed graphics mode leaves it.
-        EnglishScreen{"StageTitleAndCountdown", "graphics fail\nkeys u1\n", "Special stage 1!",
+        EnglishScreen{"StageTitleAndCountdown",
+                      "graphics fail\nkeys u1\n",
+                      "Special stage 1!",
                       {"Special stage 1!", "", "3..2..1..GO!!BGI Error: Graphics not initialized (use InitGraph)", ""}},
-        EnglishScreen{"Passed", "@docs/examples/five-stages.txt", "Your points: 511",
+        EnglishScreen{"Passed",
+                      "@docs/examples/five-stages.txt",
+                      "Your points: 511",
                       {"Your points: 511", "", "Good! You're through! Press ESC."}},
-        EnglishScreen{"NotEnough", SHORT_GAME, "Your points: 25",
+        EnglishScreen{"NotEnough",
+                      SHORT_GAME,
+                      "Your points: 25",
                       {"Your points: 25", "", "Good! Almost a qualifying time!",
                        "Not quite enough to go on, though. Press ESC."}},
         EnglishScreen{"LastStage", "@docs/examples/five-stages.txt", "Your points: 48", {"Your points: 48", ""}},
-        EnglishScreen{"NamePrompt", "@docs/examples/five-stages.txt", "Congratulations! You drove into Vorky's top ten!",
+        EnglishScreen{"NamePrompt",
+                      "@docs/examples/five-stages.txt",
+                      "Congratulations! You drove into Vorky's top ten!",
                       {"Congratulations! You drove into Vorky's top ten!", "Enter your name... Kuski"}},
-        EnglishScreen{"List", "@docs/examples/five-stages.txt", "The Ten Best Drivers:",
+        EnglishScreen{"List",
+                      "@docs/examples/five-stages.txt",
+                      "The Ten Best Drivers:",
                       {"The Ten Best Drivers:", "", "1            Kuski  2073", "", "    Press Esc!", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 

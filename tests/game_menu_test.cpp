@@ -136,8 +136,7 @@ TEST_P(ProcessorQuestion, SetsThePausesOfTheCountdown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, ProcessorQuestion,
-                         testing::Values(ProcessorCase{"1", 300}, ProcessorCase{"2", 600},
-                                         ProcessorCase{"3", 1000}),
+                         testing::Values(ProcessorCase{"1", 300}, ProcessorCase{"2", 600}, ProcessorCase{"3", 1000}),
                          [](const auto& info) { return std::string("Key") + info.param.key; });
 
 struct CommandLineCase {
@@ -166,57 +165,62 @@ TEST_P(CommandLine, RejectsBadUseWithOneLineAndTheUsage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, CommandLine,
-    testing::Values(CommandLineCase{{"--fast"}, 2, "vorky: unknown option '--fast'\nusage: vorky"},
-                    CommandLineCase{{"--scale", "0"}, 2, "vorky: bad value '0' for --scale"},
-                    CommandLineCase{{"--scale=big"}, 2, "vorky: bad value 'big' for --scale"},
-                    CommandLineCase{{"--delay-unit", "-5"}, 2, "vorky: bad value '-5' for --delay-unit"},
-                    CommandLineCase{{"--scale"}, 2, "vorky: option --scale needs a value"},
-                    CommandLineCase{{"--text", "ega"}, 2, "vorky: bad value 'ega' for --text (vga or square)\n"},
-                    CommandLineCase{{"--text"}, 2, "vorky: option --text needs a value"},
-                    CommandLineCase{{"--palette=grey"}, 2, "vorky: bad value 'grey' for --palette"},
-                    CommandLineCase{{"--scaling", "round"}, 2,
-                                    "vorky: bad value 'round' for --scaling (sharp or integer)\n"},
-                    CommandLineCase{{"--steer-keys", "a,a"}, 2,
-                                    "vorky: bad value 'a,a' for --steer-keys (two keys, such as a,d: a letter, "},
-                    CommandLineCase{{"--steer-keys=q"}, 2, "vorky: bad value 'q' for --steer-keys"},
-                    CommandLineCase{{"--pad-buttons"}, 2, "vorky: option --pad-buttons needs a value\n"},
-                    CommandLineCase{{"--pad-buttons", "a,z"}, 2,
-                                    "vorky: bad value 'a,z' for --pad-buttons (two buttons, such as a,b: a, b, "},
-                    CommandLineCase{{"--look", "tv"}, 2, "vorky: bad value 'tv' for --look (plain or crt)\n"},
-                    CommandLineCase{{"--sticky-buttons=yes"}, 2, "vorky: option --sticky-buttons takes no value\n"},
-                    CommandLineCase{{"--\x1b]0;x\x07"}, 2, "vorky: unknown option '--\\x1b]0;x\\x07'\n"},
-                    CommandLineCase{{"--scale=\x1b[2J"}, 2, "vorky: bad value '\\x1b[2J' for --scale"},
-                    CommandLineCase{{"--headless", "--input", "bad.txt", "--record", "no/such\x1b/r.txt"}, 2,
-                                    "vorky: cannot write the recording 'no/such\\x1b/r.txt'\n"},
-                    CommandLineCase{{"--headless"}, 2, "vorky: --headless needs --input FILE"},
-                    CommandLineCase{{"--mute=yes"}, 2, "vorky: option --mute takes no value"},
-                    CommandLineCase{{"--autopilot", "--replay", "bad.txt"}, 2, "vorky: --autopilot drives by itself"},
-                    CommandLineCase{{"--headless", "--input", "missing.txt"}, 2,
-                                    "vorky: cannot read input file 'missing.txt'\n"},
-                    CommandLineCase{{"--headless", "--input", "."}, 2,
-                                    "vorky: cannot read input file '.': it is a directory, not a regular file\n"},
-                    CommandLineCase{{"--headless", "--input", "/dev/zero"}, 2,
-                                    "vorky: cannot read input file '/dev/zero': it is a device, not a regular file\n"},
-                    CommandLineCase{{"--headless", "--input", "sparse.txt"}, 2,
-                                    "vorky: cannot read input file 'sparse.txt': it is larger than 64 MiB\n"},
-                    CommandLineCase{{"--headless", "--input", "bad.txt"}, 2,
-                                    "vorky: bad.txt:3: 'mouse' needs buttons, x and y (or 'none')\n"},
-                    CommandLineCase{{"--headless", "--input", "no\x1b[2Jsuch"}, 2,
-                                    "vorky: cannot read input file 'no\\x1b[2Jsuch'\n"},
-                    CommandLineCase{{"--timedemo", "bad.txt"}, 2, "vorky: bad.txt:3: "},
-                    CommandLineCase{{"--share-link", "bad.txt"}, 2,
-                                    "vorky: cannot make a link of 'bad.txt': it is no recording (line 3: "},
-                    CommandLineCase{{"--share-link", "big.txt"}, 2,
-                                    "vorky: cannot make a link of 'big.txt': it is larger than 4 MiB, the most a link carries\n"},
-                    CommandLineCase{{"--replay", "bad.txt"}, 2, "vorky: bad.txt:3: "},
-                    CommandLineCase{{"--replay", "bad.txt", "--headless", "--input", "bad.txt"}, 2,
-                                    "vorky: --replay plays in the window;"},
-                    CommandLineCase{{"--timedemo", "bad.txt", "--headless", "--input", "bad.txt"}, 2,
-                                    "vorky: --timedemo runs headless"},
-                    CommandLineCase{{"--replay-saves"}, 2, "vorky: --replay-saves works only with"},
-                    CommandLineCase{{"--record", "."}, 2, "vorky: cannot write the recording '.'\n"},
-                    CommandLineCase{{"--timedemo", "bad.txt", "--record", "./bad.txt"}, 2,
-                                    "vorky: --record './bad.txt' would overwrite the file the game plays\n"}));
+    testing::Values(
+        CommandLineCase{{"--fast"}, 2, "vorky: unknown option '--fast'\nusage: vorky"},
+        CommandLineCase{{"--scale", "0"}, 2, "vorky: bad value '0' for --scale"},
+        CommandLineCase{{"--scale=big"}, 2, "vorky: bad value 'big' for --scale"},
+        CommandLineCase{{"--delay-unit", "-5"}, 2, "vorky: bad value '-5' for --delay-unit"},
+        CommandLineCase{{"--scale"}, 2, "vorky: option --scale needs a value"},
+        CommandLineCase{{"--text", "ega"}, 2, "vorky: bad value 'ega' for --text (vga or square)\n"},
+        CommandLineCase{{"--text"}, 2, "vorky: option --text needs a value"},
+        CommandLineCase{{"--palette=grey"}, 2, "vorky: bad value 'grey' for --palette"},
+        CommandLineCase{{"--scaling", "round"}, 2, "vorky: bad value 'round' for --scaling (sharp or integer)\n"},
+        CommandLineCase{
+            {"--steer-keys", "a,a"}, 2, "vorky: bad value 'a,a' for --steer-keys (two keys, such as a,d: a letter, "},
+        CommandLineCase{{"--steer-keys=q"}, 2, "vorky: bad value 'q' for --steer-keys"},
+        CommandLineCase{{"--pad-buttons"}, 2, "vorky: option --pad-buttons needs a value\n"},
+        CommandLineCase{
+            {"--pad-buttons", "a,z"}, 2, "vorky: bad value 'a,z' for --pad-buttons (two buttons, such as a,b: a, b, "},
+        CommandLineCase{{"--look", "tv"}, 2, "vorky: bad value 'tv' for --look (plain or crt)\n"},
+        CommandLineCase{{"--sticky-buttons=yes"}, 2, "vorky: option --sticky-buttons takes no value\n"},
+        CommandLineCase{{"--\x1b]0;x\x07"}, 2, "vorky: unknown option '--\\x1b]0;x\\x07'\n"},
+        CommandLineCase{{"--scale=\x1b[2J"}, 2, "vorky: bad value '\\x1b[2J' for --scale"},
+        CommandLineCase{{"--headless", "--input", "bad.txt", "--record", "no/such\x1b/r.txt"},
+                        2,
+                        "vorky: cannot write the recording 'no/such\\x1b/r.txt'\n"},
+        CommandLineCase{{"--headless"}, 2, "vorky: --headless needs --input FILE"},
+        CommandLineCase{{"--mute=yes"}, 2, "vorky: option --mute takes no value"},
+        CommandLineCase{{"--autopilot", "--replay", "bad.txt"}, 2, "vorky: --autopilot drives by itself"},
+        CommandLineCase{{"--headless", "--input", "missing.txt"}, 2, "vorky: cannot read input file 'missing.txt'\n"},
+        CommandLineCase{{"--headless", "--input", "."},
+                        2,
+                        "vorky: cannot read input file '.': it is a directory, not a regular file\n"},
+        CommandLineCase{{"--headless", "--input", "/dev/zero"},
+                        2,
+                        "vorky: cannot read input file '/dev/zero': it is a device, not a regular file\n"},
+        CommandLineCase{{"--headless", "--input", "sparse.txt"},
+                        2,
+                        "vorky: cannot read input file 'sparse.txt': it is larger than 64 MiB\n"},
+        CommandLineCase{
+            {"--headless", "--input", "bad.txt"}, 2, "vorky: bad.txt:3: 'mouse' needs buttons, x and y (or 'none')\n"},
+        CommandLineCase{
+            {"--headless", "--input", "no\x1b[2Jsuch"}, 2, "vorky: cannot read input file 'no\\x1b[2Jsuch'\n"},
+        CommandLineCase{{"--timedemo", "bad.txt"}, 2, "vorky: bad.txt:3: "},
+        CommandLineCase{
+            {"--share-link", "bad.txt"}, 2, "vorky: cannot make a link of 'bad.txt': it is no recording (line 3: "},
+        CommandLineCase{{"--share-link", "big.txt"},
+                        2,
+                        "vorky: cannot make a link of 'big.txt': it is larger than 4 MiB, the most a link carries\n"},
+        CommandLineCase{{"--replay", "bad.txt"}, 2, "vorky: bad.txt:3: "},
+        CommandLineCase{
+            {"--replay", "bad.txt", "--headless", "--input", "bad.txt"}, 2, "vorky: --replay plays in the window;"},
+        CommandLineCase{
+            {"--timedemo", "bad.txt", "--headless", "--input", "bad.txt"}, 2, "vorky: --timedemo runs headless"},
+        CommandLineCase{{"--replay-saves"}, 2, "vorky: --replay-saves works only with"},
+        CommandLineCase{{"--record", "."}, 2, "vorky: cannot write the recording '.'\n"},
+        CommandLineCase{{"--timedemo", "bad.txt", "--record", "./bad.txt"},
+                        2,
+                        "vorky: --record './bad.txt' would overwrite the file the game plays\n"}));
 
 // An input file made to attack the terminal it is reported on.
 TEST_F(Menu, ABadInputFileIsQuotedSafelyInOneLine) {
@@ -233,10 +237,8 @@ class NoDisplay : public InTempDir, public testing::WithParamInterface<const cha
 TEST_P(NoDisplay, TheWindowSaysSoAndPointsToHeadless) {
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    if (*GetParam() != '\0')
-        ::setenv("SDL_VIDEODRIVER", GetParam(), 1);
-    else
-        ::unsetenv("SDL_VIDEODRIVER");
+    if (*GetParam() != '\0') ::setenv("SDL_VIDEODRIVER", GetParam(), 1);
+    else ::unsetenv("SDL_VIDEODRIVER");
     RunResult r = run_args({});
     EXPECT_EQ(r.code, 2);
 #ifdef VORKY_HAVE_SDL

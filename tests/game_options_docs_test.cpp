@@ -80,7 +80,8 @@ TEST(OptionsDocs, TheManualPageAndTheGuideNameEveryExitCode) {
 // replay's "Space", "Home", "Page Up" and "Page Down";
 // "Ctrl+F11/F12" names Ctrl+F11 and Ctrl+F12.
 std::set<std::string> keys_named(const std::string& text) {
-    static const std::regex key(R"(\b((?:(?:Ctrl|Alt|Shift)\+)*)(F[0-9]{1,2}|Enter|Esc|Pause|Space|Home|Page Up|Page Down)((?:/F[0-9]{1,2})*)\b)");
+    static const std::regex key(
+        R"(\b((?:(?:Ctrl|Alt|Shift)\+)*)(F[0-9]{1,2}|Enter|Esc|Pause|Space|Home|Page Up|Page Down)((?:/F[0-9]{1,2})*)\b)");
     static const std::regex more(R"(/(F[0-9]{1,2}))");
     std::set<std::string> keys;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), key); it != std::sregex_iterator(); ++it) {

@@ -41,7 +41,8 @@ void append_utf8(std::string& out, unsigned code) {
 std::size_t unescape(std::string_view source, std::size_t at, std::string& out) {
     const auto hex = [&](std::size_t from, std::size_t most) {
         std::size_t end = from;
-        while (end < source.size() && end - from < most && std::isxdigit(static_cast<unsigned char>(source[end]))) ++end;
+        while (end < source.size() && end - from < most && std::isxdigit(static_cast<unsigned char>(source[end])))
+            ++end;
         return end;
     };
     const char c = source[at];
@@ -56,7 +57,8 @@ std::size_t unescape(std::string_view source, std::size_t at, std::string& out) 
     if (c >= '0' && c <= '7') {
         std::size_t end = at;
         unsigned code = 0;
-        while (end < source.size() && end - at < 3 && source[end] >= '0' && source[end] <= '7') code = code * 8 + (source[end++] - '0');
+        while (end < source.size() && end - at < 3 && source[end] >= '0' && source[end] <= '7')
+            code = code * 8 + (source[end++] - '0');
         out += static_cast<char>(code);
         return end;
     }

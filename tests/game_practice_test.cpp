@@ -27,8 +27,9 @@ using vorky_test::example;
 // Stage 1 of the example, 27 circles and then east: 511 points. Thirty
 // circles make 565.
 const std::string KUSKI = example("five-stages.txt");  // 511 504 507 503 48, 2073
-const std::string TOINEN = "keys u1\nmouse 1 0 0 x540\nmouse 0 0 0 x25\nkeys \\e\nmouse 2 0 0 x10\nkeys \\e\n"
-                           "keys Toinen\\r\\el\n";  // 565 10, 575
+const std::string TOINEN =
+    "keys u1\nmouse 1 0 0 x540\nmouse 0 0 0 x25\nkeys \\e\nmouse 2 0 0 x10\nkeys \\e\n"
+    "keys Toinen\\r\\el\n";  // 565 10, 575
 
 // Stage 3 of the example drives 26 circles and east, 507 points; two more
 // circles make 543.
@@ -62,8 +63,8 @@ protected:
 };
 
 TEST_F(Practice, DrivesTheStageAloneAsInAGameAndAsksAgain) {
-    const vorky_test::RunResult r = run("keys 2\n" + stage3(28) + "keys u\n" + stage3(1) + "keys xl\n",
-                                        {"--practice", "3", "--lang", "en"});
+    const vorky_test::RunResult r =
+        run("keys 2\n" + stage3(28) + "keys u\n" + stage3(1) + "keys xl\n", {"--practice", "3", "--lang", "en"});
     ASSERT_EQ(r.code, 0) << r.err;
     // The processor question, then the stage's title and countdown, its
     // result, and the question; twice; nothing of the title menu or the list.
@@ -73,7 +74,8 @@ TEST_F(Practice, DrivesTheStageAloneAsInAGameAndAsksAgain) {
     EXPECT_EQ(screens[1][0], "Special stage 3!");
     EXPECT_EQ(screens[2][0], "Your points: 543");
     EXPECT_EQ(screens[2][2], "Good! You're through! Press ESC.");
-    EXPECT_EQ(screens[3], (std::vector<std::string>{"", "", "Drive it again?", "", "   U  once more", "   L  leave", ""}));
+    EXPECT_EQ(screens[3],
+              (std::vector<std::string>{"", "", "Drive it again?", "", "   U  once more", "   L  leave", ""}));
     EXPECT_EQ(screens[5][0], "Your points: 57");
     EXPECT_EQ(screens[5][2], "Good! Almost a qualifying time!");
     // An X is no answer: the question again, then L.
@@ -105,7 +107,8 @@ TEST_F(Practice, LeavesTheListAndItsRunsAsTheyWereAndKeepsItsBest) {
     // closed in the middle of a stage, too, leaves the list alone.
     ASSERT_EQ(run(stage3(27) + "keys l\n", {"--practice", "3", "--processor", "2"}).code, 0);
     EXPECT_EQ(read_file(best.string()), kept);
-    ASSERT_EQ(run(stage3(30) + "keys u\nmouse 2 0 0 x5\nmouse close\n", {"--practice", "3", "--processor", "2"}).code, 0);
+    ASSERT_EQ(run(stage3(30) + "keys u\nmouse 2 0 0 x5\nmouse close\n", {"--practice", "3", "--processor", "2"}).code,
+              0);
     EXPECT_NE(read_file(best.string()), kept);
     EXPECT_EQ(list_and_runs(), before);
 
@@ -166,17 +169,37 @@ TEST(Splits, ThePointsBesideTheBestsAndTheDifference) {
         platform::Language language;
         std::vector<std::string> lines;
     } cases[] = {
-        {1, 511, 511, platform::Language::English, {"Stage 1    511  best   565    -54", "Total      511  best   511     \xF1" "0"}},
-        {2, 600, 1111, platform::Language::English, {"Stage 2    600  best   504    +96", "Total     1111  best  1015    +96"}},
+        {1,
+         511,
+         511,
+         platform::Language::English,
+         {"Stage 1    511  best   565    -54",
+          "Total      511  best   511     \xF1"
+          "0"}},
+        {2,
+         600,
+         1111,
+         platform::Language::English,
+         {"Stage 2    600  best   504    +96", "Total     1111  best  1015    +96"}},
         // No best yet: the points alone.
         {3, 507, 1618, platform::Language::English, {"Stage 3    507  best     -", "Total     1618  best     -"}},
         // Practice: no total.
-        {5, 48, std::nullopt, platform::Language::English, {"Stage 5     48  best    48     \xF1" "0"}},
+        {5,
+         48,
+         std::nullopt,
+         platform::Language::English,
+         {"Stage 5     48  best    48     \xF1"
+          "0"}},
         {4, 32767, std::nullopt, platform::Language::English, {"Stage 4  32767  best   503 +32264"}},
-        {1, 0, 0, platform::Language::Finnish, {"Erikoiskoe 1      0  paras   565   -565", "Yhteens\x84          0  paras   511   -511"}},
+        {1,
+         0,
+         0,
+         platform::Language::Finnish,
+         {"Erikoiskoe 1      0  paras   565   -565", "Yhteens\x84          0  paras   511   -511"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(app::split_lines(c.stage, c.points, c.total, bests, c.language), c.lines) << c.stage << " " << c.points;
+        EXPECT_EQ(app::split_lines(c.stage, c.points, c.total, bests, c.language), c.lines)
+            << c.stage << " " << c.points;
     EXPECT_TRUE(app::split_lines(0, 10, 10, bests, platform::Language::English).empty());
 }
 
@@ -191,10 +214,11 @@ TEST_F(GameSplits, EachResultTellsTheHostItsSplitsAndAReplayNone) {
     platform::headless::HeadlessHost host(platform::headless::parse_script(TOINEN), out);
     ASSERT_EQ(app::play_wrapped(host, options, nullptr, err), 0) << err.str();
     ASSERT_EQ(host.splits().size(), 2u);
-    EXPECT_EQ(host.splits()[0], (std::vector<std::string>{"Stage 1    565  best   565     \xF1" "0",
+    EXPECT_EQ(host.splits()[0], (std::vector<std::string>{"Stage 1    565  best   565     \xF1"
+                                                          "0",
                                                           "Total      565  best   511    +54"}));
-    EXPECT_EQ(host.splits()[1], (std::vector<std::string>{"Stage 2     10  best   504   -494",
-                                                          "Total      575  best  1015   -440"}));
+    EXPECT_EQ(host.splits()[1],
+              (std::vector<std::string>{"Stage 2     10  best   504   -494", "Total      575  best  1015   -440"}));
     // Nothing of it is in the transcript, which is the game's.
     EXPECT_EQ(out.str().find("best"), std::string::npos);
 

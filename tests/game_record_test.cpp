@@ -101,15 +101,15 @@ TEST_F(Replay, AWindowClosedDuringAStageEndsItAtThatFrame) {
     // The close came in the pause of the hundredth frame.
     RunResult fast = run_args({"--timedemo", "game.rec"});
     EXPECT_TRUE(fast.err.starts_with("100 frames, ")) << fast.err;
-    EXPECT_NE(read_file("game.rec").find("mouse 1 0 0 x99\nmouse close\n"), std::string::npos)
-        << read_file("game.rec");
+    EXPECT_NE(read_file("game.rec").find("mouse 1 0 0 x99\nmouse close\n"), std::string::npos) << read_file("game.rec");
 }
 
 TEST_F(Replay, ARecordingThatCannotBeWrittenSaysSoAndTheGameEndsAsUsual) {
     RunResult r = run("keys l\n", {"--record", "/dev/full"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.err, "vorky: the recording '/dev/full' could not be written in full: No space left on device; it "
-                     "holds the game up to there, and the game went on\n");
+    EXPECT_EQ(r.err,
+              "vorky: the recording '/dev/full' could not be written in full: No space left on device; it "
+              "holds the game up to there, and the game went on\n");
     EXPECT_TRUE(exists("Lista.lst"));
 }
 
@@ -118,8 +118,8 @@ TEST_F(Replay, TheTranscriptShowsEveryStagesTitleAndCountdown) {
     for (int k = 1; k <= 5; ++k) {
         auto screens = r.screens_headed("Erikoiskoe " + std::to_string(k) + "!");
         ASSERT_EQ(screens.size(), 1u) << "stage " << k;
-        EXPECT_EQ(screens[0], (std::vector<std::string>{"Erikoiskoe " + std::to_string(k) + "!", "",
-                                                        "3..2..1..AJA!!"}));
+        EXPECT_EQ(screens[0],
+                  (std::vector<std::string>{"Erikoiskoe " + std::to_string(k) + "!", "", "3..2..1..AJA!!"}));
     }
 }
 
@@ -252,19 +252,30 @@ TEST_P(RecordRefusal, SaysSoInOneLineAndTouchesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RecordRefusal,
-    testing::Values(
-        Refusal{"TheList", {"--headless", "--input", "game.txt", "--record", "Lista.lst"}, nullptr,
-                "vorky: --record 'Lista.lst' would overwrite the list file\n"},
-        Refusal{"ALinkToTheList", {"--headless", "--input", "game.txt", "--record", "link.rec"}, nullptr,
-                "vorky: --record 'link.rec' would overwrite the list file\n"},
-        Refusal{"TheListInDir", {"--headless", "--input", "game.txt", "--dir", "d", "--record", "./d/../d/Lista.lst"},
-                nullptr, "vorky: --record './d/../d/Lista.lst' would overwrite the list file\n"},
-        Refusal{"AKeptRun", {"--headless", "--input", "game.txt", "--record", "Lista.runs/run_1_41_0.txt"}, nullptr,
-                "vorky: --record 'Lista.runs/run_1_41_0.txt' would overwrite the kept runs\n"},
-        Refusal{"APracticeBest", {"--headless", "--input", "game.txt", "--record", "Lista.practice/stage-1.txt"}, nullptr,
-                "vorky: --record 'Lista.practice/stage-1.txt' would overwrite the practice's bests\n"},
-        Refusal{"StandardInput", {"--headless", "--input", "-", "--record", "game.txt"}, "game.txt",
-                "vorky: --record 'game.txt' would overwrite the file standard input reads\n"}),
+    testing::Values(Refusal{"TheList",
+                            {"--headless", "--input", "game.txt", "--record", "Lista.lst"},
+                            nullptr,
+                            "vorky: --record 'Lista.lst' would overwrite the list file\n"},
+                    Refusal{"ALinkToTheList",
+                            {"--headless", "--input", "game.txt", "--record", "link.rec"},
+                            nullptr,
+                            "vorky: --record 'link.rec' would overwrite the list file\n"},
+                    Refusal{"TheListInDir",
+                            {"--headless", "--input", "game.txt", "--dir", "d", "--record", "./d/../d/Lista.lst"},
+                            nullptr,
+                            "vorky: --record './d/../d/Lista.lst' would overwrite the list file\n"},
+                    Refusal{"AKeptRun",
+                            {"--headless", "--input", "game.txt", "--record", "Lista.runs/run_1_41_0.txt"},
+                            nullptr,
+                            "vorky: --record 'Lista.runs/run_1_41_0.txt' would overwrite the kept runs\n"},
+                    Refusal{"APracticeBest",
+                            {"--headless", "--input", "game.txt", "--record", "Lista.practice/stage-1.txt"},
+                            nullptr,
+                            "vorky: --record 'Lista.practice/stage-1.txt' would overwrite the practice's bests\n"},
+                    Refusal{"StandardInput",
+                            {"--headless", "--input", "-", "--record", "game.txt"},
+                            "game.txt",
+                            "vorky: --record 'game.txt' would overwrite the file standard input reads\n"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Replay, ARecordingNamedAsTheListOfAnotherFolderIsAllowed) {
@@ -287,6 +298,6 @@ TEST_P(RecordingEnd, HoldsOneFinalScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, RecordingEnd,
-                         testing::Values("keys l\n", "keys t\nbreak\n", "keys u1\nmouse 1 0 0 x20\nmouse break\nkeys \\e\n",
-                                         "close\n", "keys t\n"),
+                         testing::Values("keys l\n", "keys t\nbreak\n",
+                                         "keys u1\nmouse 1 0 0 x20\nmouse break\nkeys \\e\n", "close\n", "keys t\n"),
                          [](const auto& info) { return std::to_string(info.index); });

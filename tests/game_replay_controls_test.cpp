@@ -186,9 +186,21 @@ TEST(ReplayControls, EveryControlLeavesTheGameAsTheReplayNobodyTouched) {
     EXPECT_EQ(watched, untouched);
     EXPECT_EQ(watched.recorded, untouched.recorded);
     // Each control did what it says.
-    const std::vector<std::string> expected_notes{
-        "speed 2x", "speed 4x", "stage 2", "frame", "frame", "frame", "stage 4", "stage 4", "speed 2x", "from the beginning", "stage 2", "speed 4x", "speed 8x",
-        "speed as fast as it draws", "speed as fast as it draws (the fastest)"};
+    const std::vector<std::string> expected_notes{"speed 2x",
+                                                  "speed 4x",
+                                                  "stage 2",
+                                                  "frame",
+                                                  "frame",
+                                                  "frame",
+                                                  "stage 4",
+                                                  "stage 4",
+                                                  "speed 2x",
+                                                  "from the beginning",
+                                                  "stage 2",
+                                                  "speed 4x",
+                                                  "speed 8x",
+                                                  "speed as fast as it draws",
+                                                  "speed as fast as it draws (the fastest)"};
     ASSERT_EQ(window.notes.size(), expected_notes.size()) << testing::PrintToString(window.notes);
     for (std::size_t i = 0; i < expected_notes.size(); ++i)
         EXPECT_TRUE(window.notes[i].starts_with(expected_notes[i])) << i << ": " << window.notes[i];

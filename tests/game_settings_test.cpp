@@ -40,35 +40,55 @@ std::string read_file(const fs::path& file) {
 
 struct Case {
     const char* name;
-    std::string file;                 // the settings file's text
-    std::vector<std::string> args;    // the command line
+    std::string file;               // the settings file's text
+    std::vector<std::string> args;  // the command line
     std::function<bool(const Options&)> holds;
-    std::string err;                  // what is said on stderr, with FILE for the file's name
+    std::string err;  // what is said on stderr, with FILE for the file's name
 };
 
 TEST(Settings, TheFileSetsWhatTheCommandLineWouldAndTheCommandLineWins) {
     const Case cases[] = {
-        {"every setting", "scale = 3\nfullscreen = yes\nmute = on\ndelay-unit = 200\ntext = square\n"
-                          "palette = tritanopia\nsteer-keys = true\nlook = crt\npad-buttons = a, b\n"
-                          "sticky-buttons = yes\n", {},
+        {"every setting",
+         "scale = 3\nfullscreen = yes\nmute = on\ndelay-unit = 200\ntext = square\n"
+         "palette = tritanopia\nsteer-keys = true\nlook = crt\npad-buttons = a, b\n"
+         "sticky-buttons = yes\n",
+         {},
          [](const Options& o) {
              return o.scale == 3 && o.fullscreen && o.mute && o.delay_unit_us == 200 &&
                     o.text == platform::TextLook::Square && o.palette == platform::Palette::Tritanopia &&
                     o.controls.steer_keys && o.controls.keys == platform::DEFAULT_STEER_KEYS &&
                     o.look == platform::Look::Crt && o.controls.pad == *platform::pad_buttons_named("a,b") &&
                     o.controls.sticky;
-         }, ""},
-        {"comments, blanks, spaces and CR LF", "# my settings\r\n\r\n   scale=2   \r\n\tmute\t=\tno\r\n", {},
-         [](const Options& o) { return o.scale == 2 && !o.mute; }, ""},
-        {"the last line of a key counts", "scale = 2\nscale = 5\n", {}, [](const Options& o) { return o.scale == 5; },
+         },
          ""},
-        {"the command line wins", "scale = 3\ntext = square\n", {"--scale", "2"},
-         [](const Options& o) { return o.scale == 2 && o.text == platform::TextLook::Square; }, ""},
-        {"an unknown key, and the rest still counts", "mute = yes\nloudness = 11\nscale = 4\n", {},
-         [](const Options& o) { return o.mute && o.scale == 4; }, "vorky: FILE:2: unknown setting 'loudness'\n"},
-        {"an option that is no setting", "headless = yes\n", {}, [](const Options& o) { return !o.headless; },
+        {"comments, blanks, spaces and CR LF",
+         "# my settings\r\n\r\n   scale=2   \r\n\tmute\t=\tno\r\n",
+         {},
+         [](const Options& o) { return o.scale == 2 && !o.mute; },
+         ""},
+        {"the last line of a key counts",
+         "scale = 2\nscale = 5\n",
+         {},
+         [](const Options& o) { return o.scale == 5; },
+         ""},
+        {"the command line wins",
+         "scale = 3\ntext = square\n",
+         {"--scale", "2"},
+         [](const Options& o) { return o.scale == 2 && o.text == platform::TextLook::Square; },
+         ""},
+        {"an unknown key, and the rest still counts",
+         "mute = yes\nloudness = 11\nscale = 4\n",
+         {},
+         [](const Options& o) { return o.mute && o.scale == 4; },
+         "vorky: FILE:2: unknown setting 'loudness'\n"},
+        {"an option that is no setting",
+         "headless = yes\n",
+         {},
+         [](const Options& o) { return !o.headless; },
          "vorky: FILE:1: unknown setting 'headless'\n"},
-        {"a bad value keeps the option's default", "scale = 40\npalette = sepia\nmute = maybe\ntext = square\n", {},
+        {"a bad value keeps the option's default",
+         "scale = 40\npalette = sepia\nmute = maybe\ntext = square\n",
+         {},
          [](const Options& o) {
              return o.scale == 0 && o.palette == platform::Palette::Standard && !o.mute &&
                     o.text == platform::TextLook::Square;
@@ -76,7 +96,9 @@ TEST(Settings, TheFileSetsWhatTheCommandLineWouldAndTheCommandLineWins) {
          "vorky: FILE:1: bad value '40' for --scale (a whole number 1-16)\n"
          "vorky: FILE:2: bad value 'sepia' for --palette (standard, deuteranopia, protanopia or tritanopia)\n"
          "vorky: FILE:3: bad value 'maybe' for mute (yes or no)\n"},
-        {"controls: bad names keep the defaults", "steer-keys = a,a\npad-buttons = lb\nsteer-keys = w,s\n", {},
+        {"controls: bad names keep the defaults",
+         "steer-keys = a,a\npad-buttons = lb\nsteer-keys = w,s\n",
+         {},
          [](const Options& o) {
              return o.controls.steer_keys && o.controls.keys == *platform::steer_keys_named("w,s") &&
                     o.controls.pad == platform::DEFAULT_PAD_BUTTONS;
@@ -85,17 +107,29 @@ TEST(Settings, TheFileSetsWhatTheCommandLineWouldAndTheCommandLineWins) {
          "right, up, down, space, enter, tab, backspace, insert, delete, home, end, pageup or pagedown)\n"
          "vorky: FILE:2: bad value 'lb' for --pad-buttons (two buttons, such as a,b: a, b, x, y, lb, rb, lt, rt, "
          "back, start, ls, rs, up, down, left or right)\n"},
-        {"the command line's steering keys over the file's", "steer-keys = a,d\nsticky-buttons = no\n",
+        {"the command line's steering keys over the file's",
+         "steer-keys = a,d\nsticky-buttons = no\n",
          {"--steer-keys"},
          [](const Options& o) {
              return o.controls.steer_keys && o.controls.keys == platform::DEFAULT_STEER_KEYS && !o.controls.sticky;
-         }, ""},
+         },
+         ""},
         {"steer-keys = no", "steer-keys = no\n", {}, [](const Options& o) { return !o.controls.steer_keys; }, ""},
-        {"a line with no '='", "fullscreen\nmute = 1\n", {}, [](const Options& o) { return o.mute && !o.fullscreen; },
+        {"a line with no '='",
+         "fullscreen\nmute = 1\n",
+         {},
+         [](const Options& o) { return o.mute && !o.fullscreen; },
          "vorky: FILE:1: not a 'key = value' line: 'fullscreen'\n"},
-        {"--no-config", "scale = 3\nloudness = 11\n", {"--no-config"}, [](const Options& o) { return o.scale == 0; }, ""},
-        {"headless runs read none", "delay-unit = 5\n", {"--headless", "--input", "in.txt"},
-         [](const Options& o) { return o.delay_unit_us == 1000; }, ""},
+        {"--no-config",
+         "scale = 3\nloudness = 11\n",
+         {"--no-config"},
+         [](const Options& o) { return o.scale == 0; },
+         ""},
+        {"headless runs read none",
+         "delay-unit = 5\n",
+         {"--headless", "--input", "in.txt"},
+         [](const Options& o) { return o.delay_unit_us == 1000; },
+         ""},
         {"no file", "", {}, [](const Options& o) { return o.scale == 0 && !o.mute; }, ""},
     };
     for (const Case& c : cases) {
@@ -122,7 +156,8 @@ TEST(Settings, AFileThatCannotBeReadIsToldOnceAndTheGameStartsWithout) {
     auto parsed = app::options_with_settings(args, file, err);
     ASSERT_TRUE(std::holds_alternative<Options>(parsed));
     EXPECT_TRUE(std::get<Options>(parsed).mute);
-    EXPECT_EQ(err.str(), "vorky: cannot read the settings " + file.string() + ": it is a directory, not a regular file; going on without them\n");
+    EXPECT_EQ(err.str(), "vorky: cannot read the settings " + file.string() +
+                             ": it is a directory, not a regular file; going on without them\n");
     // Nor is it written over.
     const std::pair<std::string, std::string> full{"fullscreen", "yes"};
     EXPECT_NE(app::write_settings(file, {&full, 1}), "");
@@ -139,7 +174,8 @@ TEST(Settings, TheWriteBackChangesOnlyItsOwnLinesAndKeepsTheRest) {
         {"lines changed in place, comments and others kept",
          "# Vorky as I like it\nscale = 2   \n\n# colours\npalette = protanopia\nfullscreen=no\nloudness = 11\n",
          "# Vorky as I like it\nscale = 3\n\n# colours\npalette = protanopia\nfullscreen = yes\nloudness = 11\n"},
-        {"the last of two lines", "scale = 2\n# scale = 9\nscale = 4\n", "scale = 2\n# scale = 9\nscale = 3\nfullscreen = yes\n"},
+        {"the last of two lines", "scale = 2\n# scale = 9\nscale = 4\n",
+         "scale = 2\n# scale = 9\nscale = 3\nfullscreen = yes\n"},
         {"CR LF kept, no last line end", "mute = yes\r\nscale = 2\r\nsteer-keys = yes",
          "mute = yes\r\nscale = 3\r\nsteer-keys = yes\nfullscreen = yes\n"},
     };
@@ -211,11 +247,12 @@ TEST(Settings, TheWriteBackLeavesAloneWhatIsNoSettingsFile) {
         c.make(file);
         struct stat before {};
         ASSERT_EQ(::stat(file.c_str(), &before), 0);
-        EXPECT_EQ(in_child_within(3, [&] {
-                      const std::string problem = app::write_settings(file, {&full, 1});
-                      if (problem.empty() || problem.find('\n') != std::string::npos) return 1;
-                      return problem.find(file.string()) == std::string::npos ? 2 : 0;
-                  }),
+        EXPECT_EQ(in_child_within(3,
+                                  [&] {
+                                      const std::string problem = app::write_settings(file, {&full, 1});
+                                      if (problem.empty() || problem.find('\n') != std::string::npos) return 1;
+                                      return problem.find(file.string()) == std::string::npos ? 2 : 0;
+                                  }),
                   0);
         struct stat after {};
         ASSERT_EQ(::stat(file.c_str(), &after), 0);
@@ -247,7 +284,8 @@ TEST(Settings, WriteBacksAtOnceKeepEachOthersChanges) {
     const std::string text = read_file(file);
     EXPECT_EQ(text.rfind("# mine\n", 0), 0u) << text;
     for (int i = 0; i < WRITERS; ++i)
-        EXPECT_NE(text.find("key" + std::to_string(i) + " = 3\n"), std::string::npos) << "key" << i << " lost:\n" << text;
+        EXPECT_NE(text.find("key" + std::to_string(i) + " = 3\n"), std::string::npos) << "key" << i << " lost:\n"
+                                                                                      << text;
 }
 
 TEST(Settings, TheFileIsInTheConfigFolderOfTheDesktop) {
@@ -263,7 +301,8 @@ TEST(Settings, TheFileIsInTheConfigFolderOfTheDesktop) {
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(app::settings_file(), fs::path("/home/player/.config/vorky/vorky.conf"));
     if (saved_config) setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    if (saved_home) setenv("HOME", home.c_str(), 1); else unsetenv("HOME");
+    if (saved_home) setenv("HOME", home.c_str(), 1);
+    else unsetenv("HOME");
 }
 
 }  // namespace

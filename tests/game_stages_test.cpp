@@ -187,8 +187,7 @@ public:
 };
 
 struct Rig {
-    explicit Rig(std::string_view script, std::int16_t processor = 300)
-        : host(parse_script(script), transcript, {}) {
+    explicit Rig(std::string_view script, std::int16_t processor = 300) : host(parse_script(script), transcript, {}) {
         v.PROSESSORI = processor;
     }
     std::ostringstream transcript;
@@ -232,7 +231,8 @@ TEST_P(Track, VergeAndTrackLieWhereTheGeometrySays) {
             // The track is untouched background: stored index 0.
             std::uint16_t want = expected == Ground::Verge ? GREEN : 0;
             std::uint16_t got = r.pc.surface.GETPIXEL(x, y);
-            if (got != want && ++wrong <= 5) ADD_FAILURE() << "stage " << stage.k << " (" << x << ", " << y << ") is " << got;
+            if (got != want && ++wrong <= 5)
+                ADD_FAILURE() << "stage " << stage.k << " (" << x << ", " << y << ") is " << got;
         }
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(checked, 30000);
@@ -264,7 +264,9 @@ TEST_P(Track, OutlinesLieExactlyOnTheirRadiiAndSides) {
     r.g.GRAFIIKKATILAAN();
     r.v.draw_stage(stage.k);
     const std::uint16_t outline = stage.k == 4 ? 6 : GREEN;
-    auto on_screen = [](int x, int y) { return x >= 0 && x < platform::SCREEN_WIDTH && y >= 0 && y < platform::SCREEN_HEIGHT; };
+    auto on_screen = [](int x, int y) {
+        return x >= 0 && x < platform::SCREEN_WIDTH && y >= 0 && y < platform::SCREEN_HEIGHT;
+    };
     for (const Rim& rim : stage_rims(stage.k)) {
         EXPECT_EQ(r.pc.surface.GETPIXEL(rim.x, rim.y), outline) << "outline at (" << rim.x << ", " << rim.y << ")";
         for (int side : {-1, 1}) {
@@ -288,15 +290,16 @@ TEST(TriangleTrack, CornersSitWhereTheTurtleTurnedAndTheHeadingEndsAtSevenHundre
         std::uint16_t want;
     };
     const Probe probes[] = {
-        {300, 17, GREEN}, {300, 15, GREEN}, {300, 19, 0},    // outer apex, drawn at 17 although the turtle is at 16.987
-        {50, 450, GREEN}, {52, 448, 0},                      // bottom left
-        {550, 450, GREEN}, {548, 448, 0},                    // bottom right
-        {300, 195, GREEN}, {300, 193, 0}, {300, 198, GREEN}, // inner apex
-        {225, 325, GREEN}, {224, 325, 0}, {227, 324, GREEN}, // inner bottom left
-        {375, 325, GREEN}, {376, 325, 0}, {373, 324, GREEN}, // inner bottom right
-        {137, 387, 0},                                       // no line from the outer start to the inner one
+        {300, 17, GREEN},  {300, 15, GREEN}, {300, 19, 0},  // outer apex, drawn at 17 although the turtle is at 16.987
+        {50, 450, GREEN},  {52, 448, 0},                    // bottom left
+        {550, 450, GREEN}, {548, 448, 0},                   // bottom right
+        {300, 195, GREEN}, {300, 193, 0},    {300, 198, GREEN},  // inner apex
+        {225, 325, GREEN}, {224, 325, 0},    {227, 324, GREEN},  // inner bottom left
+        {375, 325, GREEN}, {376, 325, 0},    {373, 324, GREEN},  // inner bottom right
+        {137, 387, 0},                                           // no line from the outer start to the inner one
     };
-    for (const Probe& p : probes) EXPECT_EQ(r.pc.surface.GETPIXEL(p.x, p.y), p.want) << "(" << p.x << ", " << p.y << ")";
+    for (const Probe& p : probes)
+        EXPECT_EQ(r.pc.surface.GETPIXEL(p.x, p.y), p.want) << "(" << p.x << ", " << p.y << ")";
     EXPECT_NEAR(r.g._KONNAK, 4 * std::numbers::pi, 1e-9);
 }
 

@@ -66,11 +66,10 @@ TEST_P(PixelConversion, NearestHalvesAwayFromZeroWithinSixteenBits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PixelConversion,
-                         ::testing::Values(Rounding{2.5, 3}, Rounding{-2.5, -3}, Rounding{2.49, 2},
-                                           Rounding{7.5, 8}, Rounding{0.49, 0}, Rounding{-0.5, -1},
-                                           Rounding{-0.49, 0}, Rounding{16.987298107780647, 17},
-                                           Rounding{32766.5, 32767}, Rounding{32767.4, 32767},
-                                           Rounding{40000.0, 32767}, Rounding{1e300, 32767},
+                         ::testing::Values(Rounding{2.5, 3}, Rounding{-2.5, -3}, Rounding{2.49, 2}, Rounding{7.5, 8},
+                                           Rounding{0.49, 0}, Rounding{-0.5, -1}, Rounding{-0.49, 0},
+                                           Rounding{16.987298107780647, 17}, Rounding{32766.5, 32767},
+                                           Rounding{32767.4, 32767}, Rounding{40000.0, 32767}, Rounding{1e300, 32767},
                                            Rounding{-32768.4, -32768}, Rounding{-32768.6, -32768},
                                            Rounding{-1e300, -32768}, Rounding{INFINITY, 32767},
                                            Rounding{-INFINITY, -32768}, Rounding{NAN, 0}));
@@ -130,8 +129,8 @@ TEST_F(Turtle, TurnsAgainstTheScreen) {
         double angle;
         double dx, dy;  // of one step of 10
     };
-    for (Case c : {Case{false, 90, 0, 10}, Case{true, 90, 0, -10}, Case{true, -90, 0, 10},
-                   Case{false, 180, -10, 0}, Case{true, 45, 5 * std::sqrt(2.0), -5 * std::sqrt(2.0)}}) {
+    for (Case c : {Case{false, 90, 0, 10}, Case{true, 90, 0, -10}, Case{true, -90, 0, 10}, Case{false, 180, -10, 0},
+                   Case{true, 45, 5 * std::sqrt(2.0), -5 * std::sqrt(2.0)}}) {
         SCOPED_TRACE(testing::Message() << (c.left ? "VASEMMALLE " : "OIKEALLE ") << c.angle);
         g.PAIKKAAN(100, 100);
         g.SUUNTAAN(0);

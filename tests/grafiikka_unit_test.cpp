@@ -76,8 +76,8 @@ struct Settings {
 
     bool operator==(const Settings& o) const {
         return color == o.color && bkcolor == o.bkcolor && line.LINESTYLE == o.line.LINESTYLE &&
-               line.PATTERN == o.line.PATTERN && line.THICKNESS == o.line.THICKNESS &&
-               fill.PATTERN == o.fill.PATTERN && fill.COLOR == o.fill.COLOR;
+               line.PATTERN == o.line.PATTERN && line.THICKNESS == o.line.THICKNESS && fill.PATTERN == o.fill.PATTERN &&
+               fill.COLOR == o.fill.COLOR;
     }
     friend std::ostream& operator<<(std::ostream& os, const Settings& s) {
         return os << "colour " << s.color << ", background " << s.bkcolor << ", line " << s.line.LINESTYLE << "/"
@@ -119,10 +119,8 @@ protected:
         pc.surface.SETCOLOR(s.color);
         pc.surface.SETBKCOLOR(s.bkcolor);
         pc.surface.SETLINESTYLE(s.line.LINESTYLE, s.line.PATTERN, s.line.THICKNESS);
-        if (s.fill.PATTERN == USERFILL)
-            pc.surface.SETFILLPATTERN(USER_PATTERN, s.fill.COLOR);
-        else
-            pc.surface.SETFILLSTYLE(s.fill.PATTERN, s.fill.COLOR);
+        if (s.fill.PATTERN == USERFILL) pc.surface.SETFILLPATTERN(USER_PATTERN, s.fill.COLOR);
+        else pc.surface.SETFILLSTYLE(s.fill.PATTERN, s.fill.COLOR);
     }
 
     int count_inside_box(std::uint16_t colour) const {
@@ -189,10 +187,8 @@ TEST_P(PatternKept, FillsWithThePatternInForceInTheNewColour) {
     // A bar drawn now uses the same pattern in the old colour.
     reference->SETFILLSTYLE(SOLIDFILL, 0);
     reference->BAR(300, 300, 340, 340);
-    if (pattern == USERFILL)
-        reference->SETFILLPATTERN(USER_PATTERN, 7);
-    else
-        reference->SETFILLSTYLE(pattern, 7);
+    if (pattern == USERFILL) reference->SETFILLPATTERN(USER_PATTERN, 7);
+    else reference->SETFILLSTYLE(pattern, 7);
     reference->BAR(300, 300, 340, 340);
     pc.surface.BAR(300, 300, 340, 340);
     EXPECT_EQ(first_difference(pc.surface, *reference), -1);
@@ -231,12 +227,13 @@ TEST_F(Fill, SaveAndRestoreRoundTrip) {
 class Mouse : public Unit {
 protected:
     Mouse()
-        : Unit("mouse 1 10 20\n"
-               "mouse 2 30 40\n"
-               "mouse 3 50 60\n"
-               "mouse 4 70 80\n"
-               "mouse 5 90 100\n"
-               "mouse 6 639 479\n") {}
+        : Unit(
+              "mouse 1 10 20\n"
+              "mouse 2 30 40\n"
+              "mouse 3 50 60\n"
+              "mouse 4 70 80\n"
+              "mouse 5 90 100\n"
+              "mouse 6 639 479\n") {}
 };
 
 TEST_F(Mouse, ButtonsAndPositionAsTheDriverGivesThem) {
@@ -245,8 +242,8 @@ TEST_F(Mouse, ButtonsAndPositionAsTheDriverGivesThem) {
     struct Read {
         std::int16_t x, y, buttons;
     };
-    for (Read want : {Read{10, 20, 1}, Read{30, 40, 2}, Read{50, 60, 3}, Read{70, 80, 4}, Read{90, 100, 5},
-                      Read{639, 479, 6}}) {
+    for (Read want :
+         {Read{10, 20, 1}, Read{30, 40, 2}, Read{50, 60, 3}, Read{70, 80, 4}, Read{90, 100, 5}, Read{639, 479, 6}}) {
         std::int16_t x = -1, y = -1, buttons = -1;
         g.LUEHIIRI(x, y, buttons);
         EXPECT_EQ(buttons, want.buttons);
@@ -303,8 +300,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnansweredRead,
 
 struct EscCase {
     const char* script;
-    std::size_t left;     // keys still queued afterwards
-    std::uint8_t next;    // the first of them
+    std::size_t left;   // keys still queued afterwards
+    std::uint8_t next;  // the first of them
     friend std::ostream& operator<<(std::ostream& os, const EscCase& c) { return os << '"' << c.script << '"'; }
 };
 
@@ -323,8 +320,7 @@ TEST_P(EscWait, ConsumesEverythingUpToTheFirstEsc) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EscWait,
-                         ::testing::Values(EscCase{"keys \\e", 0, 0},
-                                           EscCase{"keys \\r\\sab XY\\eq", 1, 'q'},
+                         ::testing::Values(EscCase{"keys \\e", 0, 0}, EscCase{"keys \\r\\sab XY\\eq", 1, 'q'},
                                            EscCase{"key enter space f1 up\nkeys u\\e\\e\\r", 2, 27},
                                            EscCase{"keys \\0\\x84\\eq", 1, 'q'}));
 
@@ -376,9 +372,8 @@ TEST_P(SoundCell, SoundsForItsDurationThenSilence) {
 
 INSTANTIATE_TEST_SUITE_P(Cells, SoundCell,
                          ::testing::Values(ToneCase{1, 0, 4000, 262}, ToneCase{5, 0, 4000, 392},
-                                           ToneCase{8, 0, 1000, 523}, ToneCase{6, 1, 25, 466},
-                                           ToneCase{7, -1, 25, 466}, ToneCase{3, 1, 3, 349},
-                                           ToneCase{13, 1, 2, 932}, ToneCase{14, 0, 40, 0},
+                                           ToneCase{8, 0, 1000, 523}, ToneCase{6, 1, 25, 466}, ToneCase{7, -1, 25, 466},
+                                           ToneCase{3, 1, 3, 349}, ToneCase{13, 1, 2, 932}, ToneCase{14, 0, 40, 0},
                                            ToneCase{1, 2, 40, 0}));
 
 }  // namespace

@@ -49,67 +49,66 @@ TEST_P(Intake, StepByStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Intake,
-    testing::Values(
-        Case{"APressSteers", {{MOUSE, 1, PLAYING, Press::Steers, 1}, {MOUSE, 0, PLAYING, Press::None, 0}}},
-        // The click that resumed is nobody's; the other button, pressed
-        // after, steers; the first steers once let go and pressed again.
-        Case{"TheClickThatResumesSteersOnlyOnceLetGoAndPressedAgain",
-             {{MOUSE, 1, PAUSED, Press::Resumes, 0},
-              {MOUSE, 3, PLAYING, Press::Steers, 2},
-              {MOUSE, 2, PLAYING, Press::None, 2},
-              {MOUSE, 3, PLAYING, Press::Steers, 3}}},
-        Case{"AFingerAPadOrAKeyResumesAsAClickDoes",
-             {{TOUCH, 2, PAUSED, Press::Resumes, 0},
-              {PAD, 1, PAUSED, Press::Resumes, 0},
-              {KEYS, 2, PLAYING, Press::None, 0},  // the right one, held by the finger already
-              {TOUCH, 0, PLAYING, Press::None, 0},
-              {KEYS, 0, PLAYING, Press::None, 0},
-              {KEYS, 2, PLAYING, Press::Steers, 2}}},
-        // With the pointer let go, the mouse takes it back and does not
-        // steer; a pad steers at once.
-        Case{"OnlyTheMouseTakesThePointerBack",
-             {{PAD, 2, LET_GO, Press::Steers, 2},
-              {MOUSE, 1, LET_GO, Press::TakesPointer, 2},
-              {MOUSE, 0, PLAYING, Press::None, 2},
-              {MOUSE, 1, PLAYING, Press::Steers, 3}}},
-        // A button held by two sources is let go when the last lets go; a
-        // swallowed one is swallowed until then.
-        Case{"AButtonHeldByTwoSourcesIsTheUnions",
-             {{MOUSE, 1, PAUSED, Press::Resumes, 0},
-              {PAD, 1, PLAYING, Press::None, 0},
-              {MOUSE, 0, PLAYING, Press::None, 0},
-              {PAD, 0, PLAYING, Press::None, 0},
-              {PAD, 1, PLAYING, Press::Steers, 1}}},
-        // Sticky buttons: a press latches its button, the next lets it go.
-        Case{"AStickyPressHoldsUntilTheNextPress",
-             {{MOUSE, 1, PLAYING, Press::Steers, 1},
-              {MOUSE, 0, PLAYING, Press::None, 1},
-              {MOUSE, 2, PLAYING, Press::Steers, 3},
-              {MOUSE, 0, PLAYING, Press::None, 3},
-              {MOUSE, 1, PLAYING, Press::Steers, 2},
-              {MOUSE, 0, PLAYING, Press::None, 2},
-              {MOUSE, 2, PLAYING, Press::Steers, 0}},
-             true},
-        // Any source's press counts, once for the union: a second source
-        // pressing a button held already changes nothing, and a press of
-        // both lets the latched one go and latches the other.
-        Case{"AStickyPressIsTheUnions",
-             {{KEYS, 2, PLAYING, Press::Steers, 2},
-              {PAD, 2, PLAYING, Press::None, 2},
-              {KEYS, 0, PLAYING, Press::None, 2},
-              {PAD, 0, PLAYING, Press::None, 2},
-              {TOUCH, 3, PLAYING, Press::Steers, 1},
-              {TOUCH, 0, PLAYING, Press::None, 1}},
-             true},
-        // The press that resumes latches nothing, and the pointer's click
-        // nothing either.
-        Case{"AStickyPressThatResumesOrTakesThePointerLatchesNothing",
-             {{MOUSE, 1, PAUSED, Press::Resumes, 0},
-              {MOUSE, 0, PLAYING, Press::None, 0},
-              {MOUSE, 2, LET_GO, Press::TakesPointer, 0},
-              {MOUSE, 0, PLAYING, Press::None, 0},
-              {MOUSE, 1, PLAYING, Press::Steers, 1}},
-             true}),
+    testing::Values(Case{"APressSteers", {{MOUSE, 1, PLAYING, Press::Steers, 1}, {MOUSE, 0, PLAYING, Press::None, 0}}},
+                    // The click that resumed is nobody's; the other button, pressed
+                    // after, steers; the first steers once let go and pressed again.
+                    Case{"TheClickThatResumesSteersOnlyOnceLetGoAndPressedAgain",
+                         {{MOUSE, 1, PAUSED, Press::Resumes, 0},
+                          {MOUSE, 3, PLAYING, Press::Steers, 2},
+                          {MOUSE, 2, PLAYING, Press::None, 2},
+                          {MOUSE, 3, PLAYING, Press::Steers, 3}}},
+                    Case{"AFingerAPadOrAKeyResumesAsAClickDoes",
+                         {{TOUCH, 2, PAUSED, Press::Resumes, 0},
+                          {PAD, 1, PAUSED, Press::Resumes, 0},
+                          {KEYS, 2, PLAYING, Press::None, 0},  // the right one, held by the finger already
+                          {TOUCH, 0, PLAYING, Press::None, 0},
+                          {KEYS, 0, PLAYING, Press::None, 0},
+                          {KEYS, 2, PLAYING, Press::Steers, 2}}},
+                    // With the pointer let go, the mouse takes it back and does not
+                    // steer; a pad steers at once.
+                    Case{"OnlyTheMouseTakesThePointerBack",
+                         {{PAD, 2, LET_GO, Press::Steers, 2},
+                          {MOUSE, 1, LET_GO, Press::TakesPointer, 2},
+                          {MOUSE, 0, PLAYING, Press::None, 2},
+                          {MOUSE, 1, PLAYING, Press::Steers, 3}}},
+                    // A button held by two sources is let go when the last lets go; a
+                    // swallowed one is swallowed until then.
+                    Case{"AButtonHeldByTwoSourcesIsTheUnions",
+                         {{MOUSE, 1, PAUSED, Press::Resumes, 0},
+                          {PAD, 1, PLAYING, Press::None, 0},
+                          {MOUSE, 0, PLAYING, Press::None, 0},
+                          {PAD, 0, PLAYING, Press::None, 0},
+                          {PAD, 1, PLAYING, Press::Steers, 1}}},
+                    // Sticky buttons: a press latches its button, the next lets it go.
+                    Case{"AStickyPressHoldsUntilTheNextPress",
+                         {{MOUSE, 1, PLAYING, Press::Steers, 1},
+                          {MOUSE, 0, PLAYING, Press::None, 1},
+                          {MOUSE, 2, PLAYING, Press::Steers, 3},
+                          {MOUSE, 0, PLAYING, Press::None, 3},
+                          {MOUSE, 1, PLAYING, Press::Steers, 2},
+                          {MOUSE, 0, PLAYING, Press::None, 2},
+                          {MOUSE, 2, PLAYING, Press::Steers, 0}},
+                         true},
+                    // Any source's press counts, once for the union: a second source
+                    // pressing a button held already changes nothing, and a press of
+                    // both lets the latched one go and latches the other.
+                    Case{"AStickyPressIsTheUnions",
+                         {{KEYS, 2, PLAYING, Press::Steers, 2},
+                          {PAD, 2, PLAYING, Press::None, 2},
+                          {KEYS, 0, PLAYING, Press::None, 2},
+                          {PAD, 0, PLAYING, Press::None, 2},
+                          {TOUCH, 3, PLAYING, Press::Steers, 1},
+                          {TOUCH, 0, PLAYING, Press::None, 1}},
+                         true},
+                    // The press that resumes latches nothing, and the pointer's click
+                    // nothing either.
+                    Case{"AStickyPressThatResumesOrTakesThePointerLatchesNothing",
+                         {{MOUSE, 1, PAUSED, Press::Resumes, 0},
+                          {MOUSE, 0, PLAYING, Press::None, 0},
+                          {MOUSE, 2, LET_GO, Press::TakesPointer, 0},
+                          {MOUSE, 0, PLAYING, Press::None, 0},
+                          {MOUSE, 1, PLAYING, Press::Steers, 1}},
+                         true}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(Intake, TheFocusGoneLetsEverySourceGo) {

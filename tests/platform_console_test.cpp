@@ -50,8 +50,8 @@ TEST(TextScreen, AFullLastRowScrollsWhenItsLastColumnIsWritten) {
 
 struct LineCase {
     const char* name;
-    const char* keys;       // the typed keys after a first line "abcdef\r"
-    const char* expected;   // the second line as READLN returns it
+    const char* keys;      // the typed keys after a first line "abcdef\r"
+    const char* expected;  // the second line as READLN returns it
 };
 
 class LineInput : public testing::TestWithParam<LineCase> {};
@@ -66,19 +66,19 @@ TEST_P(LineInput, EditsTheLine) {
     EXPECT_EQ(m.pc.console.screen().row_text(1), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, LineInput,
-    testing::Values(LineCase{"Plain", "xyz", "xyz"}, LineCase{"Backspace", "xyz\\b", "xy"},
-                    LineCase{"CtrlS", "xyz\\x13\\x13", "x"}, LineCase{"BackspaceOnEmpty", "\\b\\bq", "q"},
-                    LineCase{"Esc", "xyz\\eq", "q"}, LineCase{"CtrlA", "xyz\\x01", ""},
-                    LineCase{"CtrlDBringsTheNextCharacter", "\\x04\\x04", "ab"},
-                    LineCase{"CtrlDInPlace", "XY\\x04", "XYc"},
-                    LineCase{"CtrlFBringsTheRest", "A\\x06", "Abcdef"},
-                    LineCase{"CtrlDPastTheEnd", "abcdefgh\\x04", "abcdefgh"},
-                    LineCase{"OtherControlKeysIgnored", "a\\x02\\t\\x1Ab", "ab"},
-                    LineCase{"ExtendedKeysIgnored", "a\\0Hb\\0\\x4B", "ab"},
-                    LineCase{"CodePage437Letters", "p\\x84\\x94", "p\x84\x94"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, LineInput,
+                         testing::Values(LineCase{"Plain", "xyz", "xyz"}, LineCase{"Backspace", "xyz\\b", "xy"},
+                                         LineCase{"CtrlS", "xyz\\x13\\x13", "x"},
+                                         LineCase{"BackspaceOnEmpty", "\\b\\bq", "q"}, LineCase{"Esc", "xyz\\eq", "q"},
+                                         LineCase{"CtrlA", "xyz\\x01", ""},
+                                         LineCase{"CtrlDBringsTheNextCharacter", "\\x04\\x04", "ab"},
+                                         LineCase{"CtrlDInPlace", "XY\\x04", "XYc"},
+                                         LineCase{"CtrlFBringsTheRest", "A\\x06", "Abcdef"},
+                                         LineCase{"CtrlDPastTheEnd", "abcdefgh\\x04", "abcdefgh"},
+                                         LineCase{"OtherControlKeysIgnored", "a\\x02\\t\\x1Ab", "ab"},
+                                         LineCase{"ExtendedKeysIgnored", "a\\0Hb\\0\\x4B", "ab"},
+                                         LineCase{"CodePage437Letters", "p\\x84\\x94", "p\x84\x94"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineInput, TakesAtMost126Characters) {
     Machine m("keys " + std::string(130, 'a') + "\\r\n");
@@ -134,12 +134,15 @@ TEST_P(WrappedLineInput, ErasesTheEchoAcrossRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, WrappedLineInput,
-    testing::Values(WrappedCase{"EscClearsBothRows", 0, "abcdefghijklmno\\e", ""},
-                    WrappedCase{"CtrlAClearsBothRows", 0, "abcdefghijklmno\\x01", ""},
-                    WrappedCase{"BackspaceBackOverTheWrap", 0, "abcdefghijklmno\\b\\b\\b\\b\\b\\b", "abcdefghi"},
-                    WrappedCase{"RetypedAfterEsc", 0, "abcdefghijklmno\\exy", "xy"},
-                    WrappedCase{"EscAfterTheWrapScrolled", 24, "abcdefghijklmno\\e", ""},
-                    WrappedCase{"ThreeRows", 0, "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijkl\\x01z", "z"}),
+    testing::Values(
+        WrappedCase{"EscClearsBothRows", 0, "abcdefghijklmno\\e", ""},
+        WrappedCase{"CtrlAClearsBothRows", 0, "abcdefghijklmno\\x01", ""},
+        WrappedCase{"BackspaceBackOverTheWrap", 0, "abcdefghijklmno\\b\\b\\b\\b\\b\\b", "abcdefghi"},
+        WrappedCase{"RetypedAfterEsc", 0, "abcdefghijklmno\\exy", "xy"},
+        WrappedCase{"EscAfterTheWrapScrolled", 24, "abcdefghijklmno\\e", ""},
+        WrappedCase{"ThreeRows", 0,
+                    "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijkl\\x01z",
+                    "z"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadKey, GivesKeysInOrderAndExtendedKeysAsZeroThenScanCode) {
@@ -170,9 +173,7 @@ TEST(CtrlBreak, AtAKeyReadWritesCaretCAndEndsWith255) {
 class BreakWhileBusy : public HeadlessHost {
 public:
     using HeadlessHost::HeadlessHost;
-    platform::Interrupt poll_interrupt() override {
-        return std::exchange(pending, platform::Interrupt::None);
-    }
+    platform::Interrupt poll_interrupt() override { return std::exchange(pending, platform::Interrupt::None); }
     platform::Interrupt pending = platform::Interrupt::None;
 };
 

@@ -36,12 +36,10 @@ struct Known {
 
 TEST(Cp437Table, KnownCharacters) {
     const std::vector<Known> cases = {
-        {0x00, 0x0000}, {0x01, 0x263A}, {0x02, 0x263B}, {0x03, 0x2665}, {0x0F, 0x263C},
-        {0x10, 0x25BA}, {0x1F, 0x25BC}, {0x20, U' '},   {0x41, U'A'},   {0x7E, U'~'},
-        {0x7F, 0x2302}, {0x84, U'ä'},   {0x94, U'ö'},   {0x86, U'å'},   {0x8E, U'Ä'},
-        {0x99, U'Ö'},   {0x8F, U'Å'},   {0x82, U'é'},   {0x81, U'ü'},   {0x9A, U'Ü'},
-        {0xB3, 0x2502}, {0xC4, 0x2500}, {0xCD, 0x2550}, {0xDB, 0x2588}, {0xE1, U'ß'},
-        {0xE4, 0x03A3}, {0xFE, 0x25A0}, {0xFF, 0x00A0},
+        {0x00, 0x0000}, {0x01, 0x263A}, {0x02, 0x263B}, {0x03, 0x2665}, {0x0F, 0x263C}, {0x10, 0x25BA}, {0x1F, 0x25BC},
+        {0x20, U' '},   {0x41, U'A'},   {0x7E, U'~'},   {0x7F, 0x2302}, {0x84, U'ä'},   {0x94, U'ö'},   {0x86, U'å'},
+        {0x8E, U'Ä'},   {0x99, U'Ö'},   {0x8F, U'Å'},   {0x82, U'é'},   {0x81, U'ü'},   {0x9A, U'Ü'},   {0xB3, 0x2502},
+        {0xC4, 0x2500}, {0xCD, 0x2550}, {0xDB, 0x2588}, {0xE1, U'ß'},   {0xE4, 0x03A3}, {0xFE, 0x25A0}, {0xFF, 0x00A0},
     };
     for (const auto& k : cases) {
         EXPECT_EQ(cp437::to_unicode(k.byte), k.c) << "byte 0x" << std::hex << int{k.byte};
@@ -60,8 +58,7 @@ TEST(Cp437Table, AsciiControlsAreTheirOwnBytesBesideThePictures) {
 }
 
 TEST(Cp437Table, CharactersItLacks) {
-    for (const char32_t c : {U'€', U'õ', U'Ã', U'Ā', U'中', char32_t{0xFFFD}, char32_t{0x1F600},
-                             char32_t{0x110000}}) {
+    for (const char32_t c : {U'€', U'õ', U'Ã', U'Ā', U'中', char32_t{0xFFFD}, char32_t{0x1F600}, char32_t{0x110000}}) {
         EXPECT_FALSE(cp437::from_unicode(c).has_value()) << u(c);
     }
 }
@@ -100,15 +97,15 @@ TEST(Cp437Utf8, Decode) {
         {"\xF4\x8F\xBF\xBF", 4, 0x10FFFF},
         {"\xEF\xBF\xBD", 3, 0xFFFD},
         // Malformed: one byte is used and stands for U+FFFD.
-        {"\x80", 1, 0xFFFD},            // a continuation byte alone
+        {"\x80", 1, 0xFFFD},  // a continuation byte alone
         {"\xBF\x41", 1, 0xFFFD},
-        {"\xC3", 1, 0xFFFD},            // cut short
+        {"\xC3", 1, 0xFFFD},  // cut short
         {"\xE2\x94", 1, 0xFFFD},
-        {"\xC3\x41", 1, 0xFFFD},        // not followed by a continuation
-        {"\xC0\xAF", 1, 0xFFFD},        // overlong '/'
+        {"\xC3\x41", 1, 0xFFFD},  // not followed by a continuation
+        {"\xC0\xAF", 1, 0xFFFD},  // overlong '/'
         {"\xE0\x80\xAF", 1, 0xFFFD},
         {"\xF0\x80\x80\xAF", 1, 0xFFFD},
-        {"\xED\xA0\x80", 1, 0xFFFD},    // a surrogate
+        {"\xED\xA0\x80", 1, 0xFFFD},      // a surrogate
         {"\xF4\x90\x80\x80", 1, 0xFFFD},  // past U+10FFFF
         {"\xF8\x88\x80\x80\x80", 1, 0xFFFD},
         {"\xFF", 1, 0xFFFD},

@@ -43,11 +43,9 @@ TEST(CrtLook, DarkensTheBottomThirdOfEachPictureRowOrOfEachTwo) {
         int w, h;
         std::vector<int> pattern;  // the rows of one period: 0 lit, 1 darker, 2 darkest
     } cases[] = {
-        {640, 480, {0, 1}},        // at 1x every other row
-        {1280, 960, {0, 1}},
-        {1920, 1440, {0, 0, 2}},
-        {2560, 1920, {0, 0, 1, 2}},
-        {960, 720, {0, 0, 2}},     // 1.5x: three rows for two picture rows
+        {640, 480, {0, 1}},  // at 1x every other row
+        {1280, 960, {0, 1}},        {1920, 1440, {0, 0, 2}},
+        {2560, 1920, {0, 0, 1, 2}}, {960, 720, {0, 0, 2}},  // 1.5x: three rows for two picture rows
     };
     auto picture = flat(GREEN);
     for (const auto& c : cases) {

@@ -6,8 +6,8 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <map>
+#include <ostream>
 #include <span>
 #include <vector>
 
@@ -183,8 +183,7 @@ TEST_P(FontSizes, GreekLetters) {
     EXPECT_NE(g(0xE4), g(0xEB));  // Σ, δ
 }
 
-INSTANTIATE_TEST_SUITE_P(Font, FontSizes,
-                         testing::Values(Size{"vga16", big}, Size{"vga8", small}),
+INSTANTIATE_TEST_SUITE_P(Font, FontSizes, testing::Values(Size{"vga16", big}, Size{"vga8", small}),
                          [](const testing::TestParamInfo<Size>& info) { return info.param.name; });
 
 }  // namespace

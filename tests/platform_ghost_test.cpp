@@ -34,11 +34,8 @@ struct PlaceCase {
 TEST(GhostPlace, FollowsThePathAndStaysEndedWhereItMetTheVerge) {
     // The last point is the run's end tone: the car on the verge.
     const PlaceCase cases[] = {
-        {0, {{100, 200}, false}},
-        {1, {{110, 200}, false}},
-        {2, {{120, 210}, true}},
-        {3, {{120, 210}, true}},
-        {40000, {{120, 210}, true}},
+        {0, {{100, 200}, false}}, {1, {{110, 200}, false}},    {2, {{120, 210}, true}},
+        {3, {{120, 210}, true}},  {40000, {{120, 210}, true}},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::ghost_place(PATH, c.frame), c.place) << "frame " << c.frame;
     EXPECT_EQ(platform::ghost_place(GhostPath{}, 0), std::nullopt);

@@ -12,8 +12,8 @@
 
 #include "platform/text_screen.h"
 
-using platform::FramePacer;
 using platform::Frame;
+using platform::FramePacer;
 using platform::Micros;
 using platform::ShowReason;
 

@@ -34,8 +34,8 @@ struct Stage {
             int x1, y1, x2, y2;
         };
         const Area areas[] = {
-            {VERGE, 400, 0, 639, 479},  {BROWN, 200, 300, 300, 400}, {CAR, 100, 100, 104, 104},
-            {VERGE, 0, 0, 200, 7},      {RED, 10, 2, 12, 4},         {CAR, 20, 2, 22, 4},
+            {VERGE, 400, 0, 639, 479}, {BROWN, 200, 300, 300, 400}, {CAR, 100, 100, 104, 104},
+            {VERGE, 0, 0, 200, 7},     {RED, 10, 2, 12, 4},         {CAR, 20, 2, 22, 4},
         };
         for (const Area& a : areas) {
             surface.SETFILLSTYLE(1, a.colour);
@@ -54,8 +54,9 @@ const Spot TRACK{"track", 50, 300}, PAINTED_TRACK{"brown track", 250, 350}, VERG
     BLUE_COUNT{"blue count", 21, 3};
 // What must be told apart.
 const std::pair<Spot, Spot> PAIRS[] = {
-    {VERGE_SPOT, TRACK}, {VERGE_SPOT, PAINTED_TRACK}, {CAR_SPOT, TRACK}, {CAR_SPOT, PAINTED_TRACK},
-    {CAR_SPOT, VERGE_SPOT}, {RED_COUNT, BAR}, {BLUE_COUNT, BAR},
+    {VERGE_SPOT, TRACK},       {VERGE_SPOT, PAINTED_TRACK}, {CAR_SPOT, TRACK},
+    {CAR_SPOT, PAINTED_TRACK}, {CAR_SPOT, VERGE_SPOT},      {RED_COUNT, BAR},
+    {BLUE_COUNT, BAR},
 };
 
 // The smallest difference between the pairs in the shown pictures of both

@@ -9,9 +9,9 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 #include "tests/support/temp_folder.h"

@@ -25,18 +25,22 @@ TEST_P(Escaped, ShowsOnlyPrintableCharacters) { EXPECT_EQ(platform::escaped(GetP
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Escaped,
-    testing::Values(
-        QuoteCase{"Plain", "mouse 1 2", "mouse 1 2"},
-        QuoteCase{"TerminalEscapes", "\x1b]0;pwned\x07\x1b[2J", "\\x1b]0;pwned\\x07\\x1b[2J"},
-        QuoteCase{"NulDelAndLineEnds", "ke\0ys\x7f\r\n"s, "ke\\x00ys\\x7f\\x0d\\x0a"},
-        QuoteCase{"Utf8Letters", "P\xC3\xA4ivi \xE2\x82\xAC", "P\xC3\xA4ivi \xE2\x82\xAC"},
-        QuoteCase{"C1Control", "a\xC2\x9B" "2J", "a\\xc2\\x9b2J"},
-        QuoteCase{"InvalidUtf8", "\xC3(\xFF\xE2\x82", "\\xc3(\\xff\\xe2\\x82"},
-        QuoteCase{"Overlong", "\xC0\xAF", "\\xc0\\xaf"},
-        QuoteCase{"SixtyIsWhole", std::string(60, 'a'), std::string(60, 'a')},
-        QuoteCase{"LongerIsCut", std::string(61, 'a'), std::string(60, 'a') + "..."},
-        QuoteCase{"CutCountsCharacters", std::string(59, 'a') + "\xC3\xA4\x1b" "b",
-                  std::string(59, 'a') + "\xC3\xA4..."}),
+    testing::Values(QuoteCase{"Plain", "mouse 1 2", "mouse 1 2"},
+                    QuoteCase{"TerminalEscapes", "\x1b]0;pwned\x07\x1b[2J", "\\x1b]0;pwned\\x07\\x1b[2J"},
+                    QuoteCase{"NulDelAndLineEnds", "ke\0ys\x7f\r\n"s, "ke\\x00ys\\x7f\\x0d\\x0a"},
+                    QuoteCase{"Utf8Letters", "P\xC3\xA4ivi \xE2\x82\xAC", "P\xC3\xA4ivi \xE2\x82\xAC"},
+                    QuoteCase{"C1Control",
+                              "a\xC2\x9B"
+                              "2J",
+                              "a\\xc2\\x9b2J"},
+                    QuoteCase{"InvalidUtf8", "\xC3(\xFF\xE2\x82", "\\xc3(\\xff\\xe2\\x82"},
+                    QuoteCase{"Overlong", "\xC0\xAF", "\\xc0\\xaf"},
+                    QuoteCase{"SixtyIsWhole", std::string(60, 'a'), std::string(60, 'a')},
+                    QuoteCase{"LongerIsCut", std::string(61, 'a'), std::string(60, 'a') + "..."},
+                    QuoteCase{"CutCountsCharacters",
+                              std::string(59, 'a') + "\xC3\xA4\x1b"
+                                                     "b",
+                              std::string(59, 'a') + "\xC3\xA4..."}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Quoted, PutsTheFragmentInQuotesAndKeepsItShort) {

@@ -36,11 +36,11 @@ TEST(ReplayControlKeys, EachControlHasItsKeyAndCtrlOrAltKeepTheirOwnMeaning) {
         {press(PcKey::PageUp), ReplayControl::StageStart},
         {press(PcKey::Home), ReplayControl::FromStart},
         {press(PcKey::Home, false, false, true), ReplayControl::FromStart},  // Shift changes nothing
-        {press(PcKey::Pause, true), std::nullopt},  // Ctrl+Pause is Ctrl-Break
+        {press(PcKey::Pause, true), std::nullopt},                           // Ctrl+Pause is Ctrl-Break
         {press(PcKey::Right, false, true), std::nullopt},
         {press(PcKey::Left), std::nullopt},
         {press(PcKey::Escape), std::nullopt},
-        {press(PcKey::F12), std::nullopt},  // a screenshot
+        {press(PcKey::F12), std::nullopt},                 // a screenshot
         {press(PcKey::Enter, false, true), std::nullopt},  // full screen
     };
     for (const auto& c : cases)

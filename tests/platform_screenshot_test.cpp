@@ -48,8 +48,8 @@ std::vector<std::uint32_t> test_picture(int w, int h) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             p[static_cast<std::size_t>(y * w + x)] = 0xFF000000u | static_cast<std::uint32_t>(x * 7 & 255) << 16 |
-                                                      static_cast<std::uint32_t>(y * 5 & 255) << 8 |
-                                                      static_cast<std::uint32_t>((x + y) & 255);
+                                                     static_cast<std::uint32_t>(y * 5 & 255) << 8 |
+                                                     static_cast<std::uint32_t>((x + y) & 255);
         }
     }
     return p;

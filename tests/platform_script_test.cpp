@@ -4,11 +4,11 @@
 
 #include <chrono>
 #include <csignal>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <sstream>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
@@ -49,8 +49,7 @@ TEST(Script, KeysWithEscapesAndUtf8Letters) {
         "key enter esc up ctrl-c alt-a\n"
         "break\n"
         "close\n");
-    EXPECT_EQ(key_bytes(script),
-              "u1P\x84ivi \x99hman\r\x1b\0\xff\\ \t\b\r\x1b\0H\x03\0\x1e<break><close>"s);
+    EXPECT_EQ(key_bytes(script), "u1P\x84ivi \x99hman\r\x1b\0\xff\\ \t\b\r\x1b\0H\x03\0\x1e<break><close>"s);
 }
 
 TEST(Script, MouseReadsWithRepeatCountsAndOptions) {
@@ -84,17 +83,15 @@ TEST_P(ScriptErrors, NameTheirLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptErrors,
-    testing::Values(BadLine{"drive fast\n", 1}, BadLine{"keys a\n\nkeys \\q\n", 3},
-                    BadLine{"keys a\\\n", 1}, BadLine{"keys \\xG1\n", 1}, BadLine{"keys\n", 1},
+    testing::Values(BadLine{"drive fast\n", 1}, BadLine{"keys a\n\nkeys \\q\n", 3}, BadLine{"keys a\\\n", 1},
+                    BadLine{"keys \\xG1\n", 1}, BadLine{"keys\n", 1},
                     BadLine{"# ok\nkeys \xE2\x82\xAC\n", 2},  // the euro sign is not in the code page
                     BadLine{"keys \xC3\n", 1},                // a cut UTF-8 sequence
                     BadLine{"key shift\n", 1}, BadLine{"key\n", 1}, BadLine{"mouse 1 2\n", 1},
-                    BadLine{"mouse 1 2 y\n", 1}, BadLine{"mouse 1 2 3 x0\n", 1},
-                    BadLine{"mouse 1 2 3 5\n", 1}, BadLine{"mouse 1 2 3 x2 x3\n", 1},
-                    BadLine{"mouse 1 2 40000\n", 1}, BadLine{"graphics ok\n", 1},
-                    BadLine{"break now\n", 1}, BadLine{"\n\n\nclose 1\n", 4},
-                    BadLine{"mouse close 3\n", 1}, BadLine{"mouse break skip\n", 1},
-                    BadLine{"mouse close skip -1\n", 1}, BadLine{"mouse closed\n", 1},
+                    BadLine{"mouse 1 2 y\n", 1}, BadLine{"mouse 1 2 3 x0\n", 1}, BadLine{"mouse 1 2 3 5\n", 1},
+                    BadLine{"mouse 1 2 3 x2 x3\n", 1}, BadLine{"mouse 1 2 40000\n", 1}, BadLine{"graphics ok\n", 1},
+                    BadLine{"break now\n", 1}, BadLine{"\n\n\nclose 1\n", 4}, BadLine{"mouse close 3\n", 1},
+                    BadLine{"mouse break skip\n", 1}, BadLine{"mouse close skip -1\n", 1}, BadLine{"mouse closed\n", 1},
                     BadLine{"mouse close skip 1 2\n", 1}));
 
 // What a message repeats of the input: escaped, cut short, never cut off at
@@ -288,13 +285,15 @@ const Consumed CONSUMED[] = {
          checks(w, 1, Interrupt::Break);
      },
      std::nullopt, "mouse 0 0 0 x2\nmouse close skip 3\nmouse 0 0 0\nmouse break\n"},
-    {"ChecksWithNoInterruptWriteNothing", [](auto& w) {
+    {"ChecksWithNoInterruptWriteNothing",
+     [](auto& w) {
          reads(w, 3, 5, 5, 0);
          checks(w, 7);
          reads(w, 3, 5, 5, 0);
      },
      std::nullopt, "mouse 0 5 5 x6\n"},
-    {"NoMouseIsToldOnce", [](auto& w) {
+    {"NoMouseIsToldOnce",
+     [](auto& w) {
          w.mouse_missing();
          w.mouse_missing();
          w.key({KeyEvent::Kind::Byte, 'l'});

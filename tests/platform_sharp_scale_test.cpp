@@ -100,8 +100,12 @@ TEST(SharpScale, APartScaledGivesThePixelsOfTheWholeAndCoversAllThatChanged) {
         SharpScaler scaler;
         scaler.set_look(look);
         const int reach = look == Look::Crt ? 1 : 0;
-        for (auto [sw, sh, w, h] : {std::tuple{720, 400, 1280, 960}, {640, 480, 1280, 960}, {720, 400, 640, 480},
-                                    {640, 480, 1500, 1100}, {640, 480, 640, 480}, {640, 480, 1920, 1440}}) {
+        for (auto [sw, sh, w, h] : {std::tuple{720, 400, 1280, 960},
+                                    {640, 480, 1280, 960},
+                                    {720, 400, 640, 480},
+                                    {640, 480, 1500, 1100},
+                                    {640, 480, 640, 480},
+                                    {640, 480, 1920, 1440}}) {
             auto before = random_picture(sw, sh, 2);
             auto after = std::make_unique<Picture>(*before);
             const Rect part{sw / 3, sh / 4, 37, 16};
@@ -111,8 +115,8 @@ TEST(SharpScale, APartScaledGivesThePixelsOfTheWholeAndCoversAllThatChanged) {
             }
             auto out = scaled(scaler, *before, w, h);
             const Rect written = scaler.scale(*after, part, out.data(), static_cast<std::size_t>(w));
-            EXPECT_EQ(out, scaled(scaler, *after, w, h)) << sw << "x" << sh << " to " << w << "x" << h << " "
-                                                         << (look == Look::Crt ? "crt" : "plain");
+            EXPECT_EQ(out, scaled(scaler, *after, w, h))
+                << sw << "x" << sh << " to " << w << "x" << h << " " << (look == Look::Crt ? "crt" : "plain");
             EXPECT_GT(written.w, 0);
             EXPECT_LE(written.x + written.w, w);
             EXPECT_LE(written.y + written.h, h);

@@ -62,11 +62,11 @@ TEST(SteeringKeys, AreLeftZRightAndXWithoutCtrlOrAltUnlessOthersAreChosen) {
         {press(PcKey::Up), 0, 0},
         {press(PcKey::Letter, 'y'), 0, 0},
         {press(PcKey::Keypad4), 0, 0},
-        {press(PcKey::Other), 0, 0},  // a key of no name never matches a choice's empty place
-        {press(PcKey::Left, 0, true), 0, 0},                 // Ctrl+Left
-        {press(PcKey::Letter, 'x', false, true), 0, 0},      // Alt+X
-        {press(PcKey::Letter, 'a', true), 0, 0},             // Ctrl+A
-        {press(PcKey::Space, 0, false, true), 0, 0},         // Alt+Space
+        {press(PcKey::Other), 0, 0},                     // a key of no name never matches a choice's empty place
+        {press(PcKey::Left, 0, true), 0, 0},             // Ctrl+Left
+        {press(PcKey::Letter, 'x', false, true), 0, 0},  // Alt+X
+        {press(PcKey::Letter, 'a', true), 0, 0},         // Ctrl+A
+        {press(PcKey::Space, 0, false, true), 0, 0},     // Alt+Space
     };
     for (const auto& c : cases) {
         EXPECT_EQ(plain.which(c.press), c.plain) << static_cast<int>(c.press.key) << c.press.letter;
@@ -88,14 +88,14 @@ TEST(SteeringKeys, AreNamedAsTwoKeysWithACommaBetween) {
         {"Space,Enter", choice({PcKey::Space, 0}, {PcKey::Enter, 0})},
         {"1,0", choice({PcKey::Digit, '1'}, {PcKey::Digit, '0'})},
         {"pagedown,pageup", choice({PcKey::PageDown, 0}, {PcKey::PageUp, 0})},
-        {"a,a", std::nullopt},      // one key cannot hold both
+        {"a,a", std::nullopt},  // one key cannot hold both
         {"Left,left", std::nullopt},
         {"a", std::nullopt},
         {"a,d,w", std::nullopt},
         {",d", std::nullopt},
         {"a,", std::nullopt},
         {"", std::nullopt},
-        {"esc,x", std::nullopt},    // Esc, the F keys and Pause are the game's and the window's
+        {"esc,x", std::nullopt},  // Esc, the F keys and Pause are the game's and the window's
         {"f1,x", std::nullopt},
         {"pause,x", std::nullopt},
         {"ä,x", std::nullopt},
@@ -140,8 +140,8 @@ TEST(SteeringKeys, HoldTheirButtonsFromADownInAStageUntilTheirUp) {
 }
 
 TEST(PadButtons, ShouldersTriggersHalfWayAndTheDpadHoldTheirSidesButtonUnlessOthersAreChosen) {
-    using platform::PadButton;
     using platform::pad_bit;
+    using platform::PadButton;
     const platform::PadChoice ab = *platform::pad_buttons_named("a,b");
     const platform::PadChoice triggers = *platform::pad_buttons_named("LT, rt");
     const struct {

@@ -107,13 +107,11 @@ TEST_P(Arc, DrawsTheQuadrantsOfItsRange) {
     for (int q = 0; q < 4; ++q) EXPECT_EQ(count[q] > 0, c.quadrants[q]) << "quadrant " << q;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, Arc,
-                         ::testing::Values(ArcCase{0, 360, {true, true, true, true}},
-                                           ArcCase{0, 90, {true, false, false, false}},
-                                           ArcCase{90, 180, {false, true, false, false}},
-                                           ArcCase{-90, 0, {false, false, false, true}},
-                                           ArcCase{180, 360, {false, false, true, true}},
-                                           ArcCase{90, 0, {false, true, true, true}}));
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, Arc,
+    ::testing::Values(ArcCase{0, 360, {true, true, true, true}}, ArcCase{0, 90, {true, false, false, false}},
+                      ArcCase{90, 180, {false, true, false, false}}, ArcCase{-90, 0, {false, false, false, true}},
+                      ArcCase{180, 360, {false, false, true, true}}, ArcCase{90, 0, {false, true, true, true}}));
 
 TEST(Arc, QuarterEndsOnTheAxes) {
     auto s = entered_surface();
@@ -139,9 +137,8 @@ TEST_P(Clipping, ShiftedShapeIsTheShapeCut) {
     auto whole = entered_surface();
     shape.draw(*whole, 0, 0);
     // Multiples of 8 keep the fill patterns in step.
-    const std::vector<std::pair<int, int>> shifts = {{-304, -200}, {304, 200},   {-632, 0},
-                                                     {0, 472},     {8, -464},    {100000, 0},
-                                                     {0, -99992},  {-1600000000, 1600000000}};
+    const std::vector<std::pair<int, int>> shifts = {{-304, -200}, {304, 200},  {-632, 0},   {0, 472},
+                                                     {8, -464},    {100000, 0}, {0, -99992}, {-1600000000, 1600000000}};
     for (const auto& [dx, dy] : shifts) {
         auto cut = entered_surface();
         shape.draw(*cut, dx, dy);
@@ -196,14 +193,13 @@ TEST_P(FarLines, CrossTheScreenWhereTheyShould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, FarLines,
-    ::testing::Values(FarLine{"row", INT_MIN, 100, INT_MAX, 100, [](int, int y) { return y == 100; }},
-                      FarLine{"column", 100, INT_MAX, 100, INT_MIN, [](int x, int) { return x == 100; }},
-                      FarLine{"diagonal", -2000000000, -2000000000, 2000000000, 2000000000,
-                              [](int x, int y) { return x == y; }},
-                      FarLine{"half_slope", -2000000000, -1000000000, 2000000000, 1000000000,
-                              [](int x, int y) { return y == (x + 1) / 2; }},
-                      FarLine{"passes_by", -2000000000, 2000000000, 2000000000, 1999999000,
-                              [](int, int) { return false; }}),
+    ::testing::Values(
+        FarLine{"row", INT_MIN, 100, INT_MAX, 100, [](int, int y) { return y == 100; }},
+        FarLine{"column", 100, INT_MAX, 100, INT_MIN, [](int x, int) { return x == 100; }},
+        FarLine{"diagonal", -2000000000, -2000000000, 2000000000, 2000000000, [](int x, int y) { return x == y; }},
+        FarLine{"half_slope", -2000000000, -1000000000, 2000000000, 1000000000,
+                [](int x, int y) { return y == (x + 1) / 2; }},
+        FarLine{"passes_by", -2000000000, 2000000000, 2000000000, 1999999000, [](int, int) { return false; }}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Clipping, BarOffTheSurfacePaintsOnlyWhatIsOnIt) {
@@ -243,10 +239,9 @@ TEST(Colours, BackgroundChangesTheShownColourNotTheStoredIndex) {
     const auto shown = s->shown_palette();
     EXPECT_EQ(shown[0], 0xAA5500u);
     for (int i = 1; i < 16; ++i) EXPECT_EQ(shown[i], STANDARD_PALETTE[i]) << i;
-    EXPECT_EQ(STANDARD_PALETTE,
-              (std::array<std::uint32_t, 16>{0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500,
-                                             0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF,
-                                             0xFFFF55, 0xFFFFFF}));
+    EXPECT_EQ(STANDARD_PALETTE, (std::array<std::uint32_t, 16>{
+                                    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF}));
 }
 
 // ---- Text ---------------------------------------------------------------------

@@ -84,22 +84,22 @@ TEST_P(OutlineHoldsFill, OutsideFillStaysOutside) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, OutlineHoldsFill,
-    ::testing::Values(circle(300, 225, 7), circle(300, 225, 100), circle(300, 225, 225),
-                      cut_by_edges(circle(300, 225, 300)),  // off the top and the bottom
-                      circle(3, 3, 1), ellipse(325, 225, 300, 200), ellipse(325, 225, 200, 100),
-                      ellipse(320, 240, 310, 3), ellipse(320, 240, 4, 230), ellipse(600, 60, 150, 120),
-                      rectangle(50, 50, 550, 450), rectangle(500, 400, 100, 100),
-                      outer_seed(rectangle(-20, 300, 200, 600), W - 1, H - 1),
-                      triangle("stage_outer", {50, 450, 550, 450, 300, 17}),
-                      triangle("stage_inner", {225, 325, 375, 325, 300, 195}),
-                      triangle("steep", {560, 470, 630, 10, 636, 470})),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), '-', 'm');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Shapes, OutlineHoldsFill,
+                         ::testing::Values(circle(300, 225, 7), circle(300, 225, 100), circle(300, 225, 225),
+                                           cut_by_edges(circle(300, 225, 300)),  // off the top and the bottom
+                                           circle(3, 3, 1), ellipse(325, 225, 300, 200), ellipse(325, 225, 200, 100),
+                                           ellipse(320, 240, 310, 3), ellipse(320, 240, 4, 230),
+                                           ellipse(600, 60, 150, 120), rectangle(50, 50, 550, 450),
+                                           rectangle(500, 400, 100, 100),
+                                           outer_seed(rectangle(-20, 300, 200, 600), W - 1, H - 1),
+                                           triangle("stage_outer", {50, 450, 550, 450, 300, 17}),
+                                           triangle("stage_inner", {225, 325, 375, 325, 300, 195}),
+                                           triangle("steep", {560, 470, 630, 10, 636, 470})),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', 'm');
+                             return name;
+                         });
 
 // ---- The region a fill reaches ------------------------------------------------
 
@@ -111,7 +111,6 @@ struct FillCase {
     std::uint16_t pattern;  // a standard pattern or USERFILL
     std::uint16_t colour;
 };
-
 
 // The 4-connected region of the seed without a border pixel, found one pixel
 // at a time, and the picture painting it should give.
@@ -190,46 +189,44 @@ TEST_P(FillReaches, PaintsExactlyTheRegion) {
 }
 
 const std::vector<FillCase> REGIONS = {
-        FillCase{"seed_on_border", [](Surface& s) { boxed(s, 2); }, 100, 150, 2, SOLIDFILL, 5},
-        FillCase{"seed_left_of_surface", [](Surface&) {}, -1, 10, 2, SOLIDFILL, 5},
-        FillCase{"seed_below_surface", [](Surface&) {}, 10, H, 2, SOLIDFILL, 5},
-        FillCase{"fill_colour_is_border_colour", [](Surface& s) { boxed(s, 2); }, 200, 200, 2, SOLIDFILL, 2},
-        FillCase{"fill_colour_differs_from_border", [](Surface& s) { boxed(s, 6); }, 0, 0, 6, SOLIDFILL, 2},
-        FillCase{"hatch_over_mixed_content",
-                 [](Surface& s) {
-                     boxed(s, 2);
-                     s.SETFILLSTYLE(INTERLEAVEFILL, 3);
-                     s.BAR(101, 81, 399, 200);
-                 },
-                 250, 150, 2, HATCHFILL, 4},
-        FillCase{"region_already_fill_colour_with_pattern",
-                 [](Surface& s) {
-                     boxed(s, 2);
-                     s.SETFILLSTYLE(SOLIDFILL, 5);
-                     s.BAR(101, 81, 399, 299);
-                 },
-                 250, 150, 2, HATCHFILL, 5},
-        FillCase{"empty_fill_paints_zero",
-                 [](Surface& s) {
-                     s.SETFILLSTYLE(SOLIDFILL, 9);
-                     s.BAR(0, 0, W - 1, H - 1);
-                     boxed(s, 2);
-                 },
-                 250, 150, 2, EMPTYFILL, 5},
-        FillCase{"whole_screen_without_border", [](Surface&) {}, 320, 240, 15, LTSLASHFILL, 9},
-        FillCase{"user_pattern", [](Surface& s) { boxed(s, 2); }, 250, 150, 2, USERFILL, 12},
-        FillCase{"serpentine", serpentine, 20, 240, 2, SOLIDFILL, 7},
-        FillCase{"serpentine_border_colour_fill", serpentine, 600, 460, 2, SOLIDFILL, 2},
-        FillCase{"noise_solid_in_border_colour", [](Surface& s) { noise(s, 1, 0.38, 2, false, 320, 240); }, 320, 240, 2,
-                 SOLIDFILL, 2},
-        FillCase{"noise_pattern_over_mixed_floor", [](Surface& s) { noise(s, 2, 0.35, 2, true, 11, 7); }, 11, 7, 2,
-                 XHATCHFILL, 7},
-        FillCase{"noise_dense", [](Surface& s) { noise(s, 3, 0.45, 1, true, 300, 200); }, 300, 200, 1, WIDEDOTFILL,
-                 1}};
+    FillCase{"seed_on_border", [](Surface& s) { boxed(s, 2); }, 100, 150, 2, SOLIDFILL, 5},
+    FillCase{"seed_left_of_surface", [](Surface&) {}, -1, 10, 2, SOLIDFILL, 5},
+    FillCase{"seed_below_surface", [](Surface&) {}, 10, H, 2, SOLIDFILL, 5},
+    FillCase{"fill_colour_is_border_colour", [](Surface& s) { boxed(s, 2); }, 200, 200, 2, SOLIDFILL, 2},
+    FillCase{"fill_colour_differs_from_border", [](Surface& s) { boxed(s, 6); }, 0, 0, 6, SOLIDFILL, 2},
+    FillCase{"hatch_over_mixed_content",
+             [](Surface& s) {
+                 boxed(s, 2);
+                 s.SETFILLSTYLE(INTERLEAVEFILL, 3);
+                 s.BAR(101, 81, 399, 200);
+             },
+             250, 150, 2, HATCHFILL, 4},
+    FillCase{"region_already_fill_colour_with_pattern",
+             [](Surface& s) {
+                 boxed(s, 2);
+                 s.SETFILLSTYLE(SOLIDFILL, 5);
+                 s.BAR(101, 81, 399, 299);
+             },
+             250, 150, 2, HATCHFILL, 5},
+    FillCase{"empty_fill_paints_zero",
+             [](Surface& s) {
+                 s.SETFILLSTYLE(SOLIDFILL, 9);
+                 s.BAR(0, 0, W - 1, H - 1);
+                 boxed(s, 2);
+             },
+             250, 150, 2, EMPTYFILL, 5},
+    FillCase{"whole_screen_without_border", [](Surface&) {}, 320, 240, 15, LTSLASHFILL, 9},
+    FillCase{"user_pattern", [](Surface& s) { boxed(s, 2); }, 250, 150, 2, USERFILL, 12},
+    FillCase{"serpentine", serpentine, 20, 240, 2, SOLIDFILL, 7},
+    FillCase{"serpentine_border_colour_fill", serpentine, 600, 460, 2, SOLIDFILL, 2},
+    FillCase{"noise_solid_in_border_colour", [](Surface& s) { noise(s, 1, 0.38, 2, false, 320, 240); }, 320, 240, 2,
+             SOLIDFILL, 2},
+    FillCase{"noise_pattern_over_mixed_floor", [](Surface& s) { noise(s, 2, 0.35, 2, true, 11, 7); }, 11, 7, 2,
+             XHATCHFILL, 7},
+    FillCase{"noise_dense", [](Surface& s) { noise(s, 3, 0.45, 1, true, 300, 200); }, 300, 200, 1, WIDEDOTFILL, 1}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Regions, FillReaches, ::testing::ValuesIn(REGIONS),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Regions, FillReaches, ::testing::ValuesIn(REGIONS),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(Fill, MarksAreClearedBetweenFills) {
     // A second fill of a region the first one painted must paint it again.

@@ -159,30 +159,40 @@ TEST_P(WhileOff, Throws) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllOperations, WhileOff,
-    ::testing::Values(
-        Operation{"SETCOLOR", [](Surface& s) { s.SETCOLOR(1); }},
-        Operation{"GETCOLOR", [](Surface& s) { s.GETCOLOR(); }},
-        Operation{"SETBKCOLOR", [](Surface& s) { s.SETBKCOLOR(1); }},
-        Operation{"GETBKCOLOR", [](Surface& s) { s.GETBKCOLOR(); }},
-        Operation{"SETFILLSTYLE", [](Surface& s) { s.SETFILLSTYLE(SOLIDFILL, 1); }},
-        Operation{"SETFILLPATTERN", [](Surface& s) { s.SETFILLPATTERN(USER_PATTERN, 1); }},
-        Operation{"GETFILLSETTINGS", [](Surface& s) { FILLSETTINGSTYPE f; s.GETFILLSETTINGS(f); }},
-        Operation{"SETLINESTYLE", [](Surface& s) { s.SETLINESTYLE(SOLIDLN, 0, NORMWIDTH); }},
-        Operation{"GETLINESETTINGS", [](Surface& s) { LINESETTINGSTYPE l; s.GETLINESETTINGS(l); }},
-        Operation{"GETASPECTRATIO", [](Surface& s) { std::uint16_t a, b; s.GETASPECTRATIO(a, b); }},
-        Operation{"PUTPIXEL", [](Surface& s) { s.PUTPIXEL(1, 1, 1); }},
-        Operation{"GETPIXEL", [](Surface& s) { s.GETPIXEL(1, 1); }},
-        Operation{"CIRCLE", [](Surface& s) { s.CIRCLE(100, 100, 7); }},
-        Operation{"ELLIPSE", [](Surface& s) { s.ELLIPSE(100, 100, 0, 360, 7, 5); }},
-        Operation{"RECTANGLE", [](Surface& s) { s.RECTANGLE(1, 1, 5, 5); }},
-        Operation{"BAR", [](Surface& s) { s.BAR(0, 0, 200, 7); }},
-        Operation{"LINE", [](Surface& s) { s.LINE(0, 0, 5, 5); }},
-        Operation{"FLOODFILL", [](Surface& s) { s.FLOODFILL(0, 0, 2); }},
-        Operation{"OUTTEXTXY", [](Surface& s) { s.OUTTEXTXY(0, 0, "1"); }},
-        Operation{"MOVETO", [](Surface& s) { s.MOVETO(1, 1); }},
-        Operation{"LINETO", [](Surface& s) { s.LINETO(1, 1); }},
-        Operation{"GETX", [](Surface& s) { s.GETX(); }},
-        Operation{"GETY", [](Surface& s) { s.GETY(); }}),
+    ::testing::Values(Operation{"SETCOLOR", [](Surface& s) { s.SETCOLOR(1); }},
+                      Operation{"GETCOLOR", [](Surface& s) { s.GETCOLOR(); }},
+                      Operation{"SETBKCOLOR", [](Surface& s) { s.SETBKCOLOR(1); }},
+                      Operation{"GETBKCOLOR", [](Surface& s) { s.GETBKCOLOR(); }},
+                      Operation{"SETFILLSTYLE", [](Surface& s) { s.SETFILLSTYLE(SOLIDFILL, 1); }},
+                      Operation{"SETFILLPATTERN", [](Surface& s) { s.SETFILLPATTERN(USER_PATTERN, 1); }},
+                      Operation{"GETFILLSETTINGS",
+                                [](Surface& s) {
+                                    FILLSETTINGSTYPE f;
+                                    s.GETFILLSETTINGS(f);
+                                }},
+                      Operation{"SETLINESTYLE", [](Surface& s) { s.SETLINESTYLE(SOLIDLN, 0, NORMWIDTH); }},
+                      Operation{"GETLINESETTINGS",
+                                [](Surface& s) {
+                                    LINESETTINGSTYPE l;
+                                    s.GETLINESETTINGS(l);
+                                }},
+                      Operation{"GETASPECTRATIO",
+                                [](Surface& s) {
+                                    std::uint16_t a, b;
+                                    s.GETASPECTRATIO(a, b);
+                                }},
+                      Operation{"PUTPIXEL", [](Surface& s) { s.PUTPIXEL(1, 1, 1); }},
+                      Operation{"GETPIXEL", [](Surface& s) { s.GETPIXEL(1, 1); }},
+                      Operation{"CIRCLE", [](Surface& s) { s.CIRCLE(100, 100, 7); }},
+                      Operation{"ELLIPSE", [](Surface& s) { s.ELLIPSE(100, 100, 0, 360, 7, 5); }},
+                      Operation{"RECTANGLE", [](Surface& s) { s.RECTANGLE(1, 1, 5, 5); }},
+                      Operation{"BAR", [](Surface& s) { s.BAR(0, 0, 200, 7); }},
+                      Operation{"LINE", [](Surface& s) { s.LINE(0, 0, 5, 5); }},
+                      Operation{"FLOODFILL", [](Surface& s) { s.FLOODFILL(0, 0, 2); }},
+                      Operation{"OUTTEXTXY", [](Surface& s) { s.OUTTEXTXY(0, 0, "1"); }},
+                      Operation{"MOVETO", [](Surface& s) { s.MOVETO(1, 1); }},
+                      Operation{"LINETO", [](Surface& s) { s.LINETO(1, 1); }},
+                      Operation{"GETX", [](Surface& s) { s.GETX(); }}, Operation{"GETY", [](Surface& s) { s.GETY(); }}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

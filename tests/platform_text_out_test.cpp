@@ -35,8 +35,8 @@ TEST(TextOut, TakeEmptiesTheString) {
 // milliseconds, the lock's patience in seconds), and "%02x" and "%016llx".
 TEST(TextOut, WritesThousandthsAndHexDigitsAsPrintfDid) {
     const std::pair<std::int64_t, const char*> thousandths[] = {
-        {0, "0"}, {1, "0.001"}, {10, "0.01"}, {250, "0.25"}, {1000, "1"}, {1500, "1.5"},
-        {54925, "54.925"}, {999999, "999.999"}, {1000000, "1000"}, {-250, "-0.25"}};
+        {0, "0"},      {1, "0.001"},      {10, "0.01"},        {250, "0.25"},     {1000, "1"},
+        {1500, "1.5"}, {54925, "54.925"}, {999999, "999.999"}, {1000000, "1000"}, {-250, "-0.25"}};
     for (const auto& [n, text] : thousandths) EXPECT_EQ(platform::thousandths(n), text) << n;
     EXPECT_EQ(platform::hex_digits(0x0a, 2), "0a");
     EXPECT_EQ(platform::hex_digits(0xff, 2, true), "FF");

@@ -40,9 +40,7 @@ protected:
 
     std::optional<vorky_test::TempFolder> folder;
 
-    void write_file(const fs::path& p, const std::string& bytes) {
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
+    void write_file(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
     std::string read_file(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
@@ -50,7 +48,8 @@ protected:
     // The names in the test's directory and in any directory in it.
     std::set<std::string> listing() {
         std::set<std::string> out;
-        for (const auto& e : fs::recursive_directory_iterator(dir)) out.insert(e.path().lexically_relative(dir).string());
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            out.insert(e.path().lexically_relative(dir).string());
         return out;
     }
     // Whatever a save left next to the list besides the list itself.
@@ -79,17 +78,22 @@ std::string ten_and_more() {
 }
 
 const std::vector<ReadCase> read_cases = {
-    {"WellFormed", line("Matti", 523) + line("Pekka Pouta", -12) + line("Mattimeikalaine", 32767),
+    {"WellFormed",
+     line("Matti", 523) + line("Pekka Pouta", -12) + line("Mattimeikalaine", 32767),
      {{"          Matti", 523}, {"    Pekka Pouta", -12}, {"Mattimeikalaine", 32767}}},
     {"NoFinalLineEnd", line("Matti", 523) + "          Liisa400", {{"          Matti", 523}, {"          Liisa", 400}}},
     {"EmptyFile", "", {}},
     {"Byte26EndsTheFile", line("Matti", 523) + "\x1a" + line("Liisa", 400), {{"          Matti", 523}}},
-    {"Byte26InThePoints", "          Matti52\x1a" "3\r\n", {{"          Matti", 52}}},
+    {"Byte26InThePoints",
+     "          Matti52\x1a"
+     "3\r\n",
+     {{"          Matti", 52}}},
     {"Byte26InTheName", "     Ma\x1atti523\r\n", {{"     Ma", 0}}},
     {"EmptyLastLine", line("Matti", 523) + "\r\n", {{"          Matti", 523}, {"", 0}}},
     {"NameAndPointsOnTwoLines", "Matti\r\n523\r\n" + line("Liisa", 400), {{"Matti", 523}, {"          Liisa", 400}}},
     {"ShortLineTakesPointsAsName", "Matti 523\r\n", {{"Matti 523", 0}}},
-    {"JunkAfterPointsSkipped", "          Matti523 ja muuta\r\n" + line("Liisa", 400),
+    {"JunkAfterPointsSkipped",
+     "          Matti523 ja muuta\r\n" + line("Liisa", 400),
      {{"          Matti", 523}, {"          Liisa", 400}}},
     {"LfAlone", "          Matti523\n          Liisa400\n", {{"          Matti", 523}, {"          Liisa", 400}}},
     {"LfAloneEmptyLastLine", "          Matti523\n\n", {{"          Matti", 523}, {"", 0}}},
@@ -100,17 +104,28 @@ const std::vector<ReadCase> read_cases = {
     {"HexIsFormatError", "          Matti$1F\r\n" + line("Liisa", 400), {{"          Matti", 0}}},
     {"SignAloneIsFormatError", "          Matti-\r\n" + line("Liisa", 400), {{"          Matti", 0}}},
     {"TwoSignsIsFormatError", "          Matti+-1\r\n" + line("Liisa", 400), {{"          Matti", 0}}},
-    {"PlusSignAccepted", "          Matti+12\r\n" + line("Liisa", 400), {{"          Matti", 12}, {"          Liisa", 400}}},
+    {"PlusSignAccepted",
+     "          Matti+12\r\n" + line("Liisa", 400),
+     {{"          Matti", 12}, {"          Liisa", 400}}},
     {"LeadingZerosAccepted", "          Matti000000000000000523\r\n", {{"          Matti", 523}}},
     {"SmallestPoints", line("Matti", -32768) + line("Liisa", 1), {{"          Matti", -32768}, {"          Liisa", 1}}},
     {"TooManyPoints", "          Matti32768\r\n" + line("Liisa", 400), {{"          Matti", 0}}},
     {"TooFewPoints", "          Matti-32769\r\n" + line("Liisa", 400), {{"          Matti", 0}}},
     {"PointsThatWouldWrap", "          Matti4294967819\r\n" + line("Liisa", 400), {{"          Matti", 0}}},
-    {"MoreThanTen", ten_and_more(),
-     {{"         Kuski1", 999}, {"         Kuski2", 998}, {"         Kuski3", 997}, {"         Kuski4", 996},
-      {"         Kuski5", 995}, {"         Kuski6", 994}, {"         Kuski7", 993}, {"         Kuski8", 992},
-      {"         Kuski9", 991}, {"        Kuski10", 990}}},
-    {"NulAndHighBytesInName", std::string("\0\0\x84\x94\xff\x01\x7f   Mäki", 15) + "7\r\n" + line("Liisa", 400),
+    {"MoreThanTen",
+     ten_and_more(),
+     {{"         Kuski1", 999},
+      {"         Kuski2", 998},
+      {"         Kuski3", 997},
+      {"         Kuski4", 996},
+      {"         Kuski5", 995},
+      {"         Kuski6", 994},
+      {"         Kuski7", 993},
+      {"         Kuski8", 992},
+      {"         Kuski9", 991},
+      {"        Kuski10", 990}}},
+    {"NulAndHighBytesInName",
+     std::string("\0\0\x84\x94\xff\x01\x7f   Mäki", 15) + "7\r\n" + line("Liisa", 400),
      {{std::string("\0\0\x84\x94\xff\x01\x7f   Mäki", 15), 7}, {"          Liisa", 400}}},
 };
 
@@ -218,7 +233,8 @@ const std::vector<SaveCase> save_cases = {
     {"FiveLettersTwentyBytes", {{"Matti", 523}}, "          Matti523\r\n"},
     {"EmptyList", {}, ""},
     {"EmptyNameIsFifteenSpaces", {{"", 0}}, "               0\r\n"},
-    {"SeveralEntries", {{"Mattimeikalaine", 32767}, {"M\x84ki", -32768}, {"          Liisa", 5}},
+    {"SeveralEntries",
+     {{"Mattimeikalaine", 32767}, {"M\x84ki", -32768}, {"          Liisa", 5}},
      "Mattimeikalaine32767\r\n           M\x84ki-32768\r\n          Liisa5\r\n"},
 };
 
@@ -338,7 +354,8 @@ TEST_P(OwnerTest, ReplacementKeepsTheOwnerGroupAndMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Owners, OwnerTest,
-                         ::testing::Values(OwnerCase{"Nobody", 65534, 65534, 0644}, OwnerCase{"NobodyRootGroup", 65534, 0, 0660},
+                         ::testing::Values(OwnerCase{"Nobody", 65534, 65534, 0644},
+                                           OwnerCase{"NobodyRootGroup", 65534, 0, 0660},
                                            OwnerCase{"AnotherUserPrivate", 12345, 54321, 0600}),
                          [](const auto& info) { return std::string(info.param.what); });
 
@@ -421,8 +438,9 @@ INSTANTIATE_TEST_SUITE_P(Steps, SaveStepTest,
 // The folder's flush failing after the rename: the list is in place, and the
 // one line says so, naming the folder, and what is not known.
 TEST_F(TempDir, AFolderThatCannotBeFlushedIsToldAsWhatIsTrue) {
-    const scores::SaveResult saved = scores::save_list(
-        make_list({{"Matti", 523}}), file, [](scores::SaveStep step) { return step == scores::SaveStep::Renamed ? EIO : 0; });
+    const scores::SaveResult saved = scores::save_list(make_list({{"Matti", 523}}), file, [](scores::SaveStep step) {
+        return step == scores::SaveStep::Renamed ? EIO : 0;
+    });
     EXPECT_TRUE(saved) << "the list was written";
     EXPECT_EQ(read_file(file), line("Matti", 523));
     EXPECT_EQ(saved.problem, file.string() + " was written, but the folder '" + dir.string() +
@@ -540,9 +558,7 @@ TEST_F(TempDir, SaveRemovesTheTemporariesOfKilledSavesOnly) {
         ".Lista.lst." + living + ".0.tmp",  // a save still at work in another process
         ".Other.lst." + dead + ".0.tmp",    // another file's
         ".Lista.lst." + dead + ".tmp",      // not of this naming
-        ".Lista.lst.x" + dead + ".0.tmp",
-        ".Lista.lst." + dead + ".0.tmp~",
-        "Lista.lst." + dead + ".0.tmp",
+        ".Lista.lst.x" + dead + ".0.tmp",  ".Lista.lst." + dead + ".0.tmp~", "Lista.lst." + dead + ".0.tmp",
     };
     for (const std::string& name : stale) write_file(dir / name, "half a list");
     for (const std::string& name : kept) write_file(dir / name, "not ours");

@@ -51,7 +51,8 @@ TEST(KeptRunsFolder, RunsFollowTheirEntriesByNameAndPoints) {
         {make_list({{"          Liisa", 48}, {"          Matti", 15}, {"          Matti", 10}}),
          {"", "run of Liisa", "run of Matti 15", "run of Matti 10"}},
         // Reordered by hand: each entry still finds its own run.
-        {make_list({{"Matti", 10}, {"Liisa", 48}, {"Matti", 15}}), {"", "run of Matti 10", "run of Liisa", "run of Matti 15"}},
+        {make_list({{"Matti", 10}, {"Liisa", 48}, {"Matti", 15}}),
+         {"", "run of Matti 10", "run of Liisa", "run of Matti 15"}},
         // Points edited: the run of that name left over goes to it.
         {make_list({{"Liisa", 99}, {"Matti", 15}}), {"", "run of Liisa", "run of Matti 15", ""}},
         // A name no run has.

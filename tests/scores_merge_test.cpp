@@ -27,6 +27,7 @@ struct MergeCase {
     std::vector<Entry> loaded, ours, on_disk, expected;
 };
 
+// clang-format off
 const std::vector<MergeCase> merge_cases = {
     {"EachKeepsTheOthersEntry", {{"Vanha", 33}}, {{"Aaaa", 40}, {"Vanha", 33}}, {{"Bbbb", 50}, {"Vanha", 33}},
      {{"Bbbb", 50}, {"Aaaa", 40}, {"Vanha", 33}}},
@@ -54,6 +55,7 @@ const std::vector<MergeCase> merge_cases = {
       {"K9", 10}}},
     {"AFileEmptiedSinceKeepsOnlyOurs", {{"Vanha", 33}}, {{"Aaaa", 40}, {"Vanha", 33}}, {}, {{"Aaaa", 40}}},
 };
+// clang-format on
 
 void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.what; }
 

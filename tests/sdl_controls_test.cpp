@@ -18,10 +18,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/shared/picture.h"
-#include "platform/shared/sharp_scale.h"
 #include "platform/sdl/window_host.h"
 #include "platform/sdl/window_screen.h"
+#include "platform/shared/picture.h"
+#include "platform/shared/sharp_scale.h"
 #include "platform/surface.h"
 #include "platform/text_screen.h"
 #include "tests/support/sdl_events.h"
@@ -81,8 +81,7 @@ void push_typed(char c) {
 void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 Micros real_us() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -312,7 +311,9 @@ TEST_F(Controls, ScreenshotsKeepThePictureAtItsFourToThreeSize) {
         std::ifstream in(name, std::ios::binary);
         unsigned char header[24] = {};
         in.read(reinterpret_cast<char*>(header), sizeof header);
-        auto be = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+        auto be = [&](int at) {
+            return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+        };
         return std::pair{be(16), be(20)};
     };
     EXPECT_EQ(size_of("vorky-0001.png"), (std::pair{720, 540}));

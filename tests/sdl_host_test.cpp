@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "platform/font.h"
-#include "platform/shared/picture.h"
 #include "platform/sdl/window_host.h"
+#include "platform/shared/picture.h"
 #include "platform/surface.h"
 #include "platform/text_screen.h"
 #include "tests/support/sdl_events.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/surface.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using platform::Frame;
@@ -359,12 +359,9 @@ TEST_F(Window, MouseReadsGiveSurfacePixelsAndTheButtonsHeld) {
         std::int16_t buttons, sx, sy;
     };
     const Step steps[] = {
-        {SDL_BUTTON_LEFT, true, 400, 800, 1, 200, 400},
-        {SDL_BUTTON_RIGHT, true, 401, 801, 3, 200, 400},
-        {SDL_BUTTON_MIDDLE, true, 1279, 959, 7, 639, 479},
-        {SDL_BUTTON_LEFT, false, 0, 0, 6, 0, 0},
-        {SDL_BUTTON_RIGHT, false, 3, 5, 4, 1, 2},
-        {SDL_BUTTON_MIDDLE, false, 3, 5, 0, 1, 2},
+        {SDL_BUTTON_LEFT, true, 400, 800, 1, 200, 400},    {SDL_BUTTON_RIGHT, true, 401, 801, 3, 200, 400},
+        {SDL_BUTTON_MIDDLE, true, 1279, 959, 7, 639, 479}, {SDL_BUTTON_LEFT, false, 0, 0, 6, 0, 0},
+        {SDL_BUTTON_RIGHT, false, 3, 5, 4, 1, 2},          {SDL_BUTTON_MIDDLE, false, 3, 5, 0, 1, 2},
     };
     for (const Step& s : steps) {
         push_button(s.button, s.down, s.x, s.y);

@@ -61,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Up", SDLK_UP, NONE, bytes({0, 72})}, KeyCase{"Down", SDLK_DOWN, NONE, bytes({0, 80})},
         KeyCase{"Left", SDLK_LEFT, NONE, bytes({0, 75})}, KeyCase{"Right", SDLK_RIGHT, NONE, bytes({0, 77})},
         KeyCase{"Home", SDLK_HOME, NONE, bytes({0, 71})}, KeyCase{"End", SDLK_END, NONE, bytes({0, 79})},
-        KeyCase{"PageUp", SDLK_PAGEUP, NONE, bytes({0, 73})},
-        KeyCase{"PageDown", SDLK_PAGEDOWN, NONE, bytes({0, 81})},
+        KeyCase{"PageUp", SDLK_PAGEUP, NONE, bytes({0, 73})}, KeyCase{"PageDown", SDLK_PAGEDOWN, NONE, bytes({0, 81})},
         KeyCase{"Insert", SDLK_INSERT, NONE, bytes({0, 82})}, KeyCase{"Delete", SDLK_DELETE, NONE, bytes({0, 83})},
         KeyCase{"F1", SDLK_F1, NONE, bytes({0, 59})}, KeyCase{"F5", SDLK_F5, NONE, bytes({0, 63})},
         KeyCase{"F10", SDLK_F10, NONE, bytes({0, 68})}, KeyCase{"F11", SDLK_F11, NONE, bytes({0, 133})},
@@ -73,9 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Keypad8WithNumLock", SDLK_KP_8, NUM, of(KeyAction::Kind::None)},
         // Control codes.
         KeyCase{"Esc", SDLK_ESCAPE, NONE, bytes({27})}, KeyCase{"Enter", SDLK_RETURN, NONE, bytes({13})},
-        KeyCase{"KeypadEnter", SDLK_KP_ENTER, NUM, bytes({13})},
-        KeyCase{"Backspace", SDLK_BACKSPACE, NONE, bytes({8})}, KeyCase{"Tab", SDLK_TAB, NONE, bytes({9})},
-        KeyCase{"ShiftTab", SDLK_TAB, KMOD_LSHIFT, bytes({0, 15})},
+        KeyCase{"KeypadEnter", SDLK_KP_ENTER, NUM, bytes({13})}, KeyCase{"Backspace", SDLK_BACKSPACE, NONE, bytes({8})},
+        KeyCase{"Tab", SDLK_TAB, NONE, bytes({9})}, KeyCase{"ShiftTab", SDLK_TAB, KMOD_LSHIFT, bytes({0, 15})},
         KeyCase{"CtrlA", SDLK_a, KMOD_LCTRL, bytes({1})}, KeyCase{"CtrlD", SDLK_d, KMOD_RCTRL, bytes({4})},
         KeyCase{"CtrlS", SDLK_s, KMOD_LCTRL, bytes({19})}, KeyCase{"CtrlZ", SDLK_z, KMOD_LCTRL, bytes({26})},
         KeyCase{"CtrlShiftF", SDLK_f, KMOD_LCTRL | KMOD_LSHIFT, bytes({6})},
@@ -103,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlF10", SDLK_F10, KMOD_LCTRL, of(KeyAction::Kind::ReleaseMouse)},
         KeyCase{"CtrlF11", SDLK_F11, KMOD_RCTRL, of(KeyAction::Kind::LongerUnit)},
         KeyCase{"CtrlF12", SDLK_F12, KMOD_LCTRL, of(KeyAction::Kind::ShorterUnit)},
-        KeyCase{"F10Alone", SDLK_F10, NONE, bytes({0, 68})},
-        KeyCase{"F11Alone", SDLK_F11, NONE, bytes({0, 133})}),
+        KeyCase{"F10Alone", SDLK_F10, NONE, bytes({0, 68})}, KeyCase{"F11Alone", SDLK_F11, NONE, bytes({0, 133})}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 struct TextCase {
@@ -121,9 +118,9 @@ TEST(TypedText, BecomesCodePage437AndDropsWhatItLacks) {
         {"a\xC3\xA9z", "a\x82z"},          // é in the middle
         {"\xE2\x82\xAC", ""},              // € is not in code page 437
         {"x\xE2\x82\xACy", "xy"},
-        {"\x01", ""},                      // control characters are keys, not text
+        {"\x01", ""},  // control characters are keys, not text
         {"\x7F", ""},
-        {"\xFF", ""},                      // not UTF-8 at all
+        {"\xFF", ""},  // not UTF-8 at all
         {"", ""},
     };
     for (const TextCase& c : cases) EXPECT_EQ(text_to_cp437(c.utf8), c.expected) << "text " << c.utf8;
@@ -137,16 +134,30 @@ TEST(KeyText, IsWhatTheKeyPlainlyTypes) {
         int byte;
     };
     const Case cases[] = {
-        {SDLK_u, KMOD_NONE, 'u'},          {SDLK_u, KMOD_LSHIFT, 'U'},      {SDLK_u, KMOD_CAPS, 'U'},
+        {SDLK_u, KMOD_NONE, 'u'},
+        {SDLK_u, KMOD_LSHIFT, 'U'},
+        {SDLK_u, KMOD_CAPS, 'U'},
         {SDLK_u, KMOD_CAPS | KMOD_RSHIFT, 'u'},
-        {SDLK_1, KMOD_NUM, '1'},           {SDLK_SPACE, KMOD_NONE, ' '},    {SDLK_PERIOD, KMOD_NONE, '.'},
-        {0xE4, KMOD_NONE, 0x84},           {0xE4, KMOD_LSHIFT, 0x8E},       {0xF6, KMOD_CAPS, 0x99},  // ä Ä Ö
+        {SDLK_1, KMOD_NUM, '1'},
+        {SDLK_SPACE, KMOD_NONE, ' '},
+        {SDLK_PERIOD, KMOD_NONE, '.'},
+        {0xE4, KMOD_NONE, 0x84},
+        {0xE4, KMOD_LSHIFT, 0x8E},
+        {0xF6, KMOD_CAPS, 0x99},  // ä Ä Ö
         // What Shift, Ctrl, Alt or AltGr make of a key is not plain from it.
-        {SDLK_1, KMOD_LSHIFT, -1},         {SDLK_MINUS, KMOD_RSHIFT, -1},   {SDLK_u, KMOD_LCTRL, -1},
-        {SDLK_u, KMOD_LALT, -1},           {SDLK_q, KMOD_RALT | KMOD_MODE, -1}, {SDLK_q, KMOD_MODE, -1},
+        {SDLK_1, KMOD_LSHIFT, -1},
+        {SDLK_MINUS, KMOD_RSHIFT, -1},
+        {SDLK_u, KMOD_LCTRL, -1},
+        {SDLK_u, KMOD_LALT, -1},
+        {SDLK_q, KMOD_RALT | KMOD_MODE, -1},
+        {SDLK_q, KMOD_MODE, -1},
         // Keys that type nothing, and a letter code page 437 lacks (þ).
-        {SDLK_LSHIFT, KMOD_LSHIFT, -1},    {SDLK_CAPSLOCK, KMOD_NONE, -1},  {SDLK_F1, KMOD_NONE, -1},
-        {SDLK_KP_1, KMOD_NUM, -1},         {0xFE, KMOD_NONE, -1},           {0xF7, KMOD_NONE, -1},
+        {SDLK_LSHIFT, KMOD_LSHIFT, -1},
+        {SDLK_CAPSLOCK, KMOD_NONE, -1},
+        {SDLK_F1, KMOD_NONE, -1},
+        {SDLK_KP_1, KMOD_NUM, -1},
+        {0xFE, KMOD_NONE, -1},
+        {0xF7, KMOD_NONE, -1},
     };
     for (const Case& c : cases) {
         const auto got = key_text(c.sym, c.mod);
@@ -182,11 +193,16 @@ TEST(ReplayKeys, AreTheWindowsSpacePauseArrowsAndPageKeys) {
         Uint16 mod;
         std::optional<ReplayControl> control;
     } cases[] = {
-        {SDLK_SPACE, KMOD_NONE, ReplayControl::PauseOrGo}, {SDLK_PAUSE, KMOD_NONE, ReplayControl::PauseOrGo},
-        {SDLK_RIGHT, KMOD_NONE, ReplayControl::Frame},      {SDLK_DOWN, KMOD_NONE, ReplayControl::Slower},
-        {SDLK_UP, KMOD_NONE, ReplayControl::Faster},        {SDLK_PAGEDOWN, KMOD_NONE, ReplayControl::NextStage},
-        {SDLK_PAGEUP, KMOD_NONE, ReplayControl::StageStart}, {SDLK_HOME, KMOD_NONE, ReplayControl::FromStart},
-        {SDLK_PAUSE, KMOD_LCTRL, std::nullopt},             {SDLK_KP_6, KMOD_NUM, std::nullopt},
+        {SDLK_SPACE, KMOD_NONE, ReplayControl::PauseOrGo},
+        {SDLK_PAUSE, KMOD_NONE, ReplayControl::PauseOrGo},
+        {SDLK_RIGHT, KMOD_NONE, ReplayControl::Frame},
+        {SDLK_DOWN, KMOD_NONE, ReplayControl::Slower},
+        {SDLK_UP, KMOD_NONE, ReplayControl::Faster},
+        {SDLK_PAGEDOWN, KMOD_NONE, ReplayControl::NextStage},
+        {SDLK_PAGEUP, KMOD_NONE, ReplayControl::StageStart},
+        {SDLK_HOME, KMOD_NONE, ReplayControl::FromStart},
+        {SDLK_PAUSE, KMOD_LCTRL, std::nullopt},
+        {SDLK_KP_6, KMOD_NUM, std::nullopt},
         {SDLK_a, KMOD_NONE, std::nullopt},
     };
     for (const auto& c : cases)

@@ -206,10 +206,18 @@ std::function<void(Act, VirtualPad*)> taps(std::function<void(Act, VirtualPad*)>
             *latched ^= button;
         };
         switch (act) {
-            case Act::PressLeft: if (!(*latched & 1)) tap(1); break;
-            case Act::PressRight: if (!(*latched & 2)) tap(2); break;
-            case Act::ReleaseLeft: if (*latched & 1) tap(1); break;
-            case Act::ReleaseRight: if (*latched & 2) tap(2); break;
+            case Act::PressLeft:
+                if (!(*latched & 1)) tap(1);
+                break;
+            case Act::PressRight:
+                if (!(*latched & 2)) tap(2);
+                break;
+            case Act::ReleaseLeft:
+                if (*latched & 1) tap(1);
+                break;
+            case Act::ReleaseRight:
+                if (*latched & 2) tap(2);
+                break;
             case Act::ReleaseAll:
             case Act::Unplug:
                 for (int button : {1, 2})
@@ -280,11 +288,14 @@ std::vector<Step> schedule() {
 
 TEST_F(Pads, AStageSteeredByAGamepadOrTheSteeringKeysIsTheStageSteeredByTheMouse) {
     const Steerer steerers[] = {
-        {"the shoulders", true, {},
+        {"the shoulders",
+         true,
+         {},
          pad_buttons(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)},
         {"the d-pad", true, {}, pad_buttons(SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)},
         {"the triggers", true, {}, triggers},
-        {"A and B chosen", true, pad_buttons_named("a,b"), pad_buttons(SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B)},
+        {"A and B chosen", true, pad_buttons_named("a,b"),
+         pad_buttons(SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B)},
         {"the sticks pressed, chosen", true, pad_buttons_named("ls,rs"),
          pad_buttons(SDL_CONTROLLER_BUTTON_LEFTSTICK, SDL_CONTROLLER_BUTTON_RIGHTSTICK)},
         {"the arrow keys", false, steer_keys(), keys(SDLK_LEFT, SDLK_RIGHT)},

@@ -21,11 +21,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sdl/window_host.h"
+#include "platform/sdl/window_screen.h"
 #include "platform/shared/picture.h"
 #include "platform/shared/screenshot_file.h"
 #include "platform/shared/sharp_scale.h"
-#include "platform/sdl/window_host.h"
-#include "platform/sdl/window_screen.h"
 #include "platform/surface.h"
 #include "platform/text_screen.h"
 #include "tests/support/sdl_events.h"
@@ -77,7 +77,9 @@ protected:
     Frame stage_frame() const { return {&screen_, &surface_}; }
 
     // The window's pixels, as 0xFFRRGGBB, row by row.
-    std::vector<std::uint32_t> window_pixels(int& w, int& h) const { return vorky_test::window_pixels(host_->window(), w, h); }
+    std::vector<std::uint32_t> window_pixels(int& w, int& h) const {
+        return vorky_test::window_pixels(host_->window(), w, h);
+    }
     // What the window should show: `picture` scaled sharply onto `placed`,
     // black around it.
     static std::vector<std::uint32_t> expected_window(const Picture& picture, int w, int h, const Rect& placed,
@@ -270,7 +272,8 @@ TEST_F(PictureAndSound, TheGamesChangesShowBesideAndAfterAMessageAndUnderItOnlyW
     // Every pixel is the picture with the note over it.
     const Picture& shown = host.shown_with_messages();
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) ASSERT_EQ(pixels[static_cast<std::size_t>(y) * w + x], shown.at(x, y)) << x << "," << y;
+        for (int x = 0; x < w; ++x)
+            ASSERT_EQ(pixels[static_cast<std::size_t>(y) * w + x], shown.at(x, y)) << x << "," << y;
     // Gone, the window is the game's picture to the last pixel.
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     host.now();
@@ -383,7 +386,8 @@ TEST_F(PictureAndSound, TheMuteKeySilencesAtOnceAndTheToneComesBackWhereItWouldH
     // at once.
     const std::size_t ramp = static_cast<std::size_t>(rate) * 4 / 1000;
     float before = 0, after = 0;
-    for (std::size_t i = quiet_from - ramp - 400; i < quiet_from - ramp; ++i) before = std::max(before, std::fabs(s[i]));
+    for (std::size_t i = quiet_from - ramp - 400; i < quiet_from - ramp; ++i)
+        before = std::max(before, std::fabs(s[i]));
     for (std::size_t i = quiet_to + ramp; i < quiet_to + ramp + 400; ++i) after = std::max(after, std::fabs(s[i]));
     EXPECT_GT(before, 0.2f);
     EXPECT_GT(after, 0.2f);

@@ -46,20 +46,22 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Your choice:", "", "   U  new game", "   T  the top ten", "   L  leave the game", "",
                     "Made by the Vorky team. Free to copy and share."},
                    "UTL"},
-        ScreenCase{"processor", {"", "Mink\x84 tehoinen prosessorisi on?", "", "1) 386", "2) 486", "3) Pentium", "",
-                                 "Valitse 1, 2 tai 3!"},
-                   "123"},
+        ScreenCase{
+            "processor",
+            {"", "Mink\x84 tehoinen prosessorisi on?", "", "1) 386", "2) 486", "3) Pentium", "", "Valitse 1, 2 tai 3!"},
+            "123"},
         ScreenCase{"a stage's result", {"Pisteesi: 511", "", "Hyv\x84! P\x84\x84sit jatkoon! Paina ESC."}, "\x1b"},
         // A place on the list begins a row with its number: no key.
-        ScreenCase{"the list", {"Kymmenen Parasta Kuskia:", "", "1            P\x84iv\x94  7",
-                                "2  Esa  5", "", "    Paina Esc!"},
+        ScreenCase{"the list",
+                   {"Kymmenen Parasta Kuskia:", "", "1            P\x84iv\x94  7", "2  Esa  5", "", "    Paina Esc!"},
                    "\x1b"},
         // The last stage's result names no key: Esc ends it.
         ScreenCase{"a screen that names no key", {"Pisteesi: 1234"}, "\x1b"},
         // A lower-case letter in brackets is offered as its capital, once;
         // a digit inside a row is no key, nor is "(10)".
         ScreenCase{"letters, digits and Esc together",
-                   {"  (a)lpha (A)gain", "4) four  5) five", "(10) ten", "press esc"}, "A4\x1b"}));
+                   {"  (a)lpha (A)gain", "4) four  5) five", "(10) ten", "press esc"},
+                   "A4\x1b"}));
 
 // Each key with the row that names it; Esc with the row that says it, or
 // none where no row names a key.
@@ -92,7 +94,7 @@ TEST(MeaningBeside, IsWhatTheRowSaysTheKeyDoesWithTheKeyAsALetterOfItsWord) {
              {"1) 386", '1', "386"},
              {"3) Pentium", '3', "Pentium"},
              {"  (a)lpha (A)gain", 'A', "alpha (A)gain"},  // the first that names it
-             {"    Paina Esc!", '\x1b', ""},              // Esc is named, not explained
+             {"    Paina Esc!", '\x1b', ""},               // Esc is named, not explained
              {"   (T)ilastot", 'U', ""},                   // another key's row
              {"2) 486", '1', ""},
              {"U", 'U', ""},
@@ -109,13 +111,13 @@ struct PlaceCase {
 
 TEST(PlaceOnPage, KeepsAWholeScaleOnlyWhereItFillsMostOfTheArea) {
     for (const PlaceCase& c : std::vector<PlaceCase>{
-             {800, 501, {80, 10, 640, 480}},  // a desktop's page: sharp at 1x
+             {800, 501, {80, 10, 640, 480}},      // a desktop's page: sharp at 1x
              {1600, 1020, {160, 30, 1280, 960}},  // the same at twice the density
-             {800, 560, {27, 0, 746, 560}},  // a whole scale would leave too much unused
-             {1170, 1800, {0, 461, 1170, 877}},  // a phone held upright: the full width
-             {1671, 1170, {55, 0, 1560, 1170}},  // turned: the full height
-             {1400, 1050, {60, 45, 1280, 960}},  // ... unless 2x is close to it
-             {500, 300, {50, 0, 400, 300}},  // smaller than the picture
+             {800, 560, {27, 0, 746, 560}},       // a whole scale would leave too much unused
+             {1170, 1800, {0, 461, 1170, 877}},   // a phone held upright: the full width
+             {1671, 1170, {55, 0, 1560, 1170}},   // turned: the full height
+             {1400, 1050, {60, 45, 1280, 960}},   // ... unless 2x is close to it
+             {500, 300, {50, 0, 400, 300}},       // smaller than the picture
              {0, 0, {0, 0, 1, 1}},
          }) {
         const Rect r = place_on_page(c.width, c.height);

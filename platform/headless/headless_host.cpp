@@ -57,8 +57,7 @@ void HeadlessHost::write_png(const Surface& surface) {
     std::string name = *options_.png_prefix + number;
     if (write_indexed_png(name, SCREEN_WIDTH, SCREEN_HEIGHT, surface.pixels(), surface.shown_palette()))
         out_ << "png " << name << " t=" << units(clock_) << '\n';
-    else
-        out_ << "png " << name << " could not be written\n";
+    else out_ << "png " << name << " could not be written\n";
     check_written();
 }
 

@@ -16,6 +16,7 @@ namespace {
 
 // Keys that arrive as a zero and then their PC scan code.
 using pc_keys::function_key;
+// clang-format off
 constexpr std::array<std::pair<std::string_view, std::uint8_t>, 22> EXTENDED_KEYS{{
     {"up", pc_keys::UP},     {"down", pc_keys::DOWN},  {"left", pc_keys::LEFT},   {"right", pc_keys::RIGHT},
     {"home", pc_keys::HOME}, {"end", pc_keys::END},    {"pgup", pc_keys::PGUP},   {"pgdn", pc_keys::PGDN},
@@ -24,10 +25,13 @@ constexpr std::array<std::pair<std::string_view, std::uint8_t>, 22> EXTENDED_KEY
     {"f7", function_key(7)}, {"f8", function_key(8)},  {"f9", function_key(9)},   {"f10", function_key(10)},
     {"f11", function_key(11)}, {"f12", function_key(12)},
 }};
+// clang-format on
 
+// clang-format off
 constexpr std::array<std::pair<std::string_view, std::uint8_t>, 6> CONTROL_KEYS{{
     {"esc", 27}, {"enter", 13}, {"backspace", 8}, {"tab", 9}, {"space", 32}, {"zero", 0},
 }};
+// clang-format on
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -132,7 +136,8 @@ private:
         } else if (word == "list") {
             int count = -1;
             if (script_.list) fail("a second 'list'");
-            if (!parse_number(rest, count) || count < 0 || count > 10) fail("bad list size " + quoted(rest) + " (0-10)");
+            if (!parse_number(rest, count) || count < 0 || count > 10)
+                fail("bad list size " + quoted(rest) + " (0-10)");
             script_.list.emplace();
             entries_left_ = count;
         } else if (word == "entry") {
@@ -154,7 +159,8 @@ private:
         const std::size_t keys_before = script_.keys.size();
         std::string_view name = rest.substr(space + 1);
         while (!name.empty()) text_byte(name);
-        for (std::size_t i = keys_before; i < script_.keys.size(); ++i) entry.name += static_cast<char>(script_.keys[i].byte);
+        for (std::size_t i = keys_before; i < script_.keys.size(); ++i)
+            entry.name += static_cast<char>(script_.keys[i].byte);
         script_.keys.resize(keys_before);
         if (entry.name.size() > 15) fail("a name longer than 15 characters");
         return entry;
@@ -192,7 +198,8 @@ private:
         text.remove_prefix(2);
         switch (e) {
             case 'e': byte(27); return;
-            case 'r': case 'n': byte(13); return;
+            case 'r':
+            case 'n': byte(13); return;
             case 'b': byte(8); return;
             case 't': byte(9); return;
             case '0': byte(0); return;
@@ -226,9 +233,16 @@ private:
             }
             bool found = false;
             for (auto [key, code] : CONTROL_KEYS)
-                if (key == name) { byte(code); found = true; }
+                if (key == name) {
+                    byte(code);
+                    found = true;
+                }
             for (auto [key, code] : EXTENDED_KEYS)
-                if (key == name) { byte(0); byte(code); found = true; }
+                if (key == name) {
+                    byte(0);
+                    byte(code);
+                    found = true;
+                }
             if (!found) fail("unknown key name " + quoted(name));
         }
     }
@@ -331,8 +345,7 @@ Interrupt ScriptStreams::poll_interrupt() {
     const MouseInterrupt& next = script_.interrupts[next_interrupt_];
     // One that the reads have passed by (the game read on without a check)
     // comes at once.
-    bool due = mouse_reads_ > next.after_reads ||
-               (mouse_reads_ == next.after_reads && checks_since_read_ > next.skip);
+    bool due = mouse_reads_ > next.after_reads || (mouse_reads_ == next.after_reads && checks_since_read_ > next.skip);
     if (!due) return Interrupt::None;
     ++next_interrupt_;
     return next.kind;

@@ -4,10 +4,8 @@ namespace platform::headless {
 
 void StreamWriter::key(const KeyEvent& key) {
     end_run();
-    if (key.kind == KeyEvent::Kind::Byte)
-        lines_.key(key.byte);
-    else
-        lines_.key_event(key.kind);
+    if (key.kind == KeyEvent::Kind::Byte) lines_.key(key.byte);
+    else lines_.key_event(key.kind);
 }
 
 void StreamWriter::mouse_read(const MouseState& state) {
@@ -16,8 +14,8 @@ void StreamWriter::mouse_read(const MouseState& state) {
                       run_->state.y == state.y && run_->count < UINT32_MAX;
     // A long run is cut only at a count of 8, so that the clock is read
     // once in 8 reads.
-    if (same && (!write_every_ || run_->count % 8 != 0 ||
-                 std::chrono::steady_clock::now() - run_began_ < *write_every_)) {
+    if (same &&
+        (!write_every_ || run_->count % 8 != 0 || std::chrono::steady_clock::now() - run_began_ < *write_every_)) {
         ++run_->count;
         return;
     }

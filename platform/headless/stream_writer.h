@@ -21,8 +21,7 @@ public:
     // write_every: a long run of equal reads is written at least this often
     // on the real clock (a count of 8 at a time), so that a kill loses at
     // most that much; without it a run is written when it ends.
-    explicit StreamWriter(TextOut& out,
-                          std::optional<std::chrono::steady_clock::duration> write_every = std::nullopt)
+    explicit StreamWriter(TextOut& out, std::optional<std::chrono::steady_clock::duration> write_every = std::nullopt)
         : lines_(out), write_every_(write_every) {}
     ~StreamWriter() { end_run(); }
     StreamWriter(const StreamWriter&) = delete;

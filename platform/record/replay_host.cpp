@@ -25,8 +25,12 @@ constexpr unsigned UNSEEN_CHECKS = 1024;
 }  // namespace
 
 ReplayHost::ReplayHost(Host& window, headless::Script recording, ReplayControls* controls, int stages)
-    : HostWrapper(window), recording_(recording), streams_(std::move(recording)), controls_(controls),
-      stages_(stages), clock_(PACE_UNIT) {}
+    : HostWrapper(window),
+      recording_(recording),
+      streams_(std::move(recording)),
+      controls_(controls),
+      stages_(stages),
+      clock_(PACE_UNIT) {}
 
 void ReplayHost::check_viewer() {
     if (target_ != 0 && ++checks_ % UNSEEN_CHECKS != 0) return;
@@ -161,12 +165,8 @@ void ReplayHost::control(ReplayControl control) {
             stepping_ = true;
             clock_.resume(HostWrapper::now());
             return;
-        case ReplayControl::Slower:
-            change_speed(speed_ == 0 ? 0 : speed_ - 1);
-            return;
-        case ReplayControl::Faster:
-            change_speed(std::min(speed_ + 1, REPLAY_SPEEDS.size() - 1));
-            return;
+        case ReplayControl::Slower: change_speed(speed_ == 0 ? 0 : speed_ - 1); return;
+        case ReplayControl::Faster: change_speed(std::min(speed_ + 1, REPLAY_SPEEDS.size() - 1)); return;
         case ReplayControl::NextStage:
             if (here >= stages_) {
                 tell("no stage after this one");
@@ -174,12 +174,8 @@ void ReplayHost::control(ReplayControl control) {
             }
             jump(here + 1);
             return;
-        case ReplayControl::StageStart:
-            jump(here);
-            return;
-        case ReplayControl::FromStart:
-            jump(0);
-            return;
+        case ReplayControl::StageStart: jump(here); return;
+        case ReplayControl::FromStart: jump(0); return;
     }
 }
 

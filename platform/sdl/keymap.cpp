@@ -10,8 +10,7 @@ namespace {
 PcKey pc_key(SDL_Keycode sym) {
     if (sym >= SDLK_a && sym <= SDLK_z) return PcKey::Letter;
     if (sym >= SDLK_0 && sym <= SDLK_9) return PcKey::Digit;
-    if (sym >= SDLK_F1 && sym <= SDLK_F12)
-        return static_cast<PcKey>(static_cast<int>(PcKey::F1) + (sym - SDLK_F1));
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<PcKey>(static_cast<int>(PcKey::F1) + (sym - SDLK_F1));
     if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9)
         return static_cast<PcKey>(static_cast<int>(PcKey::Keypad1) + (sym - SDLK_KP_1));
     switch (sym) {

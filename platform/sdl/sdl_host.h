@@ -23,7 +23,7 @@ namespace platform::sdl {
 // the player changed can be kept in the settings file.
 struct WindowChoices {
     bool fullscreen = false;
-    int scale = 0;  // 0 when the size is no whole scale
+    int scale = 0;       // 0 when the size is no whole scale
     bool ghost = false;  // the ghost shown (Ctrl+F9)
 };
 

@@ -3,8 +3,8 @@
 // keys Ctrl+F11 and Ctrl+F12, and a replay's keys; what they say goes to
 // the title bar and over the picture.
 
-#include "platform/shared/delay_unit.h"
 #include "platform/sdl/window_host.h"
+#include "platform/shared/delay_unit.h"
 
 namespace platform::sdl {
 
@@ -13,12 +13,19 @@ namespace {
 // Keys that are only held with others: pressing one is not "the next key".
 bool is_modifier(SDL_Keycode sym) {
     switch (sym) {
-        case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LALT:
-        case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK:
-        case SDLK_NUMLOCKCLEAR: case SDLK_SCROLLLOCK:
-            return true;
-        default:
-            return false;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_MODE:
+        case SDLK_CAPSLOCK:
+        case SDLK_NUMLOCKCLEAR:
+        case SDLK_SCROLLLOCK: return true;
+        default: return false;
     }
 }
 
@@ -53,10 +60,8 @@ bool WindowHost::key_resumes(const SDL_KeyboardEvent& event, const KeyAction& ac
     switch (action.kind) {
         case KeyAction::Kind::None:
         case KeyAction::Kind::Bytes:
-        case KeyAction::Kind::Pause:
-            break;
-        default:
-            return false;
+        case KeyAction::Kind::Pause: break;
+        default: return false;
     }
     if (is_modifier(event.keysym.sym)) return false;
     if (event.repeat) return true;

@@ -94,8 +94,7 @@ int WindowHost::audio_rate() {
 }
 
 Micros WindowHost::clock() const {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_)
-        .count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
 }
 
 // ---------------------------------------------------------------- events
@@ -143,22 +142,15 @@ void WindowHost::handle_window_event(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-            redraw_ = true;
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_RESTORED: redraw_ = true; break;
+        default: break;
     }
 }
 
 void WindowHost::handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT:
-            keys_.push({KeyEvent::Kind::Close, 0});
-            break;
-        case SDL_WINDOWEVENT:
-            handle_window_event(event.window);
-            break;
+        case SDL_QUIT: keys_.push({KeyEvent::Kind::Close, 0}); break;
+        case SDL_WINDOWEVENT: handle_window_event(event.window); break;
         case SDL_SYSWMEVENT:
             // Destroyed by another client, the window is closed all the same.
             if (window_destroyed(event)) {
@@ -169,9 +161,7 @@ void WindowHost::handle(const SDL_Event& event) {
         case SDL_KEYDOWN:
             if (!replay_key(event.key) && !steering_key(event.key)) handle_key(event.key);
             break;
-        case SDL_KEYUP:
-            steering_key(event.key);
-            break;
+        case SDL_KEYUP: steering_key(event.key); break;
         case SDL_TEXTINPUT: {
             missing_text_.text_came();
             // The text of a key that gave its own bytes comes with the key,

@@ -40,15 +40,11 @@ void WindowHost::handle_key(const SDL_KeyboardEvent& event) {
     }
     text_is_key_ = action.kind != KeyAction::Kind::None && is_printable(key.sym);
     switch (action.kind) {
-        case KeyAction::Kind::None:
-            missing_text_.key_down(key.sym, key.mod);
-            break;
+        case KeyAction::Kind::None: missing_text_.key_down(key.sym, key.mod); break;
         case KeyAction::Kind::Bytes:
             for (int i = 0; i < action.count; ++i) keys_.push({KeyEvent::Kind::Byte, action.bytes[i]});
             break;
-        case KeyAction::Kind::Break:
-            keys_.push({KeyEvent::Kind::Break, 0});
-            break;
+        case KeyAction::Kind::Break: keys_.push({KeyEvent::Kind::Break, 0}); break;
         // Done at the next wait, where the time they take is part of
         // a pause and not added to it.
         case KeyAction::Kind::ToggleFullscreen:
@@ -63,24 +59,14 @@ void WindowHost::handle_key(const SDL_KeyboardEvent& event) {
         case KeyAction::Kind::Pause:
             if (!event.repeat) pause(PauseReason::Key);
             break;
-        case KeyAction::Kind::ReleaseMouse:
-            release_pointer();
-            break;
-        case KeyAction::Kind::LongerUnit:
-            change_delay_unit(longer_delay_unit(time_.unit()));
-            break;
-        case KeyAction::Kind::ShorterUnit:
-            change_delay_unit(shorter_delay_unit(time_.unit()));
-            break;
+        case KeyAction::Kind::ReleaseMouse: release_pointer(); break;
+        case KeyAction::Kind::LongerUnit: change_delay_unit(longer_delay_unit(time_.unit())); break;
+        case KeyAction::Kind::ShorterUnit: change_delay_unit(shorter_delay_unit(time_.unit())); break;
         case KeyAction::Kind::Mute:
             if (!event.repeat) toggle_mute();
             break;
-        case KeyAction::Kind::Quieter:
-            change_volume(quieter(volume_));
-            break;
-        case KeyAction::Kind::Louder:
-            change_volume(louder(volume_));
-            break;
+        case KeyAction::Kind::Quieter: change_volume(quieter(volume_)); break;
+        case KeyAction::Kind::Louder: change_volume(louder(volume_)); break;
         case KeyAction::Kind::ToggleGhost:
             if (!event.repeat) toggle_ghost();
             break;

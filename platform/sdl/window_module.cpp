@@ -7,8 +7,7 @@
 #include <type_traits>
 
 extern "C" __attribute__((visibility("default"))) platform::Host* vorky_open_window(
-    const char* version, const platform::sdl::Options& options, std::ostream& err, std::string& why,
-    bool& no_display) {
+    const char* version, const platform::sdl::Options& options, std::ostream& err, std::string& why, bool& no_display) {
     no_display = false;
     // The loader and the module share their types: they must come from the
     // same build.

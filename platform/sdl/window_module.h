@@ -14,8 +14,8 @@ namespace platform::sdl {
 // The module's one entry point, found by this name. It opens the window for
 // the program of the given version; on failure it returns null and says why
 // in `why`, with `no_display` set when the failure was the display's.
-using OpenWindowEntry = Host* (*)(const char* version, const Options& options, std::ostream& err,
-                                  std::string& why, bool& no_display);
+using OpenWindowEntry = Host* (*)(const char* version, const Options& options, std::ostream& err, std::string& why,
+                                  bool& no_display);
 inline constexpr const char OPEN_WINDOW_ENTRY[] = "vorky_open_window";
 
 }  // namespace platform::sdl

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/sdl/window_x11.h"
 #include "platform/shared/icon.h"
 #include "platform/shared/picture.h"
 #include "platform/shared/session_signals.h"
 #include "platform/shared/window_size.h"
-#include "platform/sdl/window_x11.h"
 
 namespace platform::sdl {
 namespace {
@@ -106,8 +106,8 @@ void start_video(void (*lost)()) {
 
 void set_icon(SDL_Window* window) {
     Icon icon = draw_icon();
-    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), ICON_SIZE, ICON_SIZE, 32,
-                                                                  ICON_SIZE * 4, SDL_PIXELFORMAT_ARGB8888)) {
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), ICON_SIZE, ICON_SIZE, 32, ICON_SIZE * 4,
+                                                                  SDL_PIXELFORMAT_ARGB8888)) {
         SDL_SetWindowIcon(window, surface);
         SDL_FreeSurface(surface);
     }

@@ -47,19 +47,15 @@ void WindowPads::close(SDL_JoystickID id) {
 
 bool WindowPads::handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_CONTROLLERDEVICEADDED:
-            open(event.cdevice.which);
-            return true;
+        case SDL_CONTROLLERDEVICEADDED: open(event.cdevice.which); return true;
         case SDL_CONTROLLERDEVICEREMOVED:
             // Its buttons go with it.
             close(event.cdevice.which);
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-        case SDL_CONTROLLERAXISMOTION:
-            return true;
-        default:
-            return false;
+        case SDL_CONTROLLERAXISMOTION: return true;
+        default: return false;
     }
 }
 
@@ -111,8 +107,7 @@ void WindowHost::set_held(ButtonSource source, std::int16_t bits) {
             pointer_released_ = false;
             hold_pointer(true);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

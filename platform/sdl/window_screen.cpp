@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/shared/picture_changes.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/shared/picture_changes.h"
 
 namespace platform::sdl {
 namespace {
@@ -79,7 +79,8 @@ Rect WindowScreen::scale_to_window(SDL_Surface* target, const Rect& placed, cons
     for (int y = written.y; y < written.y + written.h; ++y) {
         for (int x = written.x; x < written.x + written.w; ++x) {
             const std::uint32_t c = converted_[static_cast<std::size_t>(y) * placed.w + x];
-            const Uint32 v = SDL_MapRGB(f, static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c));
+            const Uint32 v =
+                SDL_MapRGB(f, static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c));
             Uint8* at = base + static_cast<std::size_t>(placed.y + y) * pitch +
                         static_cast<std::size_t>(placed.x + x) * f->BytesPerPixel;
             std::memcpy(at, &v, f->BytesPerPixel);
@@ -144,7 +145,8 @@ void WindowScreen::begin_redraw(const SDL_Surface* target) {
     for (const SDL_Rect& r : borders) {
         if (r.w <= 0 || r.h <= 0) continue;
         const int rows = std::max(1, BORDER_STRIP_PIXELS / r.w);
-        for (int y = r.y; y < r.y + r.h; y += rows) border_strips_.push_back({r.x, y, r.w, std::min(rows, r.y + r.h - y)});
+        for (int y = r.y; y < r.y + r.h; y += rows)
+            border_strips_.push_back({r.x, y, r.w, std::min(rows, r.y + r.h - y)});
     }
 }
 

@@ -53,7 +53,9 @@ public:
     // least one band); true when all are done.
     bool whole_pending() const { return whole_pending_; }
     bool redraw_whole(const std::function<Micros()>& now, Micros budget);
-    void redraw_whole() { redraw_whole([] { return Micros{0}; }, 1); }
+    void redraw_whole() {
+        redraw_whole([] { return Micros{0}; }, 1);
+    }
     // Where the picture's 4:3 frame sits, in the window's coordinates.
     Rect placement_in_window() const;
     // The game's picture last put on the window: 640x480, or 720x400 for

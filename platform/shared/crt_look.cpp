@@ -54,8 +54,8 @@ std::uint32_t glowed(std::uint32_t l, std::uint32_t c, std::uint32_t r) {
     // The two neighbours' mean, a channel at a time (the alpha's is below
     // 0xFF, so it stays).
     const std::uint32_t near = ((l >> 1) & 0x7F7F7F7Fu) + ((r >> 1) & 0x7F7F7F7Fu);
-    return towards(near & 0x00FF00FFu, c & 0x00FF00FFu) |
-           towards((near >> 8) & 0x00FF00FFu, (c >> 8) & 0x00FF00FFu) << 8;
+    return towards(near & 0x00FF00FFu, c & 0x00FF00FFu) | towards((near >> 8) & 0x00FF00FFu, (c >> 8) & 0x00FF00FFu)
+                                                              << 8;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::array<Micros, 21> STEPS = {100,  125,  160,  200,  250,  315,  400,  500,  630,  800, 1000,
+constexpr std::array<Micros, 21> STEPS = {100,  125,  160,  200,  250,  315,  400,  500,  630,  800,  1000,
                                           1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000};
 
 }  // namespace
@@ -24,8 +24,6 @@ Micros shorter_delay_unit(Micros unit) {
     return next == STEPS.begin() ? std::min(unit, STEPS.front()) : *(next - 1);
 }
 
-std::string describe_delay_unit(Micros unit) {
-    return "delay unit " + thousandths(unit) + " ms";
-}
+std::string describe_delay_unit(Micros unit) { return "delay unit " + thousandths(unit) + " ms"; }
 
 }  // namespace platform

@@ -8,9 +8,9 @@
 
 namespace platform {
 
-constexpr int ICON_SIZE = 32;              // the window's icon
+constexpr int ICON_SIZE = 32;  // the window's icon
 constexpr int ICON_MAX_SIZE = 1024;
-using Icon = std::vector<std::uint32_t>;   // size x size pixels, 0xAARRGGBB, row by row
+using Icon = std::vector<std::uint32_t>;  // size x size pixels, 0xAARRGGBB, row by row
 
 // The icon at size x size pixels (1 to ICON_MAX_SIZE; other sizes give an
 // empty icon). At 32 and below each pixel is one of the three colours; larger

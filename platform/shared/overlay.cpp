@@ -171,13 +171,14 @@ Rect text_box(Size picture, const std::vector<std::string>& lines, bool bottom_l
     const int columns = std::min(static_cast<int>(longest), room);
     const int w = columns * GLYPH_W + 2 * padding;
     const int h = static_cast<int>(lines.size()) * GLYPH_H + 2 * padding;
-    const Rect box = bottom_left ? Rect{margin, picture.h - margin - h, w, h} : Rect{picture.w - margin - w, margin, w, h};
+    const Rect box =
+        bottom_left ? Rect{margin, picture.h - margin - h, w, h} : Rect{picture.w - margin - w, margin, w, h};
     return clipped(box, picture.w, picture.h);
 }
 
 // The lines in the VGA font on the box, which darkens what lies under it.
-void draw_text_box(Picture& picture, const Rect& box, const std::vector<std::string>& lines, int padding,
-                   int box_keeps, std::uint32_t colour) {
+void draw_text_box(Picture& picture, const Rect& box, const std::vector<std::string>& lines, int padding, int box_keeps,
+                   std::uint32_t colour) {
     if (empty(box)) return;
     for (int y = box.y; y < box.y + box.h; ++y) {
         std::uint32_t* row = picture.row(y);

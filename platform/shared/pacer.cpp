@@ -53,8 +53,7 @@ void FramePacer::wait_until(Micros when, const Poll& poll) {
         note_cursor_blink(t);
         // The frame is shown when a refresh allows and the pause can hide
         // its cost, or when it has waited too long.
-        if (pending_ && t >= next_present_at() &&
-            (when - t >= present_cost_ || t - pending_since_ >= STALE_FRAME_US)) {
+        if (pending_ && t >= next_present_at() && (when - t >= present_cost_ || t - pending_since_ >= STALE_FRAME_US)) {
             present_now(pending_frame_);
             continue;
         }

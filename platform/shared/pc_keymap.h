@@ -33,6 +33,7 @@ struct KeyAction {
 };
 
 // A key by what it is, whatever the host calls it.
+// clang-format off
 enum class PcKey {
     Other,  // a key with no meaning of its own (typed characters come as text)
     Letter,  // a to z, by the letter it types (KeyPress::letter)
@@ -45,6 +46,7 @@ enum class PcKey {
     Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
     KeypadPeriod,
 };
+// clang-format on
 
 struct KeyPress {
     PcKey key = PcKey::Other;

@@ -46,7 +46,8 @@ void Picture::fill(std::uint32_t colour) {
 }
 
 bool Picture::operator==(const Picture& other) const {
-    return width_ == other.width_ && height_ == other.height_ && std::equal(pixels().begin(), pixels().end(), other.pixels().begin());
+    return width_ == other.width_ && height_ == other.height_ &&
+           std::equal(pixels().begin(), pixels().end(), other.pixels().begin());
 }
 
 void draw_text(const TextScreen& screen, bool cursor_visible, TextLook look, Picture& picture) {

@@ -105,8 +105,8 @@ bool encode(std::string& out, int width, int height, png_bytepp rows, const Form
 bool write_whole(const std::string& path, bool replace, int width, int height, png_bytepp rows, const Format& format) {
     std::string bytes;
     if (!encode(bytes, width, height, rows, format)) return false;
-    const files::Replaced written = replace ? files::replace(path, bytes, files::Kind::Picture)
-                                            : files::create(path, bytes, files::Kind::Picture);
+    const files::Replaced written =
+        replace ? files::replace(path, bytes, files::Kind::Picture) : files::create(path, bytes, files::Kind::Picture);
     if (!written) errno = written.error != 0 ? written.error : EIO;
     return written.replaced;
 }
@@ -117,8 +117,7 @@ bool valid_size(int width, int height, std::size_t pixels) {
 
 }  // namespace
 
-bool write_indexed_png(const std::string& path, int width, int height,
-                       std::span<const std::uint8_t> indices,
+bool write_indexed_png(const std::string& path, int width, int height, std::span<const std::uint8_t> indices,
                        const std::array<std::uint32_t, 16>& palette) {
     if (!valid_size(width, height, indices.size())) return false;
 
@@ -131,8 +130,7 @@ bool write_indexed_png(const std::string& path, int width, int height,
         rows[static_cast<std::size_t>(y)] = row;
         for (int x = 0; x < width; ++x) {
             const std::uint8_t index =
-                indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                        static_cast<std::size_t>(x)];
+                indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
             if (index > 15) return false;
             row[x / 2] |= static_cast<png_byte>((x % 2 == 0) ? index << 4 : index);
         }
@@ -143,7 +141,7 @@ bool write_indexed_png(const std::string& path, int width, int height,
                       static_cast<png_byte>(palette[i])};
     }
     return write_whole(path, true, width, height, rows.data(),
-                                   {4, PNG_COLOR_TYPE_PALETTE, colours.data(), PNG_Z_DEFAULT_COMPRESSION});
+                       {4, PNG_COLOR_TYPE_PALETTE, colours.data(), PNG_Z_DEFAULT_COMPRESSION});
 }
 
 bool write_rgb_png(const std::string& path, int width, int height, std::span<const std::uint32_t> pixels) {

@@ -14,8 +14,7 @@ namespace platform {
 
 // Replaces path. Returns false (and leaves no partial file) when the file
 // cannot be written.
-bool write_indexed_png(const std::string& path, int width, int height,
-                       std::span<const std::uint8_t> indices,
+bool write_indexed_png(const std::string& path, int width, int height, std::span<const std::uint8_t> indices,
                        const std::array<std::uint32_t, 16>& palette);
 
 // Writes 0xAARRGGBB pixels as an RGB PNG at path, which must not exist yet:

@@ -23,10 +23,8 @@ std::string escaped(std::string_view text, std::size_t max_chars) {
         const std::string_view bytes = text.substr(0, used);
         text.remove_prefix(used);
         const bool invalid = used == 1 && static_cast<unsigned char>(bytes[0]) >= 0x80;
-        if (invalid || c < 0x20 || (c >= 0x7F && c < 0xA0))
-            hex(bytes);
-        else
-            out += bytes;
+        if (invalid || c < 0x20 || (c >= 0x7F && c < 0xA0)) hex(bytes);
+        else out += bytes;
     }
     return out;
 }

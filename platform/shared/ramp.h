@@ -11,7 +11,9 @@ public:
     static constexpr float SECONDS = 0.003f;
 
     Ramp(int sample_rate, float level)
-        : level_(level), target_(level), step_(1.0f / (SECONDS * static_cast<float>(sample_rate > 0 ? sample_rate : 1))) {}
+        : level_(level),
+          target_(level),
+          step_(1.0f / (SECONDS * static_cast<float>(sample_rate > 0 ? sample_rate : 1))) {}
 
     void set_target(float target) { target_ = target; }
     float target() const { return target_; }

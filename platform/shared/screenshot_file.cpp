@@ -8,11 +8,9 @@
 
 namespace platform {
 
-std::optional<std::filesystem::path> save_numbered_png(const std::filesystem::path& folder,
-                                                       const std::string& prefix, int& next,
-                                                       int width, int height,
-                                                       std::span<const std::uint32_t> pixels,
-                                                       std::error_code* why) {
+std::optional<std::filesystem::path> save_numbered_png(const std::filesystem::path& folder, const std::string& prefix,
+                                                       int& next, int width, int height,
+                                                       std::span<const std::uint32_t> pixels, std::error_code* why) {
     auto failed = [&](std::error_code reason) -> std::optional<std::filesystem::path> {
         if (why != nullptr) *why = reason;
         return std::nullopt;

@@ -36,7 +36,7 @@ extern "C" void on_signal(int signal) {
 }
 
 constexpr int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction g_previous[3] {};
+struct sigaction g_previous[3]{};
 int g_installed = 0;  // hosts alive that take the signals
 
 }  // namespace

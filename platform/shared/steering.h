@@ -67,12 +67,14 @@ struct SteerKeyName {
     std::string_view name;
     PcKey key;
 };
+// clang-format off
 inline constexpr std::array<SteerKeyName, 14> STEER_KEY_NAMES{{
     {"left", PcKey::Left}, {"right", PcKey::Right}, {"up", PcKey::Up}, {"down", PcKey::Down},
     {"space", PcKey::Space}, {"enter", PcKey::Enter}, {"tab", PcKey::Tab}, {"backspace", PcKey::Backspace},
     {"insert", PcKey::Insert}, {"delete", PcKey::Delete}, {"home", PcKey::Home}, {"end", PcKey::End},
     {"pageup", PcKey::PageUp}, {"pagedown", PcKey::PageDown},
 }};
+// clang-format on
 
 // "a,d", "left,right", "Space,Enter": one key for the left button and
 // another for the right, each a letter, a digit or one of STEER_KEY_NAMES,
@@ -107,16 +109,19 @@ private:
 
 // A gamepad's buttons in the standard layout's order, the order the
 // browser numbers them in.
+// clang-format off
 enum class PadButton {
     A, B, X, Y, LeftShoulder, RightShoulder, LeftTrigger, RightTrigger,
     Back, Start, LeftStick, RightStick, Up, Down, Left, Right,
 };
+// clang-format on
 constexpr unsigned pad_bit(PadButton button) { return 1u << static_cast<unsigned>(button); }
 
 struct PadButtonName {
     std::string_view name;
     PadButton button;
 };
+// clang-format off
 inline constexpr std::array<PadButtonName, 16> PAD_BUTTON_NAMES{{
     {"a", PadButton::A}, {"b", PadButton::B}, {"x", PadButton::X}, {"y", PadButton::Y},
     {"lb", PadButton::LeftShoulder}, {"rb", PadButton::RightShoulder},
@@ -125,6 +130,7 @@ inline constexpr std::array<PadButtonName, 16> PAD_BUTTON_NAMES{{
     {"ls", PadButton::LeftStick}, {"rs", PadButton::RightStick},
     {"up", PadButton::Up}, {"down", PadButton::Down}, {"left", PadButton::Left}, {"right", PadButton::Right},
 }};
+// clang-format on
 
 // The pad's buttons (pad_bit) that hold the left and the right button.
 struct PadChoice {

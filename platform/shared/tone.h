@@ -24,9 +24,9 @@ public:
 
 private:
     int rate_;
-    double phase_ = 0.0;  // 0..1 within one period
-    double step_ = 0.0;   // period fraction per sample
-    Ramp level_;  // envelope, 0..1
+    double phase_ = 0.0;   // 0..1 within one period
+    double step_ = 0.0;    // period fraction per sample
+    Ramp level_;           // envelope, 0..1
     float smooth_ = 0.0f;  // the low-pass filter's state
     float smooth_coeff_;
 };

@@ -5,7 +5,8 @@
 namespace platform {
 
 int fitting_scale(int requested, int usable_w, int usable_h) {
-    const int fits = std::min((usable_w - FRAME_ALLOWANCE_W) / PICTURE_WIDTH, (usable_h - FRAME_ALLOWANCE_H) / PICTURE_HEIGHT);
+    const int fits =
+        std::min((usable_w - FRAME_ALLOWANCE_W) / PICTURE_WIDTH, (usable_h - FRAME_ALLOWANCE_H) / PICTURE_HEIGHT);
     return std::max(1, std::min(requested, fits));
 }
 

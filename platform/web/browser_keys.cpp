@@ -10,6 +10,7 @@ namespace {
 
 // The keys with names of their own. The keypad's keys with Num Lock off are
 // named as the navigation keys, and give the same scan codes.
+// clang-format off
 constexpr std::array<std::pair<std::string_view, PcKey>, 29> NAMED{{
     {"ArrowUp", PcKey::Up},       {"ArrowDown", PcKey::Down},     {"ArrowLeft", PcKey::Left},
     {"ArrowRight", PcKey::Right}, {"Home", PcKey::Home},          {"End", PcKey::End},
@@ -22,6 +23,7 @@ constexpr std::array<std::pair<std::string_view, PcKey>, 29> NAMED{{
     {"Backspace", PcKey::Backspace}, {"Tab", PcKey::Tab},         {"Pause", PcKey::Pause},
     {"Cancel", PcKey::Cancel},    {"Esc", PcKey::Escape},
 }};
+// clang-format on
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

@@ -21,11 +21,11 @@ struct BrowserModifiers {
 };
 
 struct BrowserKey {
-    KeyAction action;    // the key's own meaning
-    std::string typed;   // else the code-page-437 bytes it types
-    bool for_browser = false;  // a shortcut the browser keeps (Ctrl+W and the like)
-    KeyPress press;            // the key by what it is, for the steering keys (platform/shared/steering.h)
-    bool modifier = false;     // only held with others (Shift, Control, ...)
+    KeyAction action;                     // the key's own meaning
+    std::string typed;                    // else the code-page-437 bytes it types
+    bool for_browser = false;             // a shortcut the browser keeps (Ctrl+W and the like)
+    KeyPress press;                       // the key by what it is, for the steering keys (platform/shared/steering.h)
+    bool modifier = false;                // only held with others (Shift, Control, ...)
     std::optional<ReplayControl> replay;  // the replay's control it is while a replay plays
 };
 

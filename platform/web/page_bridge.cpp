@@ -12,6 +12,7 @@
 
 // The page's half (page.js and the scripts beside it). vorky_page_wait is
 // the one call that unwinds to the browser and comes back.
+// clang-format off
 EM_JS(void, vorky_page_start, (), {
     VorkyPage.start();
     VorkyPads.start();
@@ -48,6 +49,7 @@ EM_JS(char*, vorky_page_query, (), {
     stringToUTF8(text, out, size);
     return out;
 });
+// clang-format on
 
 namespace platform::web {
 namespace {

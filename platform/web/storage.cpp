@@ -3,12 +3,14 @@
 #include <emscripten.h>
 
 // The page's half is storage.js; vorky_storage_lock waits, as vorky_page_wait does.
+// clang-format off
 EM_JS(void, vorky_storage_restore, (), { VorkyStorage.restore(); });
 EM_JS(int, vorky_storage_persist, (), { return VorkyStorage.persist(); });
 EM_JS(void, vorky_storage_persist_practice, (), { VorkyStorage.persistPractice(); });
 EM_JS(int, vorky_storage_lock, (), { return VorkyStorage.lock(); });
 EM_JS(void, vorky_storage_unlock, (), { VorkyStorage.unlock(); });
 EM_JS(void, vorky_storage_say, (const char* text), { VorkyPage.say(UTF8ToString(text)); });
+// clang-format on
 
 namespace platform::web {
 

@@ -151,8 +151,7 @@ bool WebHost::take_key(const BrowserKey& key, bool repeat) {
                 if (key.modifier) return false;
                 if (!repeat) resume();
                 return true;
-            default:
-                break;
+            default: break;
         }
     }
     switch (key.action.kind) {
@@ -162,23 +161,16 @@ bool WebHost::take_key(const BrowserKey& key, bool repeat) {
         case KeyAction::Kind::Bytes:
             for (int i = 0; i < key.action.count; ++i) keys_.push({KeyEvent::Kind::Byte, key.action.bytes[i]});
             return true;
-        case KeyAction::Kind::Break:
-            keys_.push({KeyEvent::Kind::Break, 0});
-            return true;
+        case KeyAction::Kind::Break: keys_.push({KeyEvent::Kind::Break, 0}); return true;
         case KeyAction::Kind::Mute:
             if (!repeat) set_muted(!mute_);
             return true;
-        case KeyAction::Kind::Quieter:
-            set_volume(quieter(volume_));
-            return true;
-        case KeyAction::Kind::Louder:
-            set_volume(louder(volume_));
-            return true;
+        case KeyAction::Kind::Quieter: set_volume(quieter(volume_)); return true;
+        case KeyAction::Kind::Louder: set_volume(louder(volume_)); return true;
         case KeyAction::Kind::ToggleGhost:
             if (!repeat && ghost_.available()) page_.ghost_shown(ghost_.toggle());
             return true;
-        default:
-            break;
+        default: break;
     }
     for (char byte : key.typed) keys_.push({KeyEvent::Kind::Byte, static_cast<std::uint8_t>(byte)});
     return !key.typed.empty();
@@ -269,8 +261,7 @@ void WebHost::put(const Rect& part) {
         std::uint32_t* row = canvas_pixels_.data() + static_cast<std::size_t>(y) * canvas_w_;
         for (int x = written.x; x < written.x + written.w; ++x) row[x] = to_canvas(row[x]);
     }
-    if (written.w > 0 && written.h > 0)
-        page_.present(canvas_pixels_.data(), canvas_w_, written);
+    if (written.w > 0 && written.h > 0) page_.present(canvas_pixels_.data(), canvas_w_, written);
 }
 
 void WebHost::present(const Frame& frame, bool cursor_on) {
@@ -339,9 +330,7 @@ void WebHost::sleep(Micros us) {
     }
 }
 
-void WebHost::sleep_for_input(Micros us) {
-    page_.wait(static_cast<double>(us) / 1000.0, WAKE_ON_INPUT);
-}
+void WebHost::sleep_for_input(Micros us) { page_.wait(static_cast<double>(us) / 1000.0, WAKE_ON_INPUT); }
 
 // A pause ends the wait, which goes on on the changed clock; a closing tab
 // runs the game to its end at once.
@@ -385,4 +374,3 @@ void WebHost::set_muted(bool muted) {
 }
 
 }  // namespace platform::web
-

@@ -8,20 +8,20 @@
 // host exists at a time.
 
 #include <algorithm>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/host.h"
+#include "platform/language.h"
 #include "platform/shared/button_intake.h"
 #include "platform/shared/crt_look.h"
 #include "platform/shared/ghost.h"
 #include "platform/shared/host_time.h"
-#include "platform/host.h"
-#include "platform/language.h"
 #include "platform/shared/key_queue.h"
 #include "platform/shared/overlay.h"
 #include "platform/shared/pacer.h"
@@ -40,8 +40,8 @@ namespace platform::web {
 
 class WebHost : public Host {
 public:
-    explicit WebHost(Page& page, bool mute = false, TextLook text = TextLook::Vga,
-                     Palette palette = Palette::Standard, int volume = DEFAULT_VOLUME);
+    explicit WebHost(Page& page, bool mute = false, TextLook text = TextLook::Vga, Palette palette = Palette::Standard,
+                     int volume = DEFAULT_VOLUME);
     ~WebHost() override;
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
@@ -178,7 +178,7 @@ private:
     std::vector<OfferedKey> screen_keys_;  // the keys the text screen shown for a key wait names
     Language language_ = Language::Finnish;
     RowLanguages row_languages_;
-    int wanted_ = -1;          // what the page was last told
+    int wanted_ = -1;  // what the page was last told
     std::string wanted_keys_;
     // The text screen's words the page's screen reader was last given.
     std::string words_;
@@ -192,7 +192,7 @@ private:
     ButtonIntake buttons_;
     Controls controls_;
     SteeringKeys steering_;
-    unsigned hz_ = 0;             // the game's tone, silent while paused
+    unsigned hz_ = 0;  // the game's tone, silent while paused
 
     TimedTone tone_;
     bool mute_ = false;

@@ -13,9 +13,9 @@
 #include <sstream>
 #include <vector>
 
+#include "autopilot/autopilot_host.h"
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
-#include "autopilot/autopilot_host.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
 
@@ -70,10 +70,8 @@ void BM_AutopilotStage(benchmark::State& state) {
         v.VIIVE = 300;
         v.LASKURI = 0;
         while (v.VIIVE != 0) {
-            if (k == 5)
-                v.drive_frame5();
-            else
-                v.drive_frame(colour);
+            if (k == 5) v.drive_frame5();
+            else v.drive_frame(colour);
         }
         points = v.LASKURI;
         double total = 0;
@@ -84,7 +82,9 @@ void BM_AutopilotStage(benchmark::State& state) {
     }
     auto figures = [&](std::vector<double>& all, const std::string& name) {
         std::sort(all.begin(), all.end());
-        auto at = [&](double q) { return all.empty() ? 0.0 : all[static_cast<std::size_t>(q * static_cast<double>(all.size() - 1))]; };
+        auto at = [&](double q) {
+            return all.empty() ? 0.0 : all[static_cast<std::size_t>(q * static_cast<double>(all.size() - 1))];
+        };
         state.counters[name + "median_us"] = at(0.5);
         state.counters[name + "p99_us"] = at(0.99);
         state.counters[name + "max_us"] = at(1.0);

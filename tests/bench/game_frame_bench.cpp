@@ -28,10 +28,8 @@ void BM_DriveFrame(benchmark::State& state) {
     v.VIIVE = 1;
     v.LASKURI = 1000;  // four digits on the bar
     for (auto _ : state) {
-        if constexpr (LAST_STAGE)
-            v.drive_frame5();
-        else
-            v.drive_frame(6);
+        if constexpr (LAST_STAGE) v.drive_frame5();
+        else v.drive_frame(6);
         benchmark::DoNotOptimize(pc.surface.pixels().data());
         benchmark::ClobberMemory();
     }

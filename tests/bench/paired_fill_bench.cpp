@@ -58,8 +58,11 @@ std::vector<Case> make_cases() {
     auto car = vorky_test::entered_surface();
     car->SETCOLOR(1);
     car->CIRCLE(CAR_X, CAR_Y, game::CAR_RADIUS);
-    all.push_back({"car_marked", car->pixels(),
-                   {{CAR_X, CAR_Y, 1, 2, platform::SOLIDFILL}, {CAR_X, CAR_Y, 1, 3, platform::SOLIDFILL}}, false, 64,
+    all.push_back({"car_marked",
+                   car->pixels(),
+                   {{CAR_X, CAR_Y, 1, 2, platform::SOLIDFILL}, {CAR_X, CAR_Y, 1, 3, platform::SOLIDFILL}},
+                   false,
+                   64,
                    2 * bytes_of(car_disc_runs())});
     for (int stage = 1; stage <= game::STAGES; ++stage) {
         Track track(stage);
@@ -77,13 +80,17 @@ std::vector<Case> make_cases() {
 // _p75), as counters named name...
 void spread(benchmark::State& state, const std::string& name, std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    auto at = [&](double q) { return v.empty() ? 0.0 : v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))]; };
+    auto at = [&](double q) {
+        return v.empty() ? 0.0 : v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+    };
     state.counters[name] = at(0.5);
     state.counters[name + "_p25"] = at(0.25);
     state.counters[name + "_p75"] = at(0.75);
 }
 
-double us_since(Clock::time_point start) { return std::chrono::duration<double, std::micro>(Clock::now() - start).count(); }
+double us_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
 
 const Case& case_named(const std::string& name) {
     static const std::vector<Case> all = make_cases();

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 
+#include "autopilot/autopilot_host.h"
 #include "game/vorky.h"
 #include "grafiikka/grafiikka.h"
-#include "autopilot/autopilot_host.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
 #include "platform/pc.h"
@@ -56,9 +56,12 @@ inline void draw_other_track(int i, platform::Surface& s, grafiikka::Grafiikka& 
     };
     auto circle = [&](int r) { return [&s, r] { s.CIRCLE(320, 240, static_cast<std::uint16_t>(r)); }; };
     auto ellipse = [&](int a, int b) {
-        return [&s, a, b] { s.ELLIPSE(320, 240, 0, 360, static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b)); };
+        return
+            [&s, a, b] { s.ELLIPSE(320, 240, 0, 360, static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b)); };
     };
-    auto rectangle = [&](int x1, int y1, int x2, int y2) { return [&s, x1, y1, x2, y2] { s.RECTANGLE(x1, y1, x2, y2); }; };
+    auto rectangle = [&](int x1, int y1, int x2, int y2) {
+        return [&s, x1, y1, x2, y2] { s.RECTANGLE(x1, y1, x2, y2); };
+    };
     // An upright triangle with a horizontal base, drawn by the turtle.
     auto triangle = [&](double x, double y, double side) {
         return [&g, x, y, side] {
@@ -115,10 +118,8 @@ inline int drive_other_track(int i, std::int16_t processor = 300, autopilot::Dri
     v.PROSESSORI = processor;
     g.GRAFIIKKATILAAN();
     draw_other_track(i, pc.surface, g);
-    if (OTHER_TRACKS[static_cast<std::size_t>(i)].last_stage)
-        v.PELI5();
-    else
-        v.PELI(OTHER_TRACKS[static_cast<std::size_t>(i)].colour);
+    if (OTHER_TRACKS[static_cast<std::size_t>(i)].last_stage) v.PELI5();
+    else v.PELI(OTHER_TRACKS[static_cast<std::size_t>(i)].colour);
     return v.LASKURI;
 }
 

@@ -115,10 +115,9 @@ inline Outline polygon(std::string name, std::vector<std::pair<int, int>> corner
 }
 
 inline Outline rectangle(int x1, int y1, int x2, int y2) {
-    Outline o = polygon("rectangle_" + std::to_string(x1) + "_" + std::to_string(y1) + "_" + std::to_string(x2) +
-                            "_" + std::to_string(y2),
-                        {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}},
-                        [=](Surface& s) { s.RECTANGLE(x1, y1, x2, y2); });
+    Outline o = polygon("rectangle_" + std::to_string(x1) + "_" + std::to_string(y1) + "_" + std::to_string(x2) + "_" +
+                            std::to_string(y2),
+                        {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}, [=](Surface& s) { s.RECTANGLE(x1, y1, x2, y2); });
     o.seed_x = std::clamp(o.seed_x, 1, W - 2);
     o.seed_y = std::clamp(o.seed_y, 1, H - 2);
     return o;

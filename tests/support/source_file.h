@@ -25,7 +25,9 @@ inline std::string read_source(const std::string& path) {
     return file_bytes(full);
 }
 
-inline std::string example_path(const std::string& name) { return std::string(VORKY_SOURCE_DIR) + "/docs/examples/" + name; }
+inline std::string example_path(const std::string& name) {
+    return std::string(VORKY_SOURCE_DIR) + "/docs/examples/" + name;
+}
 
 // One of docs/examples/.
 inline std::string example(const std::string& name) { return file_bytes(example_path(name)); }

@@ -22,9 +22,8 @@ int main(int argc, char** argv) {
         const std::string text = argv[i];
         int size = 0;
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
-        const platform::Icon icon = (error == std::errc{} && end == text.data() + text.size())
-                                        ? platform::draw_icon(size)
-                                        : platform::Icon{};
+        const platform::Icon icon =
+            (error == std::errc{} && end == text.data() + text.size()) ? platform::draw_icon(size) : platform::Icon{};
         if (icon.empty()) {
             std::fprintf(stderr, "vorky_icon: bad size '%s' (1-%d)\n", text.c_str(), platform::ICON_MAX_SIZE);
             return 2;

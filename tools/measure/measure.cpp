@@ -11,8 +11,8 @@
 // scanlines and glow.
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,7 +78,8 @@ Settings read_arguments(int argc, char** argv) {
             s.window.scaling =
                 std::strcmp(value, "integer") == 0 ? platform::Scaling::Integer : platform::Scaling::Sharp;
         }
-        if (name == "--look") s.window.look = std::strcmp(value, "crt") == 0 ? platform::Look::Crt : platform::Look::Plain;
+        if (name == "--look")
+            s.window.look = std::strcmp(value, "crt") == 0 ? platform::Look::Crt : platform::Look::Plain;
     }
     return s;
 }
@@ -215,7 +216,9 @@ int main(int argc, char** argv) {
         a.write(std::string(79, 'A' + row % 26) + "\r\n");
         b.write(std::string(79, 'a' + row % 26) + "\r\n");
     }
-    const auto new_screens = present_costs(*host, 100, [&](int i) { return platform::Frame{i % 2 ? &a : &b, nullptr}; });
+    const auto new_screens = present_costs(*host, 100, [&](int i) {
+        return platform::Frame{i % 2 ? &a : &b, nullptr};
+    });
 
     print_window(host->window(), settings.window.scaling);
     print_pace(pace, settings);

@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <vector>
 
+// clang-format off
 EM_JS(void, floor_present, (const void* pixels, int width, int height), {
     var canvas = document.getElementById('screen');
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
     canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
     if (!window.vorkyFirstFrame) window.vorkyFirstFrame = performance.now();
 });
+// clang-format on
 
 int main() {
     constexpr int WIDTH = 640;

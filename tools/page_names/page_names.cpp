@@ -53,8 +53,10 @@ std::string names_js() {
     // The best practice drive of each stage, 1 to 5.
     std::string practice_files;
     for (int stage = 1; stage <= app::PRACTICE_STAGES; ++stage)
-        practice_files += (stage == 1 ? "" : ", ") +
-                          js_string((app::practice_folder(scores::LIST_FILE) / app::practice_file_name(stage)).string());
+        practice_files +=
+            (stage == 1 ? "" : ", ") +
+            js_string((app::practice_folder(scores::LIST_FILE) / app::practice_file_name(stage)).string());
+    // clang-format off
     return "// Written by the build (tools/page_names) from the program's own tables: the\n"
            "// options the page's address may carry, the screens' languages, the looks,\n"
            "// the named steering keys (besides a letter or a digit) and pad buttons, the\n"
@@ -76,6 +78,7 @@ std::string names_js() {
            "  LINK_MAX_CHARS: " + std::to_string(app::LINK_MAX_CHARS) + ",\n"
            "  LOCK_PATIENCE_MS: " + std::to_string(platform::files::LOCK_PATIENCE.count()) + ",\n"
            "};\n";
+    // clang-format on
 }
 
 }  // namespace

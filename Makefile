@@ -17,7 +17,7 @@ export VORKY_LOG_DIR = $(LOGS)
 WEB_BUILD ?= build-web
 PORT ?= 8000
 
-.PHONY: all setup setup-test setup-deb setup-web configure build run test bench fuzz install uninstall deb clean web serve
+.PHONY: all setup setup-test setup-deb setup-web setup-format configure build run test bench fuzz format check-format install uninstall deb clean web serve
 
 all: build
 
@@ -32,6 +32,9 @@ setup-deb:
 
 setup-web:
 	@scripts/setup.sh --web
+
+setup-format:
+	@scripts/setup.sh --format
 
 configure:
 	@$(STEP) $(LOGS)/configure.log "Configuring $(BUILD)/" \
@@ -64,6 +67,13 @@ serve: web
 
 fuzz: setup-test
 	@scripts/fuzz.sh $(or $(SECONDS),60)
+
+# The C++ sources in the style of .clang-format; check-format only checks.
+format: setup-format
+	@scripts/format.sh
+
+check-format: setup-format
+	@scripts/format.sh --check
 
 # make install [PREFIX=/usr/local] [DESTDIR=...]; make uninstall removes
 # what the last install from this build put in place.

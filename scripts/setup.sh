@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (and, with --test, what the
 # tests need too; with --deb, what makes the Debian package; with --web, what
-# builds the browser's page), only those that are missing, with --web and
-# --test the page's minifier, terser, and with --test the browser test's
-# puppeteer-core and axe-core from npm. Uses sudo when not root. Prints
+# builds the browser's page; with --format, only the formatter), only those
+# that are missing, with --web and --test the page's minifier, terser, and
+# with --test the browser test's puppeteer-core and axe-core from npm. Uses sudo when not root. Prints
 # one line; the package manager's output goes to $VORKY_LOG_DIR/setup.log
 # (build/logs/), named when it fails.
 set -euo pipefail
@@ -12,12 +12,16 @@ packages=(cmake ninja-build g++ make pkg-config zlib1g-dev libpng-dev
           libsdl2-dev console-setup-linux)
 web=(emscripten node-acorn chromium nodejs npm cmark-gfm brotli)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  packages+=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
              xvfb xauth xdotool imagemagick openbox wmctrl x11-utils
              sway grim wtype jq "${web[@]}")
 fi
 if [[ "${1:-}" == "--web" ]]; then
   packages+=("${web[@]}")
+fi
+# make format and its check need only the formatter.
+if [[ "${1:-}" == "--format" ]]; then
+  packages=(clang-format)
 fi
 # The install test checks the menu entry, the metainfo, the manual page and
 # the package.

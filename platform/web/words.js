@@ -106,7 +106,7 @@ var VorkyWords = {
     practice: ['Practice', 'Harjoittele'],
     practiseAgain: ['Practise', 'Harjoittele'],
     practiceBest: ['Watch the best', 'Katso paras'],
-    practiceLeave: ['Play a game', 'Pelaa peli'],
+    practiceLeave: ['Play a game', 'Koko peli'],
     noBest: ['No best drive of stage {0} yet: drive it once.', 'Osuudelta {0} ei ole vielä parasta ajoa: aja se kerran.'],
     unreadable: ['Could not read {0}.', 'Tiedostoa {0} ei voitu lukea.'],
     tooLarge: ['{0} is not {1}: it is larger than {2}.', '{0} ei kelpaa ({1}): se on yli {2}.'],

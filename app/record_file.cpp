@@ -93,7 +93,7 @@ bool RecordFile::write_lines(bool all) {
                     if (last != std::string::npos) whole += static_cast<long long>(last + 1);
                 }
                 // Should even this fail, a reader still plays the whole lines.
-                (void)::ftruncate(fd_, whole);
+                [[maybe_unused]] const int cut = ::ftruncate(fd_, whole);
             }
             pending_.clear();
             return false;

@@ -5,15 +5,12 @@
 
 #include "platform/fill_lanes.h"
 #include "platform/flood_walk.h"
-#include "platform/surface.h"
 
 namespace platform {
 
 using fill_walk::Job;
 using fill_walk::Span;
 using fill_walk::SpanRoom;
-
-static_assert(fill_walk::W == SCREEN_WIDTH && fill_walk::H == SCREEN_HEIGHT, "the walk's rows are the surface's");
 
 namespace {
 

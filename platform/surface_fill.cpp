@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/flood_walk.h"
 #include "platform/surface.h"
 
 namespace platform {
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int W = SCREEN_WIDTH;
 constexpr int H = SCREEN_HEIGHT;
+static_assert(fill_walk::W == W && fill_walk::H == H, "the flood fill walks the surface's rows");
 
 // Rows top to bottom; in each row the leftmost pixel is the highest bit.
 constexpr std::array<std::array<std::uint8_t, 8>, USERFILL> FILL_PATTERNS = {{

@@ -6,11 +6,7 @@
 #
 #   bash app_closed_streams_test.sh PATH-TO-VORKY
 set -euo pipefail
-vorky="$(realpath "$1")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/headless.bash"
 
 # A short game whose input runs out of keys: a transcript on stdout, one
 # line on stderr, exit code 3.

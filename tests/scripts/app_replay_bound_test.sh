@@ -6,11 +6,7 @@
 #
 #   bash app_replay_bound_test.sh PATH-TO-VORKY
 set -euo pipefail
-vorky="$(realpath "$1")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/headless.bash"
 
 # Entry 1's kept run holds the left button down for ever: the car circles.
 printf '           Aaaa25\r\n' > Lista.lst

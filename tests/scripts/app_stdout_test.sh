@@ -5,11 +5,7 @@
 #
 #   bash app_stdout_test.sh PATH-TO-VORKY
 set -euo pipefail
-vorky="$(realpath "$1")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/headless.bash"
 
 printf 'keys t\\e\nkeys l\n' > game.txt
 printf '          Aaaa25\r\n' > Lista.lst

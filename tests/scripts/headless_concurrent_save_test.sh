@@ -6,12 +6,8 @@
 #
 #   bash headless_concurrent_save_test.sh PATH-TO-VORKY [TRIALS]
 set -euo pipefail
-vorky="$(realpath "$1")"
 trials="${2:-40}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/headless.bash"
 
 for name in Aaaa Bbbb; do
     # A stage long enough (some 0.1 s) that both are in it at once.

@@ -5,11 +5,7 @@
 #
 #   bash headless_second_interrupt_test.sh PATH-TO-VORKY
 set -euo pipefail
-vorky="$(realpath "$1")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/headless.bash"
 
 # Turning left for ever, the car circles on the track: a stage of 2^32 - 1
 # frames, some hours long.

@@ -6,11 +6,7 @@
 #
 #   bash headless_signals_test.sh PATH-TO-VORKY
 set -euo pipefail
-vorky="$(realpath "$1")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/headless.bash"
 
 # Far more transcript than a pipe holds: the run waits on its reader, and
 # the signal comes while it waits.

@@ -19,7 +19,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { chromiumArgs, checks } from './harness.mjs';
+import { checks, launchChromium } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
@@ -82,12 +82,7 @@ const listenToLiveRegion = (on) => on.evaluate(() => {
 const server = await serve(site);
 const url = `http://127.0.0.1:${server.address().port}/?delay-unit=250`;
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorky-browser-'));
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  userDataDir: profile,
-  args: chromiumArgs('--autoplay-policy=no-user-gesture-required'),
-});
+const browser = await launchChromium(puppeteer, profile, '--autoplay-policy=no-user-gesture-required');
 const { check, failures } = checks();
 
 try {

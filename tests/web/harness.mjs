@@ -26,16 +26,22 @@ export function checks() {
   return { check, failures };
 }
 
-// A headless Chromium of the system's with a profile of its own (made in
-// the temporary folder, and removed by done()).
-export async function launchWith(puppeteer, fs, os, path, name) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), name));
-  const browser = await puppeteer.launch({
+// A headless Chromium of the system's, with its profile in the folder
+// given and these flags besides the quiet ones.
+export function launchChromium(puppeteer, profile, ...more) {
+  return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
-    args: chromiumArgs('--autoplay-policy=no-user-gesture-required'),
+    args: chromiumArgs(...more),
   });
+}
+
+// The same with a profile of its own (made in the temporary folder, and
+// removed by done()).
+export async function launchWith(puppeteer, fs, os, path, name) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), name));
+  const browser = await launchChromium(puppeteer, profile, '--autoplay-policy=no-user-gesture-required');
   const done = async () => {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });

@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { chromiumArgs, checks } from './harness.mjs';
+import { checks, launchChromium } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
@@ -34,12 +34,7 @@ const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const server = await serve(site);
 const url = `http://127.0.0.1:${server.address().port}/?delay-unit=100`;
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorky-layout-'));
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  userDataDir: profile,
-  args: chromiumArgs('--autoplay-policy=no-user-gesture-required'),
-});
+const browser = await launchChromium(puppeteer, profile, '--autoplay-policy=no-user-gesture-required');
 const { check, failures } = checks();
 const errors = [];
 const settle = (ms = 150) => new Promise((r) => setTimeout(r, ms));

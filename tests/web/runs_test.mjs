@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { chromiumArgs, checks } from './harness.mjs';
+import { checks, launchChromium } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
@@ -26,12 +26,7 @@ const profiles = [];
 const launch = () => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorky-runs-'));
   profiles.push(profile);
-  return puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    userDataDir: profile,
-    args: chromiumArgs('--autoplay-policy=no-user-gesture-required'),
-  });
+  return launchChromium(puppeteer, profile, '--autoplay-policy=no-user-gesture-required');
 };
 const { check, failures } = checks();
 const settle = (ms = 150) => new Promise((r) => setTimeout(r, ms));

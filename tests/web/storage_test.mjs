@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
-import { chromiumArgs, checks } from './harness.mjs';
+import { checks, launchChromium } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
@@ -27,12 +27,7 @@ const browsers = [];
 const launch = async () => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorky-storage-'));
   profiles.push(profile);
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    userDataDir: profile,
-    args: chromiumArgs(),
-  });
+  const browser = await launchChromium(puppeteer, profile);
   browsers.push(browser);
   return { browser, profile };
 };

@@ -14,7 +14,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { chromiumArgs, checks } from './harness.mjs';
+import { checks, launchChromium } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
@@ -55,12 +55,7 @@ fs.cpSync(site, copy, { recursive: true });
 const server = await serve(site);
 const url = `http://127.0.0.1:${server.address().port}/`;
 // No autoplay switch: sound must start from the taps themselves.
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  userDataDir: profile,
-  args: chromiumArgs(),
-});
+const browser = await launchChromium(puppeteer, profile);
 const { check, failures } = checks();
 const errors = [];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));

@@ -93,6 +93,7 @@ var VorkyWords = {
     watchingRun: ['Watching a run', 'Katsot ajoa'],
     damaged: ['The link’s run cannot be played: {0}.', 'Linkin ajoa ei voi katsoa: {0}.'],
     cut: ['it is damaged or cut short', 'linkki on vioittunut tai katkennut'],
+    linkTooLarge: ['it is larger than {0}, the most a link carries', 'se on yli {0}, enempää linkki ei kanna'],
     replay: ['Replay', 'Uusinta'],
     replayPause: ['Pause', 'Tauko'],
     replayGoOn: ['Go on', 'Jatka'],

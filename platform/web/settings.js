@@ -67,6 +67,12 @@ var VorkySettings = {
     return words.length === 2 && words[0] !== words[1] && known(words[0]) && known(words[1]);
   },
 
+  // An address's part decoded ("a%2Cd" is "a,d"); one that is not well
+  // encoded ("%zz") as it is, for the program to refuse in its own words.
+  decoded: function (text) {
+    try { return decodeURIComponent(text); } catch (e) { return text; }
+  },
+
   // The value the page's address gives an option setting, or undefined. A
   // setting that shares another's option has the fallback where the option
   // carries nothing it takes.
@@ -77,7 +83,7 @@ var VorkySettings = {
     location.search.replace(/^\?/, '').split('&').forEach(function (p) {
       var eq = p.indexOf('=');
       if ((eq < 0 ? p : p.slice(0, eq)) !== s.param) return;
-      var text = eq < 0 ? null : decodeURIComponent(p.slice(eq + 1));
+      var text = eq < 0 ? null : VorkySettings.decoded(p.slice(eq + 1));
       found = typeof s.fallback === 'boolean' ? text === null || text !== 'false' :
         typeof s.fallback === 'number' ? Number(text) : text;
       if (s.param !== name && !VorkySettings.valid(name, found)) found = s.fallback;

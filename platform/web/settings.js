@@ -40,12 +40,18 @@ var VorkySettings = {
     return true;
   },
 
+  // The value the player stored, or undefined where none was (or it is not one the setting takes).
+  stored: function (name) {
+    var value;
+    try { value = JSON.parse(VorkyStorage.get(VorkySettings.PREFIX + name)); } catch (e) {}
+    return VorkySettings.valid(name, value) ? value : undefined;
+  },
+
   get: function (name) {
     var s = VorkySettings.known[name];
     if (!s) return undefined;
-    var value;
-    try { value = JSON.parse(VorkyStorage.get(VorkySettings.PREFIX + name)); } catch (e) { value = null; }
-    return VorkySettings.valid(name, value) ? value : s.fallback;
+    var value = VorkySettings.stored(name);
+    return value !== undefined ? value : s.fallback;
   },
 
   set: function (name, value) {
@@ -98,10 +104,7 @@ var VorkySettings = {
   // The value the player or the address chose, or undefined where neither did.
   chosen: function (name) {
     var given = VorkySettings.fromAddress(name);
-    if (given !== undefined) return given;
-    var stored;
-    try { stored = JSON.parse(VorkyStorage.get(VorkySettings.PREFIX + name)); } catch (e) {}
-    return VorkySettings.valid(name, stored) ? stored : undefined;
+    return given !== undefined ? given : VorkySettings.stored(name);
   },
   // The player's choice: stored, and the address no longer names it, so
   // that the next start (a reload too) has it.

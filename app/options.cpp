@@ -327,9 +327,9 @@ std::string help_text() {
            "  quieter/louder; Ctrl+Pause (SIGINT) is Ctrl-Break, the list left unwritten.\n"
            "  In a replay: Space or Pause pauses and goes on, Right a frame, Up/Down faster\n"
            "  or slower, Page Down the next stage, Page Up this stage anew, Home the start.\n"
-           "\n"
-           "Files: Lista.lst, the ten best, and screenshots in the current directory or DIR\n"
-           "  (the menu's: $XDG_DATA_HOME/vorky); settings (*): ~/.config/vorky/vorky.conf\n" +
+           "Files: Lista.lst, the ten best, its runs in Lista.runs/, the practice's bests in\n"
+           "  Lista.practice/ and screenshots, in the current directory or DIR (the menu's:\n"
+           "  $XDG_DATA_HOME/vorky); settings (*): ~/.config/vorky/vorky.conf\n" +
            exit_code_lines() + "More in the manual page vorky(6) and the guide share/doc/vorky/playing.md.\n";
 }
 

@@ -178,15 +178,12 @@ constexpr std::array OPTIONS{
     OptionSpec{"--ghost", "FILE", "race a ghost: the best kept run, or FILE's first game (Ctrl+F9)", true,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    // "no" (as the window writes it back when the ghost was
-                   // hidden) turns it off, "yes" on without a file.
+                   // hidden) turns it off; alone or "yes" it is the best kept
+                   // run's, whatever file the settings named.
                    o.ghost_file_setting.clear();
-                   if (v == "no") {
-                       o.ghost = false;
-                       o.ghost_file.reset();
-                       return std::nullopt;
-                   }
-                   o.ghost = true;
-                   if (!v.empty() && v != "yes") o.ghost_file = std::string(v);
+                   o.ghost = v != "no";
+                   o.ghost_file.reset();
+                   if (o.ghost && !v.empty() && v != "yes") o.ghost_file = std::string(v);
                    return std::nullopt;
                },
                true, true},

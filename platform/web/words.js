@@ -72,6 +72,7 @@ var VorkyWords = {
     thanks: ['Thanks for playing —', 'Kiitos pelistä —'],
     watched: ['That was the whole run —', 'Ajo on katsottu —'],
     again: ['play again', 'uusi peli'],
+    theEnd: ['The end', 'Loppu'],
     stopped: ['The program stopped:', 'Ohjelma pysähtyi:'],
     startAgain: ['Start again', 'Aloita alusta'],
     exitCode: ['exit code {0}', 'paluuarvo {0}'],

@@ -69,21 +69,23 @@ for i in 1 2 3; do
         # Full screen and back, and a screenshot, while the car circles.
         windowed="${WIN_W}x$WIN_H"
         xdotool key alt+Return
-        sleep 0.7
-        window_position
-        [[ "${WIN_W}x$WIN_H" == 1600x1200 ]] || fail "Alt+Enter gave a window of ${WIN_W}x$WIN_H, not the screen"
+        wait_size 5 1600x1200 || fail "Alt+Enter gave a window of ${WIN_W}x$WIN_H, not the screen"
         # The screen is 4:3: the picture fills it, sharply scaled by 2.5.
         [[ "$PIC_W" == 1600 && "$PIC_X" == 0 && "$PIC_Y" == 0 ]] ||
             fail "full screen: the picture does not fill the screen"
-        full="$(shot fullscreen)"
-        read -r n cx cy <<<"$(car "$full")"
-        [[ $n -ge 120 && "$(pixel "$full" 300 30)" == AA5500 ]] || fail "full screen shows no stage"
+        # The stage, once the window has drawn it at its new size.
+        deadline=$((SECONDS + 5 * WAIT_FACTOR))
+        while :; do
+            full="$(shot fullscreen)"
+            read -r n cx cy <<<"$(car "$full")"
+            [[ $n -ge 120 && "$(pixel "$full" 300 30)" == AA5500 ]] && break
+            [[ $SECONDS -lt $deadline ]] || fail "full screen shows no stage"
+            sleep 0.2
+        done
         xdotool key F12
         sleep 0.3
         xdotool key alt+Return
-        sleep 0.7
-        window_position
-        [[ "${WIN_W}x$WIN_H" == "$windowed" ]] || fail "back from full screen the window is ${WIN_W}x$WIN_H, not $windowed"
+        wait_size 5 "$windowed" || fail "back from full screen the window is ${WIN_W}x$WIN_H, not $windowed"
     fi
 done
 xdotool mouseup 1
@@ -117,13 +119,11 @@ wait_row 10 0 0 50 congratulation >/dev/null   # "Onnittelut! Ajoit Vorkyn kymme
 xdotool type --delay 100 'Jörö Häk'
 sleep 0.3
 xdotool key alt+Return
-sleep 0.3
-window_position
+wait_size 5 1600x1200 || fail "Alt+Enter in the name entry gave a window of ${WIN_W}x$WIN_H, not the screen"
 xdotool key F12
 sleep 0.3
 xdotool key alt+Return
-sleep 0.3
-window_position
+wait_size 5 "$windowed" || fail "back from full screen in the name entry the window is ${WIN_W}x$WIN_H"
 xdotool type --delay 100 'kinen'
 sleep 0.3
 xdotool key Return

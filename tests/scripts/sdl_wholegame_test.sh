@@ -45,6 +45,7 @@ read -r n cx cy <<<"$(car "$start")"
 # within these seconds).
 read -r n sx sy <<<"$(car "$start")"
 seen=""
+red_seen=""
 for i in 1 2 3; do
     sleep 2
     circling="$(shot circling)"
@@ -53,8 +54,11 @@ for i in 1 2 3; do
     (( (cx - sx) ** 2 + (cy - sy) ** 2 <= 90 ** 2 )) || fail "the car at ($cx, $cy) does not circle near ($sx, $sy)"
     seen="$seen $cx,$cy"
     [[ "$(pixel "$circling" 300 30)" == "AA5500" ]] || fail "the track changed while circling"
-    # The count below 500, red on the green bar.
-    [[ $(count_colour "$circling" AA0000 201x8+0+0) -gt 5 ]] || fail "no red count on the green bar"
+    # The count on the green bar: red below 500, and blue from then on,
+    # where a slow machine's stage may be by the later pictures.
+    red=$(count_colour "$circling" AA0000 201x8+0+0)
+    if [[ $red -gt 5 ]]; then red_seen=yes; fi
+    [[ $((red + $(count_colour "$circling" 0000AA 201x8+0+0))) -gt 5 ]] || fail "no count on the green bar"
     [[ $(count_colour "$circling" 00AA00 201x8+0+0) -gt 1000 ]] || fail "no green bar behind the count"
     if [[ $i == 1 ]]; then
         # In graphics mode the window keeps the pointer: it cannot leave.
@@ -89,6 +93,7 @@ for i in 1 2 3; do
     fi
 done
 xdotool mouseup 1
+[[ -n "$red_seen" ]] || fail "the count was never red on the green bar"
 [[ $(tr ' ' '\n' <<<"$seen" | sort -u | grep -c .) -ge 2 ]] || fail "the car did not move while circling:$seen"
 
 # Let go, it drives into the verge: the end tone, the text screen, the points.
@@ -110,6 +115,17 @@ size="$(identify -format '%wx%h' "$WORK/vorky-0001.png")"
 [[ "$(pixel "$WORK/vorky-0001.png" 300 225)" == "00AA00" ]] || fail "vorky-0001.png shows no verge"
 read -r n cx cy <<<"$(car "$WORK/vorky-0001.png")"
 [[ $n -ge 120 ]] || fail "vorky-0001.png shows no car"
+
+# A busy machine's stage can count past 500 while the test looks at the
+# circling car: stage 1 is then passed ("Hyvä! Pääsit jatkoon! Paina ESC."
+# in place of "Hyvä! Melkein pohja-aika!") and stage 2 comes first, where
+# the car, let alone, drives into the verge.
+read -r lit a b other <<<"$(row_extent "$result" 2)"
+if [[ $b -ge 31 ]]; then   # (and the cursor after it)
+    xdotool key Escape
+    wait_graphics 40 stage2 >/dev/null
+    wait_row 40 3 0 +24 result2 >/dev/null   # "Aikasi ei kuitenkaan riitä jatkoon. Paina ESC."
+fi
 
 # Esc; the empty list takes any total: the name, with ä and ö, and on the
 # way full screen and back and a screenshot, none of which may reach the

@@ -284,9 +284,11 @@ wait_graphics() {
     done
 }
 
-# The blue car in a picture: "COUNT X Y", its pixels and their centre.
+# The blue car in a picture: "COUNT X Y", its pixels and their centre. The
+# count's bar (201x8 at the top left) is left out: from 500 on the count's
+# digits are the car's blue, and a slow machine's stage gets there.
 car() {
-    convert "$1" txt:- | awk -F'[,: ]+' '/#0000AA/ { n++; sx += $1; sy += $2 }
+    convert "$1" txt:- | awk -F'[,: ]+' '/#0000AA/ && !($1 < 201 && $2 < 8) { n++; sx += $1; sy += $2 }
         END { if (n) printf "%d %d %d\n", n, sx / n, sy / n; else print "0 -1 -1" }'
 }
 

@@ -1,5 +1,7 @@
 #include "app/ghost.h"
 
+#include <algorithm>
+
 #include "app/play.h"
 #include "game/rules.h"
 #include "game/vorky.h"
@@ -75,12 +77,15 @@ std::optional<platform::GhostPath> RecordingGhost::path(int stage) {
 }
 
 std::vector<platform::headless::Script> ListFileRuns::runs() {
+    // The list and its folder read once for all the entries.
+    scores::Lista list;
+    scores::load_list(list, list_file_);
+    const scores::KeptRuns kept = scores::load_kept_runs(list, list_file_);
     std::vector<platform::headless::Script> runs;
-    for (int entry = 1; entry <= scores::LIST_SIZE; ++entry) {
-        const auto text = scores::kept_run(list_file_, entry);
-        if (!text) continue;
+    for (int entry = 1; entry <= std::clamp<int>(list.LISTA, 0, scores::LIST_SIZE); ++entry) {
+        if (kept.recording[entry].empty()) continue;
         try {
-            runs.push_back(platform::headless::parse_script(*text));
+            runs.push_back(platform::headless::parse_script(kept.recording[entry]));
         } catch (const platform::headless::ScriptError&) {
             // A run that cannot be read races no one.
         }

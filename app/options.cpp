@@ -178,15 +178,12 @@ constexpr std::array OPTIONS{
     OptionSpec{"--ghost", "FILE", "race a ghost: the best kept run, or FILE's first game (Ctrl+F9)", true,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    // "no" (as the window writes it back when the ghost was
-                   // hidden) turns it off, "yes" on without a file.
+                   // hidden) turns it off; alone or "yes" it is the best kept
+                   // run's, whatever file the settings named.
                    o.ghost_file_setting.clear();
-                   if (v == "no") {
-                       o.ghost = false;
-                       o.ghost_file.reset();
-                       return std::nullopt;
-                   }
-                   o.ghost = true;
-                   if (!v.empty() && v != "yes") o.ghost_file = std::string(v);
+                   o.ghost = v != "no";
+                   o.ghost_file.reset();
+                   if (o.ghost && !v.empty() && v != "yes") o.ghost_file = std::string(v);
                    return std::nullopt;
                },
                true, true},
@@ -327,9 +324,9 @@ std::string help_text() {
            "  quieter/louder; Ctrl+Pause (SIGINT) is Ctrl-Break, the list left unwritten.\n"
            "  In a replay: Space or Pause pauses and goes on, Right a frame, Up/Down faster\n"
            "  or slower, Page Down the next stage, Page Up this stage anew, Home the start.\n"
-           "\n"
-           "Files: Lista.lst, the ten best, and screenshots in the current directory or DIR\n"
-           "  (the menu's: $XDG_DATA_HOME/vorky); settings (*): ~/.config/vorky/vorky.conf\n" +
+           "Files: Lista.lst, the ten best, its runs in Lista.runs/, the practice's bests in\n"
+           "  Lista.practice/ and screenshots, in the current directory or DIR (the menu's:\n"
+           "  $XDG_DATA_HOME/vorky); settings (*): ~/.config/vorky/vorky.conf\n" +
            exit_code_lines() + "More in the manual page vorky(6) and the guide share/doc/vorky/playing.md.\n";
 }
 

@@ -317,9 +317,13 @@ int play_wrapped(platform::Host& host, const Options& options, platform::TextOut
     platform::Host& game_host =
         options.autopilot ? autopilot.emplace(host, autopilot::Options{!options.headless, {}}) : host;
     if (record == nullptr) return play_game(game_host, options, err, std::move(start), played);
+    // A game's recording holds the processor question's answer among its
+    // keys; a practice whose class was given asks none, so its recording
+    // names the class.
+    const int processor = options.practice != 0 ? practice_class(options, played) : 0;
     const std::string preamble =
         recording_preamble("Recorded by vorky " + std::string(VORKY_VERSION) + " on " + now_utc() + ".",
-                           options.delay_unit_us, 0, entries_of(start.list));
+                           options.delay_unit_us, processor, entries_of(start.list), options.practice);
     platform::record::Recorder recorder(game_host, *record, preamble);
     return play_game(recorder, options, err, std::move(start), played);
 }

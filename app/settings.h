@@ -3,8 +3,9 @@
 // setting, a key being an option's name without its dashes ("scale = 3",
 // "mute = yes"), read at start under the command line, which wins. Lines
 // starting with '#' and blank lines are the player's own; the window's
-// write-back (the full screen and the scale it was left in) changes only
-// the lines of its keys and keeps every other line as it was.
+// write-back (the full screen and the scale it was left in, and whether the
+// ghost was shown) changes only the lines of its keys and keeps every other
+// line as it was.
 
 #include <filesystem>
 #include <ostream>

@@ -88,10 +88,12 @@ Replaced replace_in(const Folder& folder, const std::string& name, std::string_v
     if (!folder.is_open()) return {false, "cannot create a file in " + dir + ": " + folder.problem(), folder.error()};
     int fd = -1;
     std::string temp;
-    const auto fail = [&](const std::string& what, int error) {
+    // The error comes first and the words are put together here, so that
+    // building them cannot change errno before it is read.
+    const auto fail = [&](int error, std::string_view what, std::string_view file) {
         if (fd >= 0) ::close(fd);
         if (!temp.empty()) ::unlinkat(folder.fd(), temp.c_str(), 0);
-        return Replaced{false, what + ": " + std::strerror(error), error};
+        return Replaced{false, std::string(what).append(file) + ": " + std::strerror(error), error};
     };
     const auto hook = [&](Step step) { return after_step ? after_step(step) : 0; };
 
@@ -101,9 +103,11 @@ Replaced replace_in(const Folder& folder, const std::string& name, std::string_v
     // A file we may not write stays as it is, as it would where creating it
     // anew fails; the rename below would replace it all the same.
     if (exists && !S_ISLNK(old.st_mode) && ::faccessat(folder.fd(), name.c_str(), W_OK, AT_EACCESS) != 0 &&
-        (errno == EACCES || errno == EPERM))
-        return {false, std::string("it is read-only (") + std::strerror(errno) + "); the file was left as it was",
-                errno};
+        (errno == EACCES || errno == EPERM)) {
+        const int error = errno;
+        return {false, std::string("it is read-only (") + std::strerror(error) + "); the file was left as it was",
+                error};
+    }
 
     remove_stale_temps(folder, name);
     // A file that already holds these bytes is kept as it is, without the flushes.
@@ -112,20 +116,20 @@ Replaced replace_in(const Folder& folder, const std::string& name, std::string_v
     fd = make_temp(folder, name, temp);
     if (fd < 0) {
         temp.clear();
-        return fail("cannot create a file in " + dir, errno);
+        return fail(errno, "cannot create a file in ", dir);
     }
     const std::string temp_shown = (folder.path() / temp).string();
-    if (regular && !keep_owner_and_mode(fd, old)) return fail("cannot set the permissions of " + temp_shown, errno);
-    if (const int e = hook(Step::TempCreated)) return fail("cannot write " + temp_shown, e);
-    if (!write_all(fd, bytes)) return fail("cannot write " + temp_shown, errno);
-    if (const int e = hook(Step::TempWritten)) return fail("cannot flush " + temp_shown, e);
-    if (rule(kind).flushed && ::fsync(fd) != 0) return fail("cannot flush " + temp_shown, errno);
+    if (regular && !keep_owner_and_mode(fd, old)) return fail(errno, "cannot set the permissions of ", temp_shown);
+    if (const int e = hook(Step::TempCreated)) return fail(e, "cannot write ", temp_shown);
+    if (!write_all(fd, bytes)) return fail(errno, "cannot write ", temp_shown);
+    if (const int e = hook(Step::TempWritten)) return fail(e, "cannot flush ", temp_shown);
+    if (rule(kind).flushed && ::fsync(fd) != 0) return fail(errno, "cannot flush ", temp_shown);
     const int closed = ::close(fd);
     fd = -1;
-    if (closed != 0) return fail("cannot close " + temp_shown, errno);
-    if (const int e = hook(Step::TempSynced)) return fail("cannot replace the file", e);
+    if (closed != 0) return fail(errno, "cannot close ", temp_shown);
+    if (const int e = hook(Step::TempSynced)) return fail(e, "cannot replace the file", {});
     if (::renameat(folder.fd(), temp.c_str(), folder.fd(), name.c_str()) != 0)
-        return fail("cannot replace the file", errno);
+        return fail(errno, "cannot replace the file", {});
     temp.clear();
 
     // The rename itself reaches the disk only with the folder. The file is
@@ -159,7 +163,10 @@ Replaced create(const std::filesystem::path& path, std::string_view bytes, Kind 
     if (!folder.is_open()) return {false, "cannot create a file in " + folder.path().string(), folder.error()};
     std::string temp;
     const int fd = make_temp(folder, name, temp);
-    if (fd < 0) return {false, "cannot create a file in " + folder.path().string(), errno};
+    if (fd < 0) {
+        const int error = errno;
+        return {false, "cannot create a file in " + folder.path().string(), error};
+    }
     bool done = write_all(fd, bytes) && (!rule(kind).flushed || ::fsync(fd) == 0);
     done = ::close(fd) == 0 && done;
     // A link fails where the name is taken, where a rename would replace it.
@@ -201,8 +208,9 @@ int Lock::open_file(const std::filesystem::path& folder, const std::string& name
     const auto quiet = [](int error) { return error == EACCES || error == EPERM || error == EROFS || error == ENOENT; };
     if (name.empty()) {
         const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0 && !quiet(errno))
-            problem_ = "cannot open the folder '" + folder.string() + "' to lock it: " + std::strerror(errno);
+        const int error = fd < 0 ? errno : 0;
+        if (fd < 0 && !quiet(error))
+            problem_ = "cannot open the folder '" + folder.string() + "' to lock it: " + std::strerror(error);
         return fd;
     }
     const Folder dir(folder, true);
@@ -230,7 +238,9 @@ int Lock::open_file(const std::filesystem::path& folder, const std::string& name
                     "the lock '" + shown + "' was a symbolic link; it was removed, and a lock file made in its place";
                 continue;
             }
-            problem_ = "the lock '" + shown + "' is a symbolic link that cannot be removed: " + std::strerror(errno);
+            const int unremoved = errno;
+            problem_ =
+                "the lock '" + shown + "' is a symbolic link that cannot be removed: " + std::strerror(unremoved);
             return -1;
         }
         if (error == EISDIR) {

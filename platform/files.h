@@ -123,7 +123,7 @@ public:
     // The file's size when it was opened.
     std::size_t size() const { return size_; }
     // Up to size bytes; 0 at the end, -1 after an error (problem() says
-    // which). Asking for more than the kind's cap is an error.
+    // which). A file that goes on past the kind's cap is an error.
     long read(char* buffer, std::size_t size);
 
 private:

@@ -411,6 +411,10 @@ TEST(GhostOption, AsASettingIsYesNoOrARecording) {
         {"ghost = runs/best.txt\n", {"--ghost", "no"}, false, std::nullopt},
         {"ghost = no\n", {}, false, std::nullopt},
         {"ghost = no\n", {"--ghost", "other.txt"}, true, "other.txt"},
+        // --ghost alone races the best kept run, whatever the file says; so
+        // does a later "yes".
+        {"ghost = runs/best.txt\n", {"--ghost"}, true, std::nullopt},
+        {"ghost = runs/best.txt\nghost = yes\n", {}, true, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

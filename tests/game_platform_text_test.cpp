@@ -2,7 +2,8 @@
 // sources (C++, JavaScript, the page) holds a word that only the game's
 // Finnish texts have, the beginning of one of its texts, a piece of three
 // words of one, or a whole text. Comments may quote the screens; code may not look for them
-// (the stage a ghost races is told by the game, by its number).
+// (the stage a ghost races is told by the game, by its number). Nor does a
+// script of the page type the names of the files it shares with the program.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/practice.h"
 #include "platform/cp437.h"
 #include "platform/language.h"
+#include "platform/web/page_files.h"
+#include "scores/kept_runs.h"
+#include "scores/lista_file.h"
 #include "tests/support/screen_texts.h"
 #include "tests/support/source_file.h"
 
@@ -230,6 +235,50 @@ TEST(PlatformText, NoStringOfThePlatformHoldsTheGamesText) {
         }
     }
     EXPECT_GT(files, 50);
+}
+
+// The files the page and the program share are named once on each side:
+// the program's constants, and the page's VorkyNames, which the build writes
+// from them. A script that typed one of the names could part from them.
+std::vector<std::string> shared_file_names() {
+    const std::string list = scores::LIST_FILE;
+    return {list, scores::runs_folder(list).string(), app::practice_folder(list).string(), platform::web::GHOST_FILE,
+            platform::web::SHARED_RUN_FILE};
+}
+
+std::string typed_file_name(const std::string& s, const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        if (s == name || s.starts_with(name + "/")) return name;
+    return "";
+}
+
+TEST(PageNames, TheCheckFindsAFileNameTypedInAScript) {
+    const std::vector<std::string> names = shared_file_names();
+    const Finding cases[] = {
+        {"var ghost = 'vorky-ghost.txt';", true, true},
+        {"FS.readdir(\"Lista.runs/\" + name);", true, true},
+        {"var list = VorkyNames.LIST_FILE;", true, false},
+        {"var says = 'Download Lista.lst';", true, false},
+        {"// reads Lista.lst", true, false},
+    };
+    for (const Finding& c : cases) {
+        bool found = false;
+        for (const std::string& s : strings_of(c.source, true)) found = found || !typed_file_name(s, names).empty();
+        EXPECT_EQ(found, c.found) << c.source;
+    }
+}
+
+TEST(PageNames, NoScriptOfThePageTypesTheFilesItShares) {
+    const std::vector<std::string> names = shared_file_names();
+    const fs::path root = fs::path(VORKY_SOURCE_DIR) / "platform" / "web";
+    int scripts = 0;
+    for (const auto& entry : fs::directory_iterator(root)) {
+        if (entry.path().extension() != ".js") continue;
+        ++scripts;
+        for (const std::string& s : strings_of_file(entry.path()))
+            EXPECT_EQ(typed_file_name(s, names), "") << entry.path().filename().string() << " types \"" << s << "\"";
+    }
+    EXPECT_GT(scripts, 10);
 }
 
 }  // namespace

@@ -129,6 +129,31 @@ TEST_F(Practice, LeavesTheListAndItsRunsAsTheyWereAndKeepsItsBest) {
     EXPECT_EQ(list_and_runs(), before);
 }
 
+// A practice written down with --record plays again with --practice N
+// alone, the class asked or given beforehand: the recording says the class
+// the question was not asked for.
+TEST_F(Practice, ARecordedPracticeReplaysAsItWasDriven) {
+    struct Case {
+        std::string input;
+        std::vector<std::string> options;
+    };
+    const std::vector<Case> cases{
+        {"keys 2\n" + stage3(28) + "keys u\n" + stage3(1) + "keys l\n", {}},
+        {stage3(28) + "keys u\n" + stage3(1) + "keys l\n", {"--processor", "2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.empty() ? "asked" : "given");
+        std::vector<std::string> options{"--practice", "3", "--record", "practice.txt"};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        const vorky_test::RunResult played = run(c.input, options);
+        ASSERT_EQ(played.code, 0) << played.err;
+        const vorky_test::RunResult replayed = run_args({"--practice", "3", "--headless", "--input", "practice.txt"});
+        EXPECT_EQ(replayed.code, 0) << replayed.err;
+        EXPECT_EQ(replayed.screens(), played.screens());
+        EXPECT_EQ(countdown_pause(replayed), 600);
+    }
+}
+
 TEST_F(Practice, ABestThatCannotBeReadIsNoBest) {
     fs::create_directory("Lista.practice");
     {

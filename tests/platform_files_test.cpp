@@ -11,14 +11,37 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <string>
 
 #include "platform/files.h"
 #include "tests/support/temp_folder.h"
+
+namespace {
+// While set, every allocation leaves errno changed, as POSIX lets a call
+// that succeeds do (glibc's malloc does when the heap cannot grow in place).
+bool allocations_change_errno = false;
+}  // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (p == nullptr) throw std::bad_alloc{};
+    if (allocations_change_errno) errno = ENOMEM;
+    return p;
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -196,6 +219,61 @@ TEST(Lock, TakesOnlyARegularFileInTheFolder) {
     const platform::files::Lock taken(folder.path(), ".Lista.lst.lock");
     EXPECT_TRUE(taken.held());
     EXPECT_EQ(taken.problem(), "");
+}
+
+// What failed is told with its own error, however the words that say so
+// are put together: here a name one longer than the folder allows for the
+// temporary file, while every allocation changes errno.
+struct FailCase {
+    const char* what;
+    std::function<platform::files::Replaced(const fs::path& file)> write;
+    const char* problem;  // the one line, with FOLDER for the folder
+};
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.what; }
+
+const FailCase fail_cases[] = {
+    {"Replace", [](const fs::path& f) { return platform::files::replace(f, "a run\n", Kind::Recording); },
+     "cannot create a file in FOLDER: File name too long"},
+    {"ReplaceInAFolder",
+     [](const fs::path& f) {
+         return platform::files::replace(platform::files::Folder(f.parent_path(), false), f.filename().string(),
+                                         "a run\n", Kind::KeptRun);
+     },
+     "cannot create a file in FOLDER: File name too long"},
+    {"Create", [](const fs::path& f) { return platform::files::create(f, "a picture", Kind::Picture); },
+     "cannot create a file in FOLDER"},
+};
+
+class FailedWrite : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(FailedWrite, SaysItsOwnError) {
+    const FailCase& c = GetParam();
+    vorky_test::TempFolder folder("vorky-files");
+    const fs::path file = folder.path() / std::string(255, 'r');
+    allocations_change_errno = true;
+    const platform::files::Replaced written = c.write(file);
+    allocations_change_errno = false;
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.error, ENAMETOOLONG) << std::strerror(written.error);
+    std::string problem = c.problem;
+    problem.replace(problem.find("FOLDER"), 6, folder.path().string());
+    EXPECT_EQ(written.problem, problem);
+    EXPECT_TRUE(platform::files::Folder(folder.path(), false).names().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FailedWrite, ::testing::ValuesIn(fail_cases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(FailedLock, SaysItsOwnError) {
+    vorky_test::TempFolder folder("vorky-files");
+    const fs::path file = folder.path() / "settings.conf";
+    write_file(file, "scale = 2\n");
+    allocations_change_errno = true;
+    const platform::files::Lock lock(file, {});
+    allocations_change_errno = false;
+    EXPECT_FALSE(lock.held());
+    EXPECT_EQ(lock.problem(), "cannot open the folder '" + file.string() + "' to lock it: " + std::strerror(ENOTDIR));
 }
 
 TEST(TempName, IsTheNameAReplacementGivesItsTemporaryFile) {

@@ -315,9 +315,8 @@ Script parse_script(std::string_view text) {
 
 KeyEvent ScriptStreams::next_key() {
     if (next_key_ == script_.keys.size()) return {KeyEvent::Kind::EndOfInput, 0};
-    if (script_.bound && keys_read_ == script_.bound->keys)
+    if (script_.bound && next_key_ == script_.bound->keys)
         throw ReplayTooLong{"the run goes on past " + std::to_string(script_.bound->keys) + " keys"};
-    ++keys_read_;
     return script_.keys[next_key_++];
 }
 

@@ -109,7 +109,6 @@ public:
 private:
     Script script_;
     std::size_t next_key_ = 0;
-    std::uint64_t keys_read_ = 0;
     std::size_t mouse_index_ = 0;
     std::uint32_t mouse_used_ = 0;
     std::uint64_t mouse_reads_ = 0;

@@ -39,7 +39,7 @@ public:
     // what wake_on names happens; the game's loop goes on afterwards.
     virtual void wait(double timeout_ms, int wake_on) = 0;
 
-    // The part of the canvas's pixels (in the canvas's byte order, R, G, B,
+    // The piece of the canvas's pixels (in the canvas's byte order, R, G, B,
     // A, `width` a row) that changed.
     virtual void present(const std::uint32_t* pixels, int width, const Rect& part) = 0;
     // The program's icon, size x size pixels in the canvas's byte order.

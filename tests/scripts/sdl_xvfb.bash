@@ -192,7 +192,14 @@ picture_position() {
 # to 640x480 pixel for pixel; prints the file's name.
 shot() {
     local name="$WORK/shot-$(date +%H%M%S%N)${1:+-$1}"
-    import -window root "$name-root.png" 2>/dev/null || fail "import could not take a screenshot"
+    # On a busy machine a window changing while the screen is read makes
+    # import fail now and then: it is tried again.
+    local tries=0
+    until import -window root "$name-root.png" 2>"$name-import.txt"; do
+        ((++tries < 5)) || fail "import could not take a screenshot: $(tail -n 1 "$name-import.txt")"
+        sleep 0.2
+    done
+    rm -f "$name-import.txt"
     convert "$name-root.png" -crop "${PIC_W}x$PIC_H+$PIC_X+$PIC_Y" +repage -sample 640x480 "$name.png"
     rm -f "$name-root.png"
     echo "$name.png"

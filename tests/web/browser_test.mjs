@@ -19,7 +19,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { checks, launchChromium } from './harness.mjs';
+import { checks, launchChromium, report } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
@@ -440,7 +440,7 @@ try {
 
   // The recording so far, once the stage's result is in it; the mouse
   // reads of the stage and the keys the game read after it.
-  const recordedStage = () => page.waitForFunction(() => {
+  const recordedStage = (on = page) => on.waitForFunction(() => {
     const text = new TextDecoder().decode(FS.readFile('vorky-recording.txt'));
     return /# screen after the stage:\n# \|Pisteesi: \d+/.test(text) && text;
   }, { polling: 200, timeout: 20000 }).then((h) => h.jsonValue());
@@ -449,8 +449,10 @@ try {
     buttons: [...recorded.matchAll(/^mouse (\d+) \d+ \d+(?: x(\d+))?$/gm)]
       .flatMap((m) => Array(Number(m[2] || 1)).fill(Number(m[1]))),
   });
-
-  await check('a gamepad (a stub of navigator.getGamepads): its right shoulder held from the countdown steers as the right button does, and one pulled out lets go', async () => {
+  // A page of its own with a stub of navigator.getGamepads (window.vorkyPads,
+  // one pad, window.vorkyPad), opened with these options; the pad's buttons
+  // given are held from the title, then a stage of class 1 is played.
+  const padStage = async (options, held) => {
     const pad = await browser.newPage();
     pad.on('pageerror', (e) => errors.push(e.message));
     await pad.evaluateOnNewDocument(() => {
@@ -459,20 +461,20 @@ try {
       window.vorkyPads = [window.vorkyPad];
       navigator.getGamepads = () => window.vorkyPads;
     });
-    await pad.goto(url.replace('?', '?record&'));
+    await pad.goto(url.replace('?', `?record&${options}`));
     await pad.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
-    await pad.evaluate(() => {
-      window.vorkyPad.buttons[5] = { pressed: true, value: 1 };
+    await pad.evaluate((held) => {
+      for (const b of held) window.vorkyPad.buttons[b] = { pressed: true, value: 1 };
       window.dispatchEvent(new Event('gamepadconnected'));
-    });
+    }, held);
     await pad.keyboard.press('u');
     await pad.keyboard.press('1');
-    const recorded = await pad.waitForFunction(() => {
-      const text = new TextDecoder().decode(FS.readFile('vorky-recording.txt'));
-      return /# screen after the stage:\n# \|Pisteesi: \d+/.test(text) && text;
-    }, { polling: 200, timeout: 20000 }).then((h) => h.jsonValue());
+    return { pad, stage: stageOf(await recordedStage(pad)) };
+  };
+
+  await check('a gamepad (a stub of navigator.getGamepads): its right shoulder held from the countdown steers as the right button does, and one pulled out lets go', async () => {
+    const { pad, stage } = await padStage('', [5]);
     // As the right mouse button held from the start: 7 frames, all read as 2.
-    const stage = stageOf(recorded);
     assert.equal(stage.points, 7);
     assert.deepEqual(stage.buttons, Array(7).fill(2));
     // Pulled out: its buttons go, and nothing is polled any more.
@@ -515,28 +517,8 @@ try {
   });
 
   await check('?pad-buttons=b,a: a gamepad\'s A held from the countdown steers as the right button, its left shoulder no more', async () => {
-    const pad = await browser.newPage();
-    pad.on('pageerror', (e) => errors.push(e.message));
-    await pad.evaluateOnNewDocument(() => {
-      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
-      window.vorkyPad = { id: 'stub pad', index: 0, connected: true, mapping: 'standard', buttons, axes: [0, 0, 0, 0] };
-      navigator.getGamepads = () => [window.vorkyPad];
-    });
-    await pad.goto(url.replace('?', '?record&pad-buttons=b,a&'));
-    await pad.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
-    await pad.evaluate(() => {
-      window.vorkyPad.buttons[0] = { pressed: true, value: 1 };
-      window.vorkyPad.buttons[4] = { pressed: true, value: 1 };
-      window.dispatchEvent(new Event('gamepadconnected'));
-    });
-    await pad.keyboard.press('u');
-    await pad.keyboard.press('1');
-    const recorded = await pad.waitForFunction(() => {
-      const text = new TextDecoder().decode(FS.readFile('vorky-recording.txt'));
-      return /# screen after the stage:\n# \|Pisteesi: \d+/.test(text) && text;
-    }, { polling: 200, timeout: 20000 }).then((h) => h.jsonValue());
+    const { pad, stage } = await padStage('pad-buttons=b,a&', [0, 4]);
     // As the right shoulder held from the start without the option.
-    const stage = stageOf(recorded);
     assert.equal(stage.points, 7);
     assert.deepEqual(stage.buttons, Array(7).fill(2));
     await pad.close();
@@ -944,5 +926,4 @@ try {
   fs.rmSync(profile, { recursive: true, force: true });
 }
 
-console.log(`${failures.length === 0 ? 'all passed' : failures.length + ' failed: ' + failures.join(', ')}`);
-process.exit(failures.length === 0 ? 0 : 1);
+report(failures);

@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { checks, launchChromium } from './harness.mjs';
+import { checks, launchChromium, report } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
@@ -163,5 +163,4 @@ try {
 }
 
 console.log(`screenshots in ${shots}`);
-console.log(`${failures.length === 0 ? 'all passed' : failures.length + ' failed: ' + failures.join(', ')}`);
-process.exit(failures.length === 0 ? 0 : 1);
+report(failures);

@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { checks, launchChromium } from './harness.mjs';
+import { checks, launchChromium, report } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
@@ -227,5 +227,4 @@ try {
   for (const p of profiles) fs.rmSync(p, { recursive: true, force: true });
 }
 
-console.log(`${failures.length === 0 ? 'all passed' : failures.length + ' failed: ' + failures.join(', ')}`);
-process.exit(failures.length === 0 ? 0 : 1);
+report(failures);

@@ -14,13 +14,6 @@
 namespace app {
 namespace {
 
-// The name as the list shows it, without the spaces that right-align it.
-std::string shown(std::string_view name) {
-    name = name.substr(0, scores::NAME_LENGTH);
-    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-    return std::string(name);
-}
-
 std::string utf8(std::string_view bytes) { return platform::escaped(platform::cp437::to_utf8(bytes), 60); }
 
 // What a run drives when it is replayed from the list it carries.
@@ -75,8 +68,9 @@ std::string verify_run(const std::string& recording, std::int16_t points, const 
     if (!outcome.placed)
         return "differs: the run drives " + std::to_string(outcome.total) + ", which does not enter the list";
     if (outcome.total != points) return "differs: the run drives " + std::to_string(outcome.total);
-    if (shown(outcome.name) != shown(name))
-        return "differs: the run types the name " + platform::quoted(platform::cp437::to_utf8(shown(outcome.name)));
+    const std::string_view typed = scores::shown_name(outcome.name);
+    if (typed != scores::shown_name(name))
+        return "differs: the run types the name " + platform::quoted(platform::cp437::to_utf8(typed));
     return std::string(VERIFIED);
 }
 
@@ -88,7 +82,7 @@ int run_verify(const Options& options, std::ostream& out, std::ostream& err) {
     const scores::KeptRuns runs = scores::load_kept_runs(list, list_file);
     bool differs = false;
     for (int I = 1; I <= list.LISTA; ++I) {
-        const std::string name = shown(list.NIMI[I]);
+        const std::string_view name = scores::shown_name(list.NIMI[I]);
         std::string line = std::to_string(I) + "  " + std::string(scores::NAME_LENGTH - name.size(), ' ') + utf8(name) +
                            "  " + std::to_string(list.TULOS[I]) + "  ";
         if (runs.recording[I].empty()) {

@@ -48,10 +48,8 @@ std::string runs_lost(const scores::Lista& list, const scores::KeptRuns& before,
     std::string names;
     for (int I = 1; I <= list.LISTA && I <= scores::LIST_SIZE; ++I) {
         if (before.recording[I].empty() || !after.recording[I].empty()) continue;
-        std::string_view name = std::string_view(list.NIMI[I]).substr(0, scores::NAME_LENGTH);
-        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-        names +=
-            (names.empty() ? "" : ", ") + platform::cp437::to_utf8(name) + " (" + std::to_string(list.TULOS[I]) + ")";
+        names += (names.empty() ? "" : ", ") + platform::cp437::to_utf8(scores::shown_name(list.NIMI[I])) + " (" +
+                 std::to_string(list.TULOS[I]) + ")";
     }
     return names;
 }

@@ -19,14 +19,6 @@ namespace {
 constexpr std::string_view PREFIX = "run_";
 constexpr std::string_view SUFFIX = ".txt";
 
-// The name as the list shows it: its leading spaces are the file's
-// right-alignment, not part of it.
-std::string_view shown_name(std::string_view name) {
-    name = name.substr(0, NAME_LENGTH);
-    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-    return name;
-}
-
 std::string hex(std::string_view bytes) {
     static const char DIGITS[] = "0123456789abcdef";
     std::string text;

@@ -135,6 +135,12 @@ bool read_list(Lista& list, ByteSource& source) {
     return !in.failed();
 }
 
+std::string_view shown_name(std::string_view name) {
+    name = name.substr(0, NAME_LENGTH);
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    return name;
+}
+
 std::string format_list(const Lista& list) {
     std::string out;
     const int count = std::clamp<int>(list.LISTA, 0, LIST_SIZE);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -25,6 +26,10 @@ struct Lista {
     std::int16_t LISTA = 0;
     std::string UUSI;
 };
+
+// A name as the list shows it: its first 15 bytes, without the leading
+// spaces that right-align it in the file.
+std::string_view shown_name(std::string_view name);
 
 // Where the reader gets its bytes from: a file, or memory in tests and the
 // fuzzer.

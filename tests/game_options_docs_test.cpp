@@ -1,6 +1,7 @@
 // The options and the exit codes are each listed once, in the program; the
 // manual page and the players' guide must name every one of them, and every
-// key --help names, so that the docs cannot fall behind the program.
+// key --help names, and every text the files kept beside the list, so that
+// the docs cannot fall behind the program.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,11 @@ TEST(OptionsDocs, TheManualPageTheGuideAndHelpNameTheSettingsFileAndEverySetting
     const std::string man_files = section(man_page(), ".SH FILES", "\n.SH ");
     const std::string guide = section(read_source("docs/playing.md"), "## Settings", "\n## ");
     const std::string help = app::help_text();
+    // README's row of the settings file in its table of files.
+    const std::string readme = read_source("README.md");
+    const std::size_t row = readme.find("\n| `$XDG_CONFIG_HOME/vorky/vorky.conf`");
+    ASSERT_NE(row, std::string::npos);
+    const std::string readme_row = readme.substr(row, readme.find('\n', row + 1) - row);
     EXPECT_NE(man_files.find("vorky/vorky.conf"), std::string::npos);
     EXPECT_NE(help.find("settings (*): ~/.config/vorky/vorky.conf"), std::string::npos);
     EXPECT_NE(guide.find("vorky/vorky.conf"), std::string::npos);
@@ -59,8 +65,31 @@ TEST(OptionsDocs, TheManualPageTheGuideAndHelpNameTheSettingsFileAndEverySetting
         const std::string key(option.name.substr(2));
         EXPECT_TRUE(names_option(man_files, key)) << "the manual page's FILES lack the setting " << key;
         EXPECT_NE(guide.find("`" + key + "`"), std::string::npos) << "docs/playing.md's settings lack " << key;
+        EXPECT_NE(readme_row.find("`" + key + "`"), std::string::npos) << "README.md's settings lack " << key;
         // --help marks the settings' options with a star.
         EXPECT_NE(help.find("\n* " + std::string(option.name) + " "), std::string::npos) << key;
+    }
+}
+
+// The files the program keeps beside the list, and the list's lock, in
+// --help, the manual page's FILES, the guide and README's table of files.
+TEST(OptionsDocs, EveryTextNamesTheFilesBesideTheList) {
+    const std::string readme = read_source("README.md");
+    const struct {
+        const char* what;
+        std::string text;
+    } texts[] = {
+        {"--help", app::help_text()},
+        {"the manual page's FILES", section(man_page(), ".SH FILES", "\n.SH ")},
+        {"docs/playing.md", read_source("docs/playing.md")},
+        {"README.md's files", section(readme, "\n## Files", "\n## ")},
+    };
+    for (const auto& [what, text] : texts) {
+        for (const char* file : {"Lista.lst", "Lista.runs/", "Lista.practice/", "vorky.conf", ".Lista.lst.lock"}) {
+            // --help leaves the lock out: it is no file of the player's.
+            if (std::string_view(what) == "--help" && std::string_view(file) == ".Lista.lst.lock") continue;
+            EXPECT_NE(text.find(file), std::string::npos) << what << " lacks " << file;
+        }
     }
 }
 

@@ -38,15 +38,14 @@ std::string js_string(std::string_view text) {
 std::string names_js() {
     std::string options;
     for (std::string_view name : app::page_option_names()) options += (options.empty() ? "" : ", ") + js_string(name);
-    std::string languages;
-    for (const platform::LanguageName& l : platform::LANGUAGE_NAMES)
-        languages += (languages.empty() ? "" : ", ") + js_string(l.code);
-    // The names the settings of the look, the steering keys and the pads take.
+    // A table's column of names: the screens' languages, and the names the
+    // settings of the look, the steering keys and the pads take.
     const auto names_of = [](const auto& table, auto field) {
         std::string names;
         for (const auto& row : table) names += (names.empty() ? "" : ", ") + js_string(row.*field);
         return names;
     };
+    const std::string languages = names_of(platform::LANGUAGE_NAMES, &platform::LanguageName::code);
     const std::string looks = names_of(platform::LOOK_NAMES, &platform::LookName::name);
     const std::string steer_keys = names_of(platform::STEER_KEY_NAMES, &platform::SteerKeyName::name);
     const std::string pad_buttons = names_of(platform::PAD_BUTTON_NAMES, &platform::PadButtonName::name);

@@ -39,7 +39,8 @@ WindowHost::WindowHost(const Options& options, std::ostream& err)
         screen_->add_layer(messages_);
         screen_->add_layer(splits_);
         screen_->set_ghost(&ghost_);
-    } catch (const NoDisplay&) {
+    } catch (...) {
+        // No destructor runs for a host that was never made.
         SDL_DestroyWindow(window_);
         SDL_Quit();
         throw;

@@ -135,7 +135,7 @@ Size window_size(const Options& options, const SDL_Rect& usable, bool usable_kno
 
 // Wholly on the desktop, its frame included. Where the window already lies
 // so it stays: a move waits for the window manager to make it, up to a
-// tenth of a second before the first picture.
+// tenth of a second, which is why it comes after the first picture.
 void keep_on_desktop(const OpenedWindow& opened) {
     const SDL_Rect& usable = opened.usable;
     // The frame the window manager gave the window and the place it put it

@@ -1,8 +1,9 @@
 #pragma once
 // The picture in an SDL window: drawn from the frame, compared with what the
 // window shows, and only the changed bands scaled into the window's own
-// pixels and shown. The window's pixels live in shared memory rather than a
-// texture: a fraction of the memory, and quick for the few pixels that change.
+// pixels and shown. On X11 the window's pixels live in shared memory rather
+// than a texture: a fraction of the memory, and quick for the few pixels that
+// change (Wayland's driver has only a texture).
 // A window whose size changed (full screen, a resize) needs all of its
 // pixels drawn anew, which costs more than a pause between frames: the host
 // does it band by band in the pauses (redraw_whole), and frames shown in the

@@ -31,16 +31,24 @@ wait_title 5 '*stage 1*'
 wait_graphics 20 stage1 >/dev/null
 xdotool key space
 wait_title 5 '*paused*'
-still="$(shot paused)"
-sleep 0.5
-read -r n1 x1 y1 <<<"$(car "$still")"
-read -r n2 x2 y2 <<<"$(car "$(shot still-paused)")"
-[[ $n1 -gt 100 && "$x1,$y1" == "$x2,$y2" ]] || fail "paused, the car moved from $x1,$y1 to $x2,$y2"
+# The frame under way when the key came may still be drawn after the title
+# says so: paused, the car stands still from then on, in pictures half a
+# second apart.
+deadline=$((SECONDS + 5 * WAIT_FACTOR))
+read -r n1 x1 y1 <<<"$(car "$(shot paused)")"
+while :; do
+    sleep 0.5
+    read -r n2 x2 y2 <<<"$(car "$(shot still-paused)")"
+    [[ $n1 -gt 100 && "$x1,$y1" == "$x2,$y2" ]] && break
+    [[ $SECONDS -lt $deadline ]] || fail "paused, the car moved from $x1,$y1 to $x2,$y2"
+    read -r n1 x1 y1 <<<"$n2 $x2 $y2"
+done
 # Each Right shows the next frame, and its number.
 frame=""
 for i in 1 2 3; do
     xdotool key Right
-    for j in $(seq 1 50); do
+    deadline=$((SECONDS + 5 * WAIT_FACTOR))
+    while [[ $SECONDS -lt $deadline ]]; do
         now="$(window_title | sed -n 's/.*frame \([0-9]*\).*/\1/p')"
         [[ -n "$now" && "$now" != "$frame" ]] && break
         sleep 0.1

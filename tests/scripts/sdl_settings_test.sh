@@ -28,9 +28,7 @@ start_vorky "$vorky"
 grep -qx "vorky: $conf:3: unknown setting 'loudness'" "$WORK/stderr.txt" || fail "the unknown key was not told"
 wait_row 10 0 8 28 title >/dev/null
 xdotool key alt+Return
-sleep 0.7
-window_position
-[[ "${WIN_W}x$WIN_H" == 1600x1200 ]] || fail "Alt+Enter gave a window of ${WIN_W}x$WIN_H, not the screen"
+wait_size 5 1600x1200 || fail "Alt+Enter gave a window of ${WIN_W}x$WIN_H, not the screen"
 quit
 [[ "$(cat "$conf")" == $'# my settings\nscale = 1\nloudness = 11\nmute = yes\n\ndelay-unit = 100\nfullscreen = yes' ]] ||
     fail "the full screen was not written back as expected: $(cat "$conf")"
@@ -38,13 +36,9 @@ quit
 
 # The next start is in full screen; back in a window, the file says so.
 start_vorky "$vorky"
-sleep 0.5
-window_position
-[[ "${WIN_W}x$WIN_H" == 1600x1200 ]] || fail "fullscreen = yes gave a window of ${WIN_W}x$WIN_H"
+wait_size 5 1600x1200 || fail "fullscreen = yes gave a window of ${WIN_W}x$WIN_H"
 xdotool key alt+Return
-sleep 0.7
-window_position
-[[ "${WIN_W}x$WIN_H" == 640x480 ]] || fail "back from full screen the window is ${WIN_W}x$WIN_H"
+wait_size 5 640x480 || fail "back from full screen the window is ${WIN_W}x$WIN_H"
 quit
 grep -qx 'fullscreen = no' "$conf" || fail "leaving full screen was not written back: $(cat "$conf")"
 
@@ -54,8 +48,7 @@ start_vorky "$vorky" --no-config --mute --delay-unit 100
 [[ "$WIN_W" == 1536 && "$WIN_H" == 1152 ]] || fail "--no-config still read the file: ${WIN_W}x$WIN_H"
 [[ ! -s "$WORK/stderr.txt" ]] || fail "--no-config told something: $(cat "$WORK/stderr.txt")"
 xdotool key alt+Return
-sleep 0.7
-window_position
+wait_size 5 1600x1200 || fail "--no-config: Alt+Enter gave a window of ${WIN_W}x$WIN_H, not the screen"
 quit
 [[ "$(cat "$conf")" == "$before" ]] || fail "--no-config wrote the file"
 

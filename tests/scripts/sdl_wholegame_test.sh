@@ -45,6 +45,7 @@ read -r n cx cy <<<"$(car "$start")"
 # within these seconds).
 read -r n sx sy <<<"$(car "$start")"
 seen=""
+red_seen=""
 for i in 1 2 3; do
     sleep 2
     circling="$(shot circling)"
@@ -53,8 +54,11 @@ for i in 1 2 3; do
     (( (cx - sx) ** 2 + (cy - sy) ** 2 <= 90 ** 2 )) || fail "the car at ($cx, $cy) does not circle near ($sx, $sy)"
     seen="$seen $cx,$cy"
     [[ "$(pixel "$circling" 300 30)" == "AA5500" ]] || fail "the track changed while circling"
-    # The count below 500, red on the green bar.
-    [[ $(count_colour "$circling" AA0000 201x8+0+0) -gt 5 ]] || fail "no red count on the green bar"
+    # The count on the green bar: red below 500, and blue from then on,
+    # where a slow machine's stage may be by the later pictures.
+    red=$(count_colour "$circling" AA0000 201x8+0+0)
+    if [[ $red -gt 5 ]]; then red_seen=yes; fi
+    [[ $((red + $(count_colour "$circling" 0000AA 201x8+0+0))) -gt 5 ]] || fail "no count on the green bar"
     [[ $(count_colour "$circling" 00AA00 201x8+0+0) -gt 1000 ]] || fail "no green bar behind the count"
     if [[ $i == 1 ]]; then
         # In graphics mode the window keeps the pointer: it cannot leave.
@@ -69,24 +73,27 @@ for i in 1 2 3; do
         # Full screen and back, and a screenshot, while the car circles.
         windowed="${WIN_W}x$WIN_H"
         xdotool key alt+Return
-        sleep 0.7
-        window_position
-        [[ "${WIN_W}x$WIN_H" == 1600x1200 ]] || fail "Alt+Enter gave a window of ${WIN_W}x$WIN_H, not the screen"
+        wait_size 5 1600x1200 || fail "Alt+Enter gave a window of ${WIN_W}x$WIN_H, not the screen"
         # The screen is 4:3: the picture fills it, sharply scaled by 2.5.
         [[ "$PIC_W" == 1600 && "$PIC_X" == 0 && "$PIC_Y" == 0 ]] ||
             fail "full screen: the picture does not fill the screen"
-        full="$(shot fullscreen)"
-        read -r n cx cy <<<"$(car "$full")"
-        [[ $n -ge 120 && "$(pixel "$full" 300 30)" == AA5500 ]] || fail "full screen shows no stage"
+        # The stage, once the window has drawn it at its new size.
+        deadline=$((SECONDS + 5 * WAIT_FACTOR))
+        while :; do
+            full="$(shot fullscreen)"
+            read -r n cx cy <<<"$(car "$full")"
+            [[ $n -ge 120 && "$(pixel "$full" 300 30)" == AA5500 ]] && break
+            [[ $SECONDS -lt $deadline ]] || fail "full screen shows no stage"
+            sleep 0.2
+        done
         xdotool key F12
         sleep 0.3
         xdotool key alt+Return
-        sleep 0.7
-        window_position
-        [[ "${WIN_W}x$WIN_H" == "$windowed" ]] || fail "back from full screen the window is ${WIN_W}x$WIN_H, not $windowed"
+        wait_size 5 "$windowed" || fail "back from full screen the window is ${WIN_W}x$WIN_H, not $windowed"
     fi
 done
 xdotool mouseup 1
+[[ -n "$red_seen" ]] || fail "the count was never red on the green bar"
 [[ $(tr ' ' '\n' <<<"$seen" | sort -u | grep -c .) -ge 2 ]] || fail "the car did not move while circling:$seen"
 
 # Let go, it drives into the verge: the end tone, the text screen, the points.
@@ -109,6 +116,17 @@ size="$(identify -format '%wx%h' "$WORK/vorky-0001.png")"
 read -r n cx cy <<<"$(car "$WORK/vorky-0001.png")"
 [[ $n -ge 120 ]] || fail "vorky-0001.png shows no car"
 
+# A busy machine's stage can count past 500 while the test looks at the
+# circling car: stage 1 is then passed ("Hyvä! Pääsit jatkoon! Paina ESC."
+# in place of "Hyvä! Melkein pohja-aika!") and stage 2 comes first, where
+# the car, let alone, drives into the verge.
+read -r lit a b other <<<"$(row_extent "$result" 2)"
+if [[ $b -ge 31 ]]; then   # (and the cursor after it)
+    xdotool key Escape
+    wait_graphics 40 stage2 >/dev/null
+    wait_row 40 3 0 +24 result2 >/dev/null   # "Aikasi ei kuitenkaan riitä jatkoon. Paina ESC."
+fi
+
 # Esc; the empty list takes any total: the name, with ä and ö, and on the
 # way full screen and back and a screenshot, none of which may reach the
 # line input (an Enter would end the name early).
@@ -117,13 +135,11 @@ wait_row 10 0 0 50 congratulation >/dev/null   # "Onnittelut! Ajoit Vorkyn kymme
 xdotool type --delay 100 'Jörö Häk'
 sleep 0.3
 xdotool key alt+Return
-sleep 0.3
-window_position
+wait_size 5 1600x1200 || fail "Alt+Enter in the name entry gave a window of ${WIN_W}x$WIN_H, not the screen"
 xdotool key F12
 sleep 0.3
 xdotool key alt+Return
-sleep 0.3
-window_position
+wait_size 5 "$windowed" || fail "back from full screen in the name entry the window is ${WIN_W}x$WIN_H"
 xdotool type --delay 100 'kinen'
 sleep 0.3
 xdotool key Return

@@ -19,7 +19,8 @@ start_vorky "$vorky" --scale 1 --mute --delay-unit 100 --scaling integer
 # The icon drawn by the program: 32x32, green in its top-left corner. It is
 # set just after the window appears, which a slow build (the sanitizers')
 # may not yet have done.
-for _ in $(seq 50); do
+deadline=$((SECONDS + 5 * WAIT_FACTOR))
+while [[ $SECONDS -lt $deadline ]]; do
     icon="$(xprop -id "$WID" -f _NET_WM_ICON 32c _NET_WM_ICON)"
     [[ "$icon" == "_NET_WM_ICON(CARDINAL) = 32, 32, 4278233600,"* ]] && break
     sleep 0.1
@@ -55,10 +56,10 @@ done
 
 # A larger window: the picture at scale 2, centred, still only grey and black.
 xdotool windowsize "$WID" 1300 1000
-sleep 0.5
-window_position
-[[ "$WIN_W $WIN_H $PIC_W" == "1300 1000 1280" ]] || fail "resized window is ${WIN_W}x$WIN_H"
-resized="$(shot resized)"
+wait_size 5 1300x1000 || fail "resized window is ${WIN_W}x$WIN_H"
+[[ "$PIC_W" == 1280 ]] || fail "the resized window's picture is $PIC_W wide, expected 1280"
+# Once the window has drawn itself at its new size.
+resized="$(wait_row 5 0 8 28 resized)"
 expect_row "$resized" 0 8 28
 expect_row "$resized" 4 0 70
 expect_row "$resized" 9 3 13
@@ -72,8 +73,7 @@ convert "$root" -crop "16x32+$((PIC_X + 12 * 16))+$((PIC_Y + 80))" +repage txt:-
 convert "$title" -crop "8x16+96+40" +repage -sample 16x32 txt:- | tail -n +2 | awk '{print $3}' >"$WORK/v-small.txt"
 cmp -s "$WORK/v-big.txt" "$WORK/v-small.txt" || fail "the picture at scale 2 is not the picture doubled"
 xdotool windowsize "$WID" 640 480
-sleep 0.5
-window_position
+wait_size 5 640x480 || fail "the window did not come back to 640x480 (${WIN_W}x$WIN_H)"
 
 # A typed key reaches the menu: T shows the list, Esc goes back.
 xdotool type --delay 50 t

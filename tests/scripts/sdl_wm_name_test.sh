@@ -17,8 +17,8 @@ check_title() {
     wait_title 10 "$title"
     # SDL writes its UTF8_STRING first each time the title changes, and the
     # window the ICCCM's at once after it: the last word is the window's.
-    local wm_name i
-    for i in $(seq 50); do
+    local wm_name deadline=$((SECONDS + 5 * WAIT_FACTOR))
+    while [[ $SECONDS -lt $deadline ]]; do
         wm_name="$(xprop -id "$WID" WM_NAME)"
         [[ "$wm_name" == "WM_NAME($type) = "* ]] && break
         sleep 0.1

@@ -6,6 +6,12 @@
 # square, which start_vorky passes): row r of the text screen is 16 pixels high from y = 40 + 16 r, a
 # character cell 8 pixels wide.
 
+# What a wait's seconds are multiplied by before it gives up. A wait ends
+# as soon as what it waits for comes; the seconds each test names are what a
+# quiet machine needs with room to spare, and a busy one (the suite side by
+# side on two cores, a sanitized build) can take several times as long.
+WAIT_FACTOR=4
+
 XVFB_PID=""
 WM_PID=""
 VORKY_PID=""
@@ -18,14 +24,14 @@ PIC_Y=0
 PIC_W=640
 PIC_H=480
 
-# Ends a process of the test's and waits (up to five seconds) until it is
-# gone: the program saves its list as it goes, and the folder is removed
-# only once nothing writes into it.
+# Ends a process of the test's and waits (up to five seconds, times
+# WAIT_FACTOR) until it is gone: the program saves its list as it goes, and
+# the folder is removed only once nothing writes into it.
 stop_process() {
-    local pid=$1 i
+    local pid=$1 deadline=$((SECONDS + 5 * WAIT_FACTOR))
     [[ -n "$pid" ]] || return 0
     kill "$pid" 2>/dev/null || return 0
-    for i in $(seq 1 50); do
+    while [[ $SECONDS -lt $deadline ]]; do
         # Gone, or ended and not yet reaped by this shell.
         kill -0 "$pid" 2>/dev/null || return 0
         [[ "$(ps -o stat= -p "$pid" 2>/dev/null)" == Z* ]] && return 0
@@ -77,8 +83,8 @@ start_xvfb() {
     : >"$WORK/display"
     Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1600x1200x24}" -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.txt" 2>&1 &
     XVFB_PID=$!
-    local i n=""
-    for i in $(seq 1 100); do
+    local n="" deadline=$((SECONDS + 10 * WAIT_FACTOR))
+    while [[ $SECONDS -lt $deadline ]]; do
         n="$(tr -dc 0-9 <"$WORK/display")"
         if [[ -n "$n" ]] && DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
             export DISPLAY=":$n"
@@ -98,8 +104,8 @@ start_xvfb() {
 start_wm() {
     openbox --sm-disable >"$WORK/openbox.txt" 2>&1 &
     WM_PID=$!
-    local i
-    for i in $(seq 1 50); do
+    local deadline=$((SECONDS + 5 * WAIT_FACTOR))
+    while [[ $SECONDS -lt $deadline ]]; do
         wmctrl -m >/dev/null 2>&1 && return 0
         sleep 0.1
     done
@@ -116,8 +122,8 @@ start_vorky() {
     # among the options wins.
     (cd "$WORK" && exec "$vorky" --text square "$@" >"$WORK/stdout.txt" 2>"$WORK/stderr.txt") &
     VORKY_PID=$!
-    local i
-    for i in $(seq 1 100); do
+    local deadline=$((SECONDS + 10 * WAIT_FACTOR))
+    while [[ $SECONDS -lt $deadline ]]; do
         # By its class: this xdotool cannot read a title in UTF-8.
         WID="$(xdotool search --onlyvisible --classname '^vorky$' 2>/dev/null | head -1 || true)"
         if [[ -n "$WID" ]]; then
@@ -150,6 +156,19 @@ window_position() {
     WIN_W=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
     WIN_H=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
     picture_position
+}
+
+# Waits up to SECONDS for the window (a full screen or windowed size, which
+# the window manager gives it in its own time) to be WxH; fails (returns 1)
+# when it never is. Sets what window_position sets.
+wait_size() {
+    local seconds="$1" size="$2" deadline=$((SECONDS + $1 * WAIT_FACTOR))
+    while :; do
+        window_position
+        [[ "${WIN_W}x$WIN_H" == "$size" ]] && return 0
+        [[ $SECONDS -lt $deadline ]] || return 1
+        sleep 0.1
+    done
 }
 
 # Where the picture sits in the window WIN_X, WIN_Y, WIN_W x WIN_H.
@@ -239,7 +258,7 @@ columns_match() {
 # screenshot's name.
 wait_row() {
     local seconds="$1" row="$2" first="$3" last="$4" label="${5:-}"
-    local deadline=$((SECONDS + seconds)) file
+    local deadline=$((SECONDS + seconds * WAIT_FACTOR)) file
     while :; do
         file="$(shot "$label")"
         read -r lit a b other <<<"$(row_extent "$file" "$row")"
@@ -258,7 +277,7 @@ wait_row() {
 # bottom-left corner); prints the screenshot's name.
 wait_graphics() {
     local seconds="$1" label="${2:-}"
-    local deadline=$((SECONDS + seconds)) file
+    local deadline=$((SECONDS + seconds * WAIT_FACTOR)) file
     while :; do
         file="$(shot "$label")"
         if [[ "$(pixel "$file" 2 477)" == "00AA00" ]]; then
@@ -272,9 +291,11 @@ wait_graphics() {
     done
 }
 
-# The blue car in a picture: "COUNT X Y", its pixels and their centre.
+# The blue car in a picture: "COUNT X Y", its pixels and their centre. The
+# count's bar (201x8 at the top left) is left out: from 500 on the count's
+# digits are the car's blue, and a slow machine's stage gets there.
 car() {
-    convert "$1" txt:- | awk -F'[,: ]+' '/#0000AA/ { n++; sx += $1; sy += $2 }
+    convert "$1" txt:- | awk -F'[,: ]+' '/#0000AA/ && !($1 < 201 && $2 < 8) { n++; sx += $1; sy += $2 }
         END { if (n) printf "%d %d %d\n", n, sx / n, sy / n; else print "0 -1 -1" }'
 }
 
@@ -288,8 +309,8 @@ count_extent() {
 # Waits for the program to end and sets RC to its exit code. (Not in a
 # command substitution: only this shell can wait for its child.)
 wait_exit() {
-    local seconds="$1" i
-    for i in $(seq 1 $((seconds * 10))); do
+    local seconds="$1" deadline=$((SECONDS + $1 * WAIT_FACTOR))
+    while [[ $SECONDS -lt $deadline ]]; do
         if ! kill -0 "$VORKY_PID" 2>/dev/null; then
             RC=0
             wait "$VORKY_PID" || RC=$?
@@ -298,7 +319,7 @@ wait_exit() {
         fi
         sleep 0.1
     done
-    fail "the program did not end within $seconds s"
+    fail "the program did not end within $((seconds * WAIT_FACTOR)) s"
 }
 
 # Starts the program (the options as start_vorky takes them) and waits for
@@ -320,7 +341,7 @@ quit_from_title() {
 
 # Waits up to SECONDS for the title bar to say TEXT (a pattern).
 wait_title() {
-    local seconds="$1" text="$2" deadline=$((SECONDS + $1)) title=""
+    local seconds="$1" text="$2" deadline=$((SECONDS + $1 * WAIT_FACTOR)) title=""
     while :; do
         title="$(window_title)"
         # shellcheck disable=SC2053

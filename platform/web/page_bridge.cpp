@@ -41,9 +41,7 @@ EM_JS(void, vorky_page_splits, (const char* lines), { VorkySplits.show(UTF8ToStr
 EM_JS(char*, vorky_page_query, (), {
     // The address's options, and the settings the page remembers, each
     // decoded ("steer-keys=a%2Cd" is --steer-keys=a,d).
-    var text = VorkySettings.query(location.search).split('&').map(function (p) {
-        try { return decodeURIComponent(p); } catch (e) { return p; }
-    }).join('&');
+    var text = VorkySettings.query(location.search).split('&').map(VorkySettings.decoded).join('&');
     var size = lengthBytesUTF8(text) + 1;
     var out = _malloc(size);
     stringToUTF8(text, out, size);

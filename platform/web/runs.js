@@ -66,7 +66,7 @@ var VorkyRuns = {
       return new Blob(parts).arrayBuffer();
     }).then(function (b) { return new Uint8Array(b); });
   },
-  larger: function () { return 'it is larger than ' + (VorkyRuns.RUN_MAX_BYTES >> 20) + ' MiB, the most a link carries'; },
+  larger: function () { return VorkyWords.w('linkTooLarge', VorkyPage.mebibytes(VorkyRuns.RUN_MAX_BYTES)); },
   link: function (fragment) { return location.origin + location.pathname + location.search + fragment; },
 
   // Plays a recording's text in the page: the page opens its link.

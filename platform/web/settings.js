@@ -40,12 +40,18 @@ var VorkySettings = {
     return true;
   },
 
+  // The value the player stored, or undefined where none was (or it is not one the setting takes).
+  stored: function (name) {
+    var value;
+    try { value = JSON.parse(VorkyStorage.get(VorkySettings.PREFIX + name)); } catch (e) {}
+    return VorkySettings.valid(name, value) ? value : undefined;
+  },
+
   get: function (name) {
     var s = VorkySettings.known[name];
     if (!s) return undefined;
-    var value;
-    try { value = JSON.parse(VorkyStorage.get(VorkySettings.PREFIX + name)); } catch (e) { value = null; }
-    return VorkySettings.valid(name, value) ? value : s.fallback;
+    var value = VorkySettings.stored(name);
+    return value !== undefined ? value : s.fallback;
   },
 
   set: function (name, value) {
@@ -67,6 +73,12 @@ var VorkySettings = {
     return words.length === 2 && words[0] !== words[1] && known(words[0]) && known(words[1]);
   },
 
+  // An address's part decoded ("a%2Cd" is "a,d"); one that is not well
+  // encoded ("%zz") as it is, for the program to refuse in its own words.
+  decoded: function (text) {
+    try { return decodeURIComponent(text); } catch (e) { return text; }
+  },
+
   // The value the page's address gives an option setting, or undefined. A
   // setting that shares another's option has the fallback where the option
   // carries nothing it takes.
@@ -77,7 +89,7 @@ var VorkySettings = {
     location.search.replace(/^\?/, '').split('&').forEach(function (p) {
       var eq = p.indexOf('=');
       if ((eq < 0 ? p : p.slice(0, eq)) !== s.param) return;
-      var text = eq < 0 ? null : decodeURIComponent(p.slice(eq + 1));
+      var text = eq < 0 ? null : VorkySettings.decoded(p.slice(eq + 1));
       found = typeof s.fallback === 'boolean' ? text === null || text !== 'false' :
         typeof s.fallback === 'number' ? Number(text) : text;
       if (s.param !== name && !VorkySettings.valid(name, found)) found = s.fallback;
@@ -92,10 +104,7 @@ var VorkySettings = {
   // The value the player or the address chose, or undefined where neither did.
   chosen: function (name) {
     var given = VorkySettings.fromAddress(name);
-    if (given !== undefined) return given;
-    var stored;
-    try { stored = JSON.parse(VorkyStorage.get(VorkySettings.PREFIX + name)); } catch (e) {}
-    return VorkySettings.valid(name, stored) ? stored : undefined;
+    return given !== undefined ? given : VorkySettings.stored(name);
   },
   // The player's choice: stored, and the address no longer names it, so
   // that the next start (a reload too) has it.

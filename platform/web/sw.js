@@ -27,9 +27,11 @@ self.addEventListener('fetch', function (e) {
   // Every address of the page (its options included) is the one page.
   var key = request.mode === 'navigate' && /\/(index\.html)?$/.test(new URL(request.url).pathname) ? './' : request;
   e.respondWith(fetch(request).then(function (response) {
+    // The worker is kept until the copy is stored: a worker stopped
+    // meanwhile would leave the offline page without it.
     if (response.ok) {
       var copy = response.clone();
-      caches.open(CACHE).then(function (cache) { return cache.put(key, copy); });
+      e.waitUntil(caches.open(CACHE).then(function (cache) { return cache.put(key, copy); }));
     }
     return response;
   }, function () {

@@ -915,6 +915,12 @@ try {
     await finn.waitForFunction(() => document.querySelectorAll('#keys button').length === 3, { timeout: 10000 });
     assert.deepEqual(await finn.evaluate(() => [document.documentElement.lang, document.getElementById('shot').textContent,
       document.querySelector('#keys button').textContent]), ['fi', 'Kuvakaappaus', 'UUusi peli']);
+    // Every part of the page that a screen reader names is named in Finnish.
+    assert.deepEqual(await finn.evaluate(() => {
+      const finnish = Object.values(VorkyWords.WORDS).map((pair) => pair[1]);
+      return Array.from(document.querySelectorAll('[aria-label]'), (e) => e.getAttribute('aria-label'))
+        .filter((label) => !finnish.includes(label));
+    }), []);
     assert.equal(await liveText(finn), said(TITLE_FI));
     await finn.close();
   });

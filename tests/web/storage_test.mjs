@@ -180,7 +180,7 @@ try {
     await browser.close();
   });
 
-  await check('a link that inflates to 1 GiB is refused at the cap, inflated no further', async () => {
+  await check('a link that inflates to 1 GiB is refused at the cap, inflated no further, said in the page\'s language', async () => {
     // A zlib stream of 1 GiB of zeros, in base64url (about 1.4 M characters).
     const deflate = zlib.createDeflate({ level: 9 });
     const parts = [];
@@ -192,22 +192,29 @@ try {
     await done;
     const bomb = Buffer.concat(parts).toString('base64url');
     const { browser } = await launch();
-    // Counts what the page takes out of the browser's inflater.
-    const page = await open(browser, url + '#run=' + bomb, () => {
-      const Inflater = DecompressionStream;
-      window.vorkyInflated = 0;
-      window.DecompressionStream = function (format) {
-        const inner = new Inflater(format);
-        const counted = new TransformStream({ transform(chunk, out) { window.vorkyInflated += chunk.length; out.enqueue(chunk); } });
-        this.writable = inner.writable;
-        this.readable = inner.readable.pipeThrough(counted);
-      };
-    });
-    await page.waitForFunction(() => document.getElementById('status').textContent !== '', { timeout: 20000 });
-    assert.match(await status(page), /^The link\u2019s run cannot be played/);
-    assert.notEqual(await page.evaluate(() => document.title), 'Vorky \u2014 replay');
-    const inflated = await page.evaluate(() => window.vorkyInflated);
-    assert.ok(inflated <= (5 << 20), `${inflated} bytes inflated`);
+    const said = [
+      ['',         'The link\u2019s run cannot be played: it is larger than 4 MiB, the most a link carries.'],
+      ['&lang=fi', 'Linkin ajoa ei voi katsoa: se on yli 4 MiB, enempää linkki ei kanna.'],
+    ];
+    for (const [lang, words] of said) {
+      // Counts what the page takes out of the browser's inflater.
+      const page = await open(browser, url + lang + '#run=' + bomb, () => {
+        const Inflater = DecompressionStream;
+        window.vorkyInflated = 0;
+        window.DecompressionStream = function (format) {
+          const inner = new Inflater(format);
+          const counted = new TransformStream({ transform(chunk, out) { window.vorkyInflated += chunk.length; out.enqueue(chunk); } });
+          this.writable = inner.writable;
+          this.readable = inner.readable.pipeThrough(counted);
+        };
+      });
+      await page.waitForFunction(() => document.getElementById('status').textContent !== '', { timeout: 20000 });
+      assert.equal(await status(page), words);
+      assert.notEqual(await page.evaluate(() => document.title), 'Vorky \u2014 replay');
+      const inflated = await page.evaluate(() => window.vorkyInflated);
+      assert.ok(inflated <= (5 << 20), `${lang}: ${inflated} bytes inflated`);
+      await page.close();
+    }
     await browser.close();
   });
 

@@ -265,16 +265,24 @@ try {
   });
 
   await check('a bad address option: the program\'s own line, and Start again without it', async () => {
-    await turned.page.goto(url + '?mute&volume=50&speed=2');
-    await turned.page.waitForFunction(() => window.vorkyExitCode !== undefined, { timeout: 10000 });
-    const said = await turned.page.evaluate(() => [window.vorkyExitCode, document.getElementById('error').textContent]);
-    assert.equal(said[0], 2);
-    assert.match(said[1], /^vorky: only .* in the page's address$/);
-    const navigation = turned.page.waitForNavigation();
-    await turned.page.click('#again');
-    await navigation;
-    assert.equal(await turned.page.evaluate(() => location.search), '?mute&volume=50');
-    await turned.page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    // An option the page does not take, and a value not well encoded.
+    const bad = [
+      ['?mute&volume=50&speed=2', /^vorky: only .* in the page's address$/, '?mute&volume=50'],
+      ['?mute&palette=%zz',       /^vorky: bad value '%zz' for --palette/,   '?mute'],
+      ['?lang=%&mute',            /^vorky: bad value '%' for --lang/,        '?mute'],
+    ];
+    for (const [address, line, again] of bad) {
+      await turned.page.goto(url + address);
+      await turned.page.waitForFunction(() => window.vorkyExitCode !== undefined, { timeout: 10000 });
+      const said = await turned.page.evaluate(() => [window.vorkyExitCode, document.getElementById('error').textContent]);
+      assert.equal(said[0], 2, address);
+      assert.match(said[1], line);
+      const navigation = turned.page.waitForNavigation();
+      await turned.page.click('#again');
+      await navigation;
+      assert.equal(await turned.page.evaluate(() => location.search), again);
+      await turned.page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });
+    }
   });
   await turned.page.close();
 

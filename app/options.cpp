@@ -105,6 +105,36 @@ constexpr Choice<platform::Language, platform::LANGUAGES> LANG{
     "--lang", &Options::language,
     words_of(platform::LANGUAGE_NAMES, &platform::LanguageName::code, &platform::LanguageName::language)};
 
+// An option whose value is a whole number in a range ("--scale 1-16"): its
+// name, the member it sets, the range, and the words a bad value is told in.
+struct Whole {
+    std::string_view name;
+    int Options::*member;
+    int least;
+    int most;
+    std::string_view what;
+};
+
+template <const Whole& whole>
+std::optional<UsageError> set_whole(Options& options, std::string_view value) {
+    int& number = options.*whole.member;
+    if (!parse_whole(value, number) || number < whole.least || number > whole.most)
+        return bad_value(value, whole.name, whole.what);
+    return std::nullopt;
+}
+
+template <const Whole& whole>
+constexpr OptionSpec whole_option(std::string_view value_name, std::string_view help, bool in_page,
+                                  bool in_settings = false) {
+    return OptionSpec{whole.name, value_name, help, in_page, set_whole<whole>, in_settings};
+}
+
+constexpr Whole SCALE{"--scale", &Options::scale, 1, 16, "a whole number 1-16"};
+constexpr Whole VOLUME{"--volume", &Options::volume, 0, platform::MAX_VOLUME, "a whole number 0-100"};
+constexpr Whole WATCH{"--watch", &Options::watch, 1, 10, "a place on the list, 1-10"};
+constexpr Whole PRACTICE{"--practice", &Options::practice, 1, 5, "a stage, 1-5"};
+constexpr Whole PROCESSOR{"--processor", &Options::processor, 1, 3, "1, 2 or 3"};
+
 // --steer-keys: alone (or "yes") Left/Z and Right/X, "no" none, else the
 // two keys named.
 std::optional<UsageError> set_steer_keys(Options& options, std::string_view value) {
@@ -130,25 +160,14 @@ std::optional<UsageError> set_pad_buttons(Options& options, std::string_view val
 constexpr std::array OPTIONS{
     OptionSpec{"--dir", "DIR", "keep Lista.lst and write screenshots in DIR (made if missing)", false,
                set_name<&Options::dir>},
-    OptionSpec{"--scale", "N", "window scale, a whole number 1-16 (default: the largest 4:3 size that fits)", false,
-               [](Options& o, std::string_view v) -> std::optional<UsageError> {
-                   if (!parse_whole(v, o.scale) || o.scale < 1 || o.scale > 16)
-                       return bad_value(v, "--scale", "a whole number 1-16");
-                   return std::nullopt;
-               },
-               true},
+    whole_option<SCALE>("N", "window scale, a whole number 1-16 (default: the largest 4:3 size that fits)", false,
+                        true),
     word_option<SCALING>("HOW", "'sharp' fills the largest 4:3 area (the default), 'integer' whole multiples only",
                          false),
     OptionSpec{"--fullscreen", "", "start in full screen (Alt+Enter toggles it)", false, set_flag<&Options::fullscreen>,
                true},
     OptionSpec{"--mute", "", "start with the sound off (Ctrl+F6 turns it on)", true, set_flag<&Options::mute>, true},
-    OptionSpec{"--volume", "N", "the tones' volume, 0-100 (default 40; 100 is full scale)", true,
-               [](Options& o, std::string_view v) -> std::optional<UsageError> {
-                   if (!parse_whole(v, o.volume) || o.volume < 0 || o.volume > platform::MAX_VOLUME)
-                       return bad_value(v, "--volume", "a whole number 0-100");
-                   return std::nullopt;
-               },
-               true},
+    whole_option<VOLUME>("N", "the tones' volume, 0-100 (default 40; 100 is full scale)", true, true),
     OptionSpec{"--delay-unit", "US", "length of one delay unit in microseconds (default 1000)", true,
                [](Options& o, std::string_view v) -> std::optional<UsageError> {
                    if (!parse_whole(v, o.delay_unit_us) || o.delay_unit_us < 1 || o.delay_unit_us > 1'000'000)
@@ -205,24 +224,9 @@ constexpr std::array OPTIONS{
                set_flag<&Options::no_config>},
     OptionSpec{"--verify", "", "replay each entry's kept run: does it drive that entry?", false,
                set_flag<&Options::verify>},
-    OptionSpec{"--watch", "N", "play entry N's kept run in the window (or --headless)", false,
-               [](Options& o, std::string_view v) -> std::optional<UsageError> {
-                   if (!parse_whole(v, o.watch) || o.watch < 1 || o.watch > 10)
-                       return bad_value(v, "--watch", "a place on the list, 1-10");
-                   return std::nullopt;
-               }},
-    OptionSpec{"--practice", "N", "drive stage N alone, again and again, never touching the list", true,
-               [](Options& o, std::string_view v) -> std::optional<UsageError> {
-                   if (!parse_whole(v, o.practice) || o.practice < 1 || o.practice > 5)
-                       return bad_value(v, "--practice", "a stage, 1-5");
-                   return std::nullopt;
-               }},
-    OptionSpec{"--processor", "P", "the processor class of --practice: 1 386, 2 486, 3 Pentium (else asked)", true,
-               [](Options& o, std::string_view v) -> std::optional<UsageError> {
-                   if (!parse_whole(v, o.processor) || o.processor < 1 || o.processor > 3)
-                       return bad_value(v, "--processor", "1, 2 or 3");
-                   return std::nullopt;
-               }},
+    whole_option<WATCH>("N", "play entry N's kept run in the window (or --headless)", false),
+    whole_option<PRACTICE>("N", "drive stage N alone, again and again, never touching the list", true),
+    whole_option<PROCESSOR>("P", "the processor class of --practice: 1 386, 2 486, 3 Pentium (else asked)", true),
     OptionSpec{"--share-link", "FILE", "print a link's fragment (#run=...) carrying a recording", false,
                set_name<&Options::share_link>},
     OptionSpec{"--help", "", "this text", false, set_flag<&Options::help>},

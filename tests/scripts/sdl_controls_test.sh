@@ -96,15 +96,19 @@ xdotool windowactivate --sync "$OTHER"
 xdotool mousemove 1600 950
 xdotool mouseup 1
 wait_title 5 "Vorky — paused*"
-# Three pictures a second apart: a message over the picture (the speed
-# keys' own) may go between two of them, but the stage moves in neither pair.
-a="$(shot paused-a)"
-sleep 1
-b="$(shot paused-b)"
-sleep 1
-c="$(shot paused-c)"
+# Pictures a second apart: a message over the picture (the speed keys'
+# own) may go between two of them, and so may the frame under way when the
+# focus went, but then the stage stands still in the next pair.
 same() { cmp -s <(convert "$1" rgb:-) <(convert "$2" rgb:-); }
-same "$a" "$b" || same "$b" "$c" || fail "the stage moved while paused"
+deadline=$((SECONDS + 5 * WAIT_FACTOR))
+a="$(shot paused-a)"
+while :; do
+    sleep 1
+    b="$(shot paused-b)"
+    same "$a" "$b" && break
+    [[ $SECONDS -lt $deadline ]] || fail "the stage moved while paused"
+    a="$b"
+done
 
 # Back, a press to go on (not seen by the game), and a press held: the car
 # circles, so the button steers.
@@ -123,7 +127,7 @@ done
 # Ctrl+F10 lets go of the pointer: it can leave the window. A click takes it.
 xdotool mouseup 1
 xdotool key ctrl+F10
-wait_title 5 "Vorky*"
+wait_title 5 "Vorky!(*Ctrl+F10*)"
 title_is "*Ctrl+F10*" && fail "the title still says Ctrl+F10 after it"
 xdotool mousemove 1900 1070
 sleep 0.3

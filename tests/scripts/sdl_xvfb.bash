@@ -339,7 +339,8 @@ quit_from_title() {
     [[ "$RC" == 0 ]] || fail "exit code $RC after L, expected 0"
 }
 
-# Waits up to SECONDS for the title bar to say TEXT (a pattern).
+# Waits up to SECONDS for the title bar to say TEXT (a pattern, where [[ ]]
+# takes extglob's !(...) as well).
 wait_title() {
     local seconds="$1" text="$2" deadline=$((SECONDS + $1 * WAIT_FACTOR)) title=""
     while :; do

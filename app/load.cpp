@@ -149,7 +149,8 @@ bool load_ghost(const Options& options, std::unique_ptr<KeptRuns>& kept, std::un
         kept = std::make_unique<ListFileRuns>(list_file_of(options));
         if (kept->runs().empty()) {
             if (options.ghost)
-                err << "vorky: no kept run to race yet: the first game on the list keeps one (or race a recording, --ghost FILE)\n";
+                err << "vorky: no kept run to race yet: the first game on the list keeps one "
+                       "(or race a recording, --ghost FILE)\n";
             kept.reset();
             return true;
         }

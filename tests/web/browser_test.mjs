@@ -208,8 +208,12 @@ try {
           if (i > 0 && wave[i - 1] < 0 && wave[i] >= 0) ++crossings;
         }
         rms = Math.sqrt(rms / wave.length);
+        // A window with a still stretch anywhere (the tone's start or end,
+        // or a gap a busy machine left in the sound) is not all tone: every
+        // 256 samples hold a peak of a tone this low.
         const still = (part) => part.every((v) => Math.abs(v) < 0.01);
-        const quiet = still(wave.slice(0, 512)) || still(wave.slice(-512));
+        let quiet = false;
+        for (let at = 0; at + 256 <= wave.length && !quiet; at += 256) quiet = still(wave.subarray(at, at + 256));
         if (rms > 0.05 && !quiet) return { state: audio.state, rms, hz: (crossings * audio.sampleRate) / wave.length };
       }
       return { state: audio.state, rms: 0, hz: 0 };

@@ -42,7 +42,7 @@ read -r left right top bottom <<<"$(xprop -id "$WID" _NET_FRAME_EXTENTS | sed 's
 
 # The title screen as a VGA showed it: 25 rows of 16 lines over the whole
 # 960 rows of the window (38.4 window rows a text row), grey on black.
-xdotool windowactivate --sync "$WID"
+activate "$WID"
 title="$(wait_title 5 Vorky; shot title)"
 root="$WORK/title-root.png"
 import -window root "$root"
@@ -92,7 +92,7 @@ wait_title 5 "Vorky — Ctrl+F10 releases the mouse — delay unit 0.25 ms"
 
 # Away to another window with the button held, released there: the game
 # pauses, and stands still while paused.
-xdotool windowactivate --sync "$OTHER"
+activate "$OTHER"
 xdotool mousemove 1600 950
 xdotool mouseup 1
 wait_title 5 "Vorky — paused*"
@@ -112,7 +112,7 @@ done
 
 # Back, a press to go on (not seen by the game), and a press held: the car
 # circles, so the button steers.
-xdotool windowactivate --sync "$WID"
+activate "$WID"
 xdotool mousemove $((PIC_X + PIC_W / 2)) $((PIC_Y + PIC_H / 2))
 xdotool mousedown 1
 wait_title 5 "Vorky — Ctrl+F10 releases the mouse*"
@@ -144,7 +144,7 @@ VORKY_PID=""
 
 # The deuteranopia colours: the verge, the track and the count as shown.
 start_vorky "$vorky" --text vga --scale 1 --mute --delay-unit 100 --palette deuteranopia
-xdotool windowactivate --sync "$WID"
+activate "$WID"
 wait_title 5 Vorky
 xdotool type --delay 50 u
 sleep 0.5

@@ -171,6 +171,18 @@ wait_size() {
     done
 }
 
+# Makes window WINDOW the active one and waits until the window manager
+# says it is: on a busy machine xdotool's own wait can give up, and a click
+# sent then lands before the window has the focus.
+activate() {
+    local window="$1" deadline=$((SECONDS + 5 * WAIT_FACTOR))
+    until [[ "$(xdotool getactivewindow 2>/dev/null)" == "$window" ]]; do
+        [[ $SECONDS -lt $deadline ]] || fail "window $window never became the active one"
+        xdotool windowactivate "$window" 2>/dev/null || true
+        sleep 0.2
+    done
+}
+
 # Where the picture sits in the window WIN_X, WIN_Y, WIN_W x WIN_H.
 picture_position() {
     local s=$((WIN_W / 640 < WIN_H / 480 ? WIN_W / 640 : WIN_H / 480))

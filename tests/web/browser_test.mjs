@@ -19,7 +19,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { checks, launchChromium, report } from './harness.mjs';
+import { checks, launchChromium, report, settle } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
@@ -152,7 +152,6 @@ try {
     for (let i = 0; i < 50 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 100));
     return file;
   };
-  const settle = () => new Promise((r) => setTimeout(r, 150));
 
   await page.goto(url);
   await page.waitForFunction(() => window.vorkyFirstFrame, { timeout: 10000 });

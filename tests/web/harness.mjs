@@ -10,6 +10,9 @@ export const chromiumArgs = (...more) => [
   '--disable-sync', '--no-first-run', ...more,
 ];
 
+// A pause for the page to take in what was just done (150 ms unless told).
+export const settle = (ms = 150) => new Promise((r) => setTimeout(r, ms));
+
 // check(name, body) runs one check and prints "ok NAME" or "FAILED NAME: why";
 // failures lists the names of those that failed.
 export function checks() {

@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { checks, launchChromium, report } from './harness.mjs';
+import { checks, launchChromium, report, settle } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
@@ -37,7 +37,6 @@ const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorky-layout-'));
 const browser = await launchChromium(puppeteer, profile, '--autoplay-policy=no-user-gesture-required');
 const { check, failures } = checks();
 const errors = [];
-const settle = (ms = 150) => new Promise((r) => setTimeout(r, ms));
 
 // Every shown part of the page that lies over the picture's box: each
 // element's box as its scrolling panel clips it, the picture's own

@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { checks, launchWith, report } from './harness.mjs';
+import { checks, launchWith, report, settle } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
@@ -24,7 +24,6 @@ const server = await serve(site);
 const base = `http://127.0.0.1:${server.address().port}/`;
 const { browser, done } = await launchWith(puppeteer, fs, os, path, 'vorky-practice-');
 const { check, failures } = checks();
-const settle = (ms = 150) => new Promise((r) => setTimeout(r, ms));
 
 // The canvas's pixels of one colour (R, G, B) in its top-right quarter,
 // where the messages stand.

@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
-import { checks, launchChromium, report } from './harness.mjs';
+import { checks, launchChromium, report, settle } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
@@ -29,7 +29,6 @@ const launch = () => {
   return launchChromium(puppeteer, profile, '--autoplay-policy=no-user-gesture-required');
 };
 const { check, failures } = checks();
-const settle = (ms = 150) => new Promise((r) => setTimeout(r, ms));
 
 // Which cells of the VGA text screen's rows are lit, and which the text lights.
 const rowsLit = (page, count) => page.evaluate((count) => {

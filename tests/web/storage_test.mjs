@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
-import { checks, launchChromium, report } from './harness.mjs';
+import { checks, launchChromium, report, settle } from './harness.mjs';
 import { serve } from './serve.mjs';
 
 const require = createRequire(import.meta.url);
@@ -32,7 +32,6 @@ const launch = async () => {
   return { browser, profile };
 };
 const { check, failures } = checks();
-const settle = (ms = 150) => new Promise((r) => setTimeout(r, ms));
 const errors = [];
 
 // A tab of the page in a window of its own (a tab behind another is not
